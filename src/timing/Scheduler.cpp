@@ -1,0 +1,79 @@
+#include "timing/Scheduler.h"
+
+#include <algorithm>
+
+namespace quillfin::timing {
+
+int Scheduler::runDue()
+{
+    const TimeMs now = clock_.now();
+    int fired = 0;
+    for (;;) {
+        Timer* next = nullptr;
+        for (Timer* t : timers_) {
+            if (t->armed() && t->due_ <= now && (next == nullptr || t->due_ < next->due_))
+                next = t;
+        }
+        if (next == nullptr)
+            return fired;
+        next->fire(now);
+        ++fired;
+    }
+}
+
+std::optional<TimeMs> Scheduler::nextDue() const
+{
+    std::optional<TimeMs> best;
+    for (const Timer* t : timers_) {
+        if (t->armed() && (!best || t->due_ < *best))
+            best = t->due_;
+    }
+    return best;
+}
+
+void Scheduler::detach(Timer* timer)
+{
+    timers_.erase(std::remove(timers_.begin(), timers_.end(), timer), timers_.end());
+}
+
+Timer::Timer(Scheduler& scheduler, int intervalMs, Handler onTimer)
+    : scheduler_(scheduler), onTimer_(std::move(onTimer)), interval_(intervalMs)
+{
+    scheduler_.attach(this);
+}
+
+Timer::~Timer() { scheduler_.detach(this); }
+
+void Timer::SetEnabled(bool enabled)
+{
+    if (enabled == enabled_)
+        return;
+    enabled_ = enabled;
+    if (enabled_)
+        restart();
+}
+
+void Timer::SetInterval(int intervalMs)
+{
+    if (intervalMs == interval_)
+        return;
+    interval_ = intervalMs;
+    if (enabled_)
+        restart();
+}
+
+void Timer::restart() { due_ = scheduler_.now() + interval_; }
+
+void Timer::fire(TimeMs now)
+{
+    // Schedule the following event before the handler runs, so that a handler that touches
+    // its own timer overrides this. A late event keeps the timer's phase but skips the
+    // periods already missed: window-system timer messages do not pile up.
+    due_ += interval_;
+    if (due_ <= now)
+        due_ += ((now - due_) / interval_ + 1) * interval_;
+    if (onTimer_)
+        onTimer_();
+}
+
+}  // namespace quillfin::timing

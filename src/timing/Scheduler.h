@@ -1,0 +1,77 @@
+// Scheduler and Timer: the window-timer behaviour the device relies on, in device time.
+// Time is in milliseconds of device time, read from the injected Clock; a timer event that
+// comes late fires once (no catch-up burst), and timers due at one moment fire in creation order.
+#pragma once
+
+#include "timing/Clock.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace quillfin::timing {
+
+class Timer;
+
+class Scheduler {
+public:
+    explicit Scheduler(const Clock& clock) : clock_(clock) {}
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    TimeMs now() const { return clock_.now(); }
+
+    // Fires every timer whose event is due at the clock's present time, each at most once,
+    // earliest first. Handlers may enable, disable or reprogram any timer meanwhile.
+    // Returns the number of events fired.
+    int runDue();
+
+    // The earliest moment a timer is due, or nothing when every timer is off.
+    std::optional<TimeMs> nextDue() const;
+
+private:
+    friend class Timer;
+    void attach(Timer* timer) { timers_.push_back(timer); }
+    void detach(Timer* timer);
+
+    const Clock& clock_;
+    std::vector<Timer*> timers_;  // creation order: the tie-break for timers due together
+};
+
+// A window timer: disabled at creation; Enabled and Interval as properties.
+// Setting either to the value it already has changes nothing; any other value restarts the
+// period from now, so the next event comes one full interval later.
+class Timer {
+public:
+    using Handler = std::function<void()>;
+
+    Timer(Scheduler& scheduler, int intervalMs, Handler onTimer = {});
+    ~Timer();
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    void OnTimer(Handler handler) { onTimer_ = std::move(handler); }
+
+    bool Enabled() const { return enabled_; }
+    int Interval() const { return interval_; }
+    void SetEnabled(bool enabled);
+    void SetInterval(int intervalMs);
+
+    // When the next event is due; meaningful only while armed().
+    TimeMs due() const { return due_; }
+    // Enabled with a positive interval: only then do events come.
+    bool armed() const { return enabled_ && interval_ > 0; }
+
+private:
+    friend class Scheduler;
+    void restart();
+    void fire(TimeMs now);
+
+    Scheduler& scheduler_;
+    Handler onTimer_;
+    bool enabled_ = false;
+    int interval_;
+    TimeMs due_ = 0;
+};
+
+}  // namespace quillfin::timing
