@@ -1,0 +1,38 @@
+#include "game/HiScores.h"
+
+#include "game/Device.h"
+
+namespace quillfin::game {
+
+void HiScores::ReadAtStartup()
+{
+    GameState& s = d_.state;
+    d_.host.storeCreate(kKey);
+    // Read under the names the values have always been read by; the store matches names
+    // without regard to case, so these find the values written as "HiScoreA"/"HiScoreB".
+    s.HiScoreA = d_.host.storeReadInteger("HiscoreA", s.HiScoreA);
+    s.HiScoreB = d_.host.storeReadInteger("HiscoreB", s.HiScoreB);
+}
+
+bool HiScores::Save(const std::string& ident, int value)
+{
+    if (const auto error = d_.host.storeWriteInteger(ident, value)) {
+        d_.ReportError(*error);
+        return false;
+    }
+    return true;
+}
+
+void HiScores::ResetHiScores()
+{
+    GameState& s = d_.state;
+    s.HiScoreA = 0;
+    s.HiScoreB = 0;
+    if (!Save("HiScoreA", s.HiScoreA))
+        return;
+    if (!Save("HiScoreB", s.HiScoreB))
+        return;
+    d_.host.beep();
+}
+
+}  // namespace quillfin::game
