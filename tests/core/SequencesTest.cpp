@@ -1,0 +1,227 @@
+// Catch, fish-miss and crab-miss sequences, game over, the best score and the score blink.
+#include "DeviceFixture.h"
+
+using namespace quillfin;
+using namespace quillfin::testing;
+using game::MouseButton;
+using E = lcd::Element;
+
+namespace {
+
+class SequencesTest : public DeviceTest {
+protected:
+    // Starts a game and lets the next tick find a fish biting at line 3 (fisherman at 2).
+    void startAndMissLane3(int mode = 1)
+    {
+        key(mode == 1 ? game::kVkLeft : game::kVkRight);
+        advance(1050);
+        biteAtLine3();
+    }
+    void biteAtLine3()
+    {
+        light(E::Im_Fish35);
+        light(E::Im_Stick3A);
+        light(E::Im_Stick3, false);
+        while (!device.TimerMiss.Enabled())
+            advance(1);
+    }
+    void crabMissAtLine1()
+    {
+        s.CrabLine = 1;
+        s.CrabAge = 3;
+        light(E::Im_Crab1);
+        light(E::Im_Crab1A);
+        while (!device.TimerMiss2.Enabled())
+            advance(1);
+    }
+    // Runs time forward to just before and just at `ms` from now, counting fish-sound plays.
+    int playsWithin(timing::TimeMs ms)
+    {
+        const int before = host.plays(1);
+        advance(ms);
+        return host.plays(1) - before;
+    }
+};
+
+TEST_F(SequencesTest, FishMissBlinksSevenStepsWithTheFishSound)
+{
+    startAndMissLane3();
+    EXPECT_EQ(playsWithin(239), 0);
+    EXPECT_EQ(playsWithin(1), 1) << "first step 240 ms after the miss";
+    EXPECT_FALSE(lit(E::Im_Fish35) || lit(E::Im_Stick3A));
+    EXPECT_EQ(playsWithin(290), 1);
+    EXPECT_TRUE(lit(E::Im_Fish35) && lit(E::Im_Stick3A));
+    EXPECT_EQ(playsWithin(290 * 3), 3);
+    EXPECT_EQ(s.MissCount, 0);
+    EXPECT_EQ(playsWithin(290), 1);  // step 6
+    EXPECT_EQ(s.MissCount, 1);
+    EXPECT_TRUE(lit(E::Im_Miss1));
+    EXPECT_TRUE(device.TimerMiss.Enabled());
+    key(game::kVkLeft);
+    EXPECT_EQ(s.ManPos, 1) << "the fisherman moves during a miss sequence";
+    EXPECT_EQ(playsWithin(289), 0);
+    EXPECT_EQ(playsWithin(1), 1) << "step 7 at 1.98 s";
+    EXPECT_FALSE(lit(E::Im_Fish35) || lit(E::Im_Stick3A));
+    EXPECT_TRUE(lit(E::Im_Stick3));
+    EXPECT_FALSE(device.TimerMiss.Enabled());
+    EXPECT_TRUE(device.TimerGioco.Enabled() && device.TimerGambe.Enabled());
+    EXPECT_EQ(s.CrabCounter, 0);
+}
+
+TEST_F(SequencesTest, CrabMissWorksTheClawsAfterASilentFirstStep)
+{
+    key(game::kVkRight);
+    advance(1050);
+    crabMissAtLine1();
+    EXPECT_EQ(playsWithin(479), 0);
+    EXPECT_EQ(playsWithin(1), 1) << "first sound 480 ms after the crab got away";
+    EXPECT_TRUE(lit(E::Im_Crab1A) && !lit(E::Im_Crab1B));
+    advance(290);
+    EXPECT_TRUE(!lit(E::Im_Crab1A) && lit(E::Im_Crab1B));
+    advance(290);
+    EXPECT_TRUE(lit(E::Im_Crab1A) && !lit(E::Im_Crab1B));
+    EXPECT_EQ(playsWithin(290 * 4 - 1), 3);
+    EXPECT_TRUE(lit(E::Im_Crab1));
+    EXPECT_EQ(s.MissCount, 1);
+    EXPECT_EQ(playsWithin(1), 1) << "step 7 at 2.22 s";
+    EXPECT_FALSE(lit(E::Im_Crab1) || lit(E::Im_Crab1A) || lit(E::Im_Crab1B));
+    EXPECT_FALSE(device.TimerMiss2.Enabled());
+    EXPECT_TRUE(device.TimerGioco.Enabled());
+}
+
+TEST_F(SequencesTest, ThirdMissByACrabEndsTheGameLikeOneByAFish)
+{
+    for (bool byCrab : {false, true}) {
+        SCOPED_TRACE(byCrab ? "crab" : "fish");
+        device.PM_8HiscoreClick();
+        host.writes.clear();
+        key(game::kVkRight);
+        advance(1050);
+        s.MissCount = 2;
+        s.Score = 9;
+        byCrab ? crabMissAtLine1() : biteAtLine3();
+        advance(byCrab ? 2220 : 1980);
+        EXPECT_EQ(s.MissCount, 3);
+        EXPECT_FALSE(s.Playing || s.CanMove);
+        EXPECT_EQ(s.Mode, 2);
+        EXPECT_EQ(s.HiScoreB, 9);
+        ASSERT_EQ(host.writes.size(), 1u);
+        EXPECT_EQ(host.writes[0], (std::pair<std::string, int>{"HiScoreB", 9}));
+        EXPECT_TRUE(device.TimerBlink.Enabled());
+        EXPECT_FALSE(device.TimerGioco.Enabled());
+    }
+}
+
+TEST_F(SequencesTest, BlinkAlternatesBestAndFinalScoreThenHandsOverToTheClock)
+{
+    s.HiScoreA = 12;
+    key(game::kVkLeft);
+    advance(1050);
+    s.Score = 7;
+    s.MissCount = 2;
+    biteAtLine3();
+    advance(1980);
+    ASSERT_FALSE(s.Playing);
+    EXPECT_TRUE(host.writes.empty()) << "7 does not beat 12";
+    EXPECT_TRUE(lit(E::Im_Miss3)) << "markers stay during the blink";
+
+    advance(200);  // first event: the form's 200 ms
+    EXPECT_EQ(number(), " ---");  // place 1 blank, places 2..4 dark
+    advance(100);
+    EXPECT_EQ(number(), " 012");
+    advance(350);
+    advance(100);
+    EXPECT_EQ(number(), " 007");
+    // 222 events take 49.6 s from the first.
+    advance(49'600 - 100 - 350 - 100 - 1);
+    EXPECT_TRUE(device.TimerBlink.Enabled());
+    EXPECT_EQ(s.Mode, 1);
+    advance(1);
+    EXPECT_FALSE(device.TimerBlink.Enabled());
+    EXPECT_EQ(s.Mode, 0);
+    EXPECT_EQ(number(), " 012") << "the last value shown is the best score";
+    EXPECT_FALSE(lit(E::Im_Miss3));
+    timeOfDay.set(16, 45);
+    advance(1);
+    EXPECT_EQ(number(), " 445");
+    EXPECT_TRUE(lit(E::Im_TimePM));
+    EXPECT_EQ(host.writes.size(), 0u);
+    EXPECT_EQ(s.HiScoreB, 0);
+}
+
+TEST_F(SequencesTest, ArrowDuringTheBlinkStartsANewGameAndTimeStopsIt)
+{
+    for (bool arrow : {true, false}) {
+        SCOPED_TRACE(arrow ? "arrow" : "TIME");
+        key(game::kVkLeft);
+        advance(1050);
+        s.MissCount = 2;
+        biteAtLine3();
+        advance(1980 + 5000);
+        ASSERT_TRUE(device.TimerBlink.Enabled());
+        if (arrow) {
+            device.FormKeyDown(game::kVkRight);
+            EXPECT_EQ(s.Mode, 2);
+            EXPECT_TRUE(s.Playing);
+            EXPECT_TRUE(lit(E::Im_GameB) && !lit(E::Im_GameA));
+            device.FormKeyUp(game::kVkRight);
+            EXPECT_FALSE(device.TimerBlink.Enabled());
+            EXPECT_EQ(number(), " 000");
+            device.Puls_ACLMouseDown(MouseButton::Left);
+            device.Puls_ACLMouseUp(MouseButton::Left);
+        } else {
+            device.Puls_TimeMouseDown(MouseButton::Left);
+            EXPECT_FALSE(device.TimerBlink.Enabled());
+            EXPECT_EQ(number(), "1200");
+            EXPECT_TRUE(lit(E::Im_TimePM));
+            device.Puls_TimeMouseUp(MouseButton::Left);
+            EXPECT_EQ(s.Mode, 0);
+        }
+    }
+}
+
+TEST_F(SequencesTest, CatchSequenceResumesAfter440ms)
+{
+    key(game::kVkLeft);
+    advance(1050);
+    light(E::Im_Fish24);
+    light(E::Im_Stick2A);
+    light(E::Im_Stick2, false);
+    while (!device.TimerGot.Enabled())
+        advance(1);
+    EXPECT_TRUE(lit(E::Im_Man2C) && lit(E::Im_Fish2Got));
+    advance(439);
+    EXPECT_TRUE(lit(E::Im_Man2C));
+    advance(1);
+    EXPECT_FALSE(lit(E::Im_Man2C) || lit(E::Im_Fish2Got));
+    EXPECT_TRUE(lit(E::Im_Stick2));
+    EXPECT_TRUE(s.CanMove);
+    EXPECT_FALSE(device.TimerGot.Enabled());
+    EXPECT_TRUE(device.TimerGioco.Enabled() && device.TimerGambe.Enabled());
+}
+
+TEST_F(SequencesTest, EqualScoreWritesNothingAndARefusedWriteIsReportedButTheBlinkStarts)
+{
+    s.HiScoreA = 0;
+    key(game::kVkLeft);
+    advance(1050);
+    s.MissCount = 2;
+    biteAtLine3();
+    advance(1980);
+    EXPECT_TRUE(host.writes.empty()) << "0 does not beat 0";
+
+    host.refuseWrites = true;
+    key(game::kVkLeft);
+    advance(1050);
+    s.Score = 5;
+    s.MissCount = 2;
+    biteAtLine3();
+    advance(1980);
+    ASSERT_EQ(host.errorBoxes.size(), 1u);
+    EXPECT_EQ(host.errorBoxes[0].first, "Quillfin (Horvik) Simulator");
+    EXPECT_EQ(host.errorBoxes[0].second, "Failed to set data for 'HiScoreA'");
+    EXPECT_EQ(s.HiScoreA, 5) << "the new best stays in memory";
+    EXPECT_TRUE(device.TimerBlink.Enabled());
+}
+
+}  // namespace
