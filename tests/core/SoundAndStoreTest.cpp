@@ -1,0 +1,164 @@
+// What the device asks of its sound players and its best-score store, and the start-up check.
+#include "DeviceFixture.h"
+
+using namespace quillfin;
+using namespace quillfin::testing;
+using game::MouseButton;
+using E = lcd::Element;
+
+namespace {
+
+class PlayerTest : public DeviceTest {
+protected:
+    std::vector<std::string> log(std::size_t from) const
+    {
+        return {host.soundLog.begin() + static_cast<long>(from), host.soundLog.end()};
+    }
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(PlayerTest, PlayWhilePlayingChangesNothingPlayAtTheEndStartsOver)
+{
+    for (long long length : {200, 500}) {
+        SCOPED_TRACE(length);
+        host.lengths[1] = length;
+        ASSERT_TRUE(device.MPlayerFish.Open("./SOUND/FISH.WAV"));
+        const auto from = host.soundLog.size();
+        device.MPlayerFish.Play();
+        advance(290);
+        device.MPlayerFish.Play();
+        advance(1000);
+        if (length == 200)
+            EXPECT_EQ(log(from), (Log{"play 1 @0", "play 1 @0"})) << "two whole sounds";
+        else
+            EXPECT_EQ(log(from), (Log{"play 1 @0"})) << "one sound of 500 ms";
+    }
+}
+
+TEST_F(PlayerTest, StopKeepsThePositionAndTheNextPlayGoesOnFromIt)
+{
+    const auto from = host.soundLog.size();
+    device.MPlayerFish.Play();
+    advance(120);
+    device.MPlayerFish.Stop();  // a catch cuts the fish sound at once
+    device.MPlayerFish.Stop();
+    device.MPlayerFish.Play();  // plays only the rest
+    advance(80);
+    device.MPlayerFish.Play();  // it ended: whole again
+    EXPECT_EQ(log(from), (Log{"play 1 @0", "stop 1", "play 1 @120", "play 1 @0"}));
+}
+
+TEST_F(PlayerTest, StartTuneCutAtTheFirstMissPlaysFromItsStartNextGame)
+{
+    key(game::kVkLeft);
+    advance(1050);
+    light(E::Im_Fish35);
+    advance(device.TimerGioco.Interval());  // miss 1.17 s into a 1.5 s tune
+    ASSERT_TRUE(device.TimerMiss.Enabled());
+    EXPECT_EQ(host.soundLog.back(), "stop 0");
+    EXPECT_EQ(device.MPlayerStart.position(), 0);
+    device.Puls_ACLMouseDown(MouseButton::Left);
+    device.Puls_ACLMouseUp(MouseButton::Left);
+    key(game::kVkLeft);
+    EXPECT_EQ(host.soundLog.back(), "play 0 @0");
+}
+
+TEST_F(PlayerTest, AclAfterTheTuneEndedIsSilentAndLeavesItAtItsStart)
+{
+    key(game::kVkLeft);
+    advance(2000);
+    const auto from = host.soundLog.size();
+    device.Puls_ACLMouseDown(MouseButton::Left);
+    device.Puls_ACLMouseUp(MouseButton::Left);
+    EXPECT_EQ(device.MPlayerStart.position(), 0);
+    for (const auto& entry : log(from))
+        EXPECT_NE(entry.rfind("play", 0), 0u) << entry;
+}
+
+TEST_F(PlayerTest, CatchStopsTheFishSoundAndPlaysTheCatchSound)
+{
+    key(game::kVkLeft);
+    advance(1050);
+    device.MPlayerFish.Play();
+    light(E::Im_Fish24);
+    const auto from = host.soundLog.size();
+    advance(device.TimerGioco.Interval());
+    EXPECT_EQ(log(from), (Log{"stop 1", "play 2 @0"}));
+}
+
+struct StartupCase {
+    const char* what;
+    int failingChannel;  // -1: none
+    Log opened;
+};
+
+class Startup : public ::testing::TestWithParam<StartupCase> {};
+
+TEST_P(Startup, OpensSoundsInOrderAndStopsAtTheFirstFailure)
+{
+    const auto& c = GetParam();
+    timing::VirtualTime vt;
+    timing::ClockedTimeOfDay tod(vt.clock());
+    ScriptedRandom random;
+    FakeHost host;
+    if (c.failingChannel >= 0)
+        host.lengths[c.failingChannel] = -1;
+    game::Device device(vt.scheduler(), tod, random, host);
+    device.FormCreate();
+    EXPECT_EQ(host.opened, c.opened);
+    if (c.failingChannel < 0) {
+        EXPECT_TRUE(host.errorBoxes.empty());
+        EXPECT_EQ(host.quitRequests, 0);
+    } else {
+        ASSERT_EQ(host.errorBoxes.size(), 1u);
+        EXPECT_EQ(host.errorBoxes[0].first, "Error");
+        EXPECT_EQ(host.errorBoxes[0].second,
+                  "Sound folder is not properly installed. Read instructions then reinstall.");
+        EXPECT_EQ(host.quitRequests, 1);
+    }
+    // Start-up goes on to its end either way.
+    EXPECT_EQ(device.state.Mode, 3);
+    EXPECT_TRUE(device.lcd.lit(E::Im_Miss3));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, Startup,
+    ::testing::Values(
+        StartupCase{"AllPresent", -1, {"./SOUND/START.WAV", "./SOUND/FISH.WAV", "./SOUND/GOT.WAV"}},
+        StartupCase{"StartMissing", 0, {"./SOUND/START.WAV"}},
+        StartupCase{"GotMissing", 2, {"./SOUND/START.WAV", "./SOUND/FISH.WAV", "./SOUND/GOT.WAV"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(BestScores, ReadAtStartUpUnderEitherCaseWithInMemoryDefaults)
+{
+    timing::VirtualTime vt;
+    timing::ClockedTimeOfDay tod(vt.clock());
+    ScriptedRandom random;
+    FakeHost host;
+    host.stored = {{"HiScoreA", "42"}, {"HiScoreB", "12x"}};
+    game::Device device(vt.scheduler(), tod, random, host);
+    device.FormCreate();
+    EXPECT_EQ(device.state.HiScoreA, 42);
+    EXPECT_EQ(device.state.HiScoreB, 0);
+}
+
+TEST_F(DeviceTest, ResetWritesZeroUnderBothNamesAndBeeps)
+{
+    s.HiScoreA = 40;
+    s.HiScoreB = 30;
+    const std::string screen = device.lcd.describeLit();
+    device.PM_8HiscoreClick();
+    EXPECT_EQ(s.HiScoreA, 0);
+    EXPECT_EQ(s.HiScoreB, 0);
+    EXPECT_EQ(host.writes, (std::vector<std::pair<std::string, int>>{{"HiScoreA", 0}, {"HiScoreB", 0}}));
+    EXPECT_EQ(host.beeps, 1);
+    EXPECT_EQ(device.lcd.describeLit(), screen) << "the LCD is not touched";
+
+    host.refuseWrites = true;
+    device.PM_8HiscoreClick();
+    EXPECT_EQ(host.errorBoxes.size(), 1u) << "the steps after the failed write are skipped";
+    EXPECT_EQ(host.beeps, 1);
+}
+
+}  // namespace
