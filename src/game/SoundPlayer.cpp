@@ -48,16 +48,18 @@ void SoundPlayer::Stop()
 {
     if (!open_ || !playing_)
         return;
+    const bool audible = playing();
     startPos_ = position();
     playing_ = false;
-    host_.stopSound(channel_);
+    if (audible)
+        host_.stopSound(channel_);
 }
 
 void SoundPlayer::Rewind()
 {
     if (!open_)
         return;
-    if (playing_)
+    if (playing())
         host_.stopSound(channel_);
     playing_ = false;
     startPos_ = 0;

@@ -1,0 +1,30 @@
+// quillfin-replay: plays an input script into the device, unthrottled, and prints the trace.
+//   quillfin-replay SCRIPT        (or - for standard input)
+#include "game/Replay.h"
+
+#include <fstream>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: quillfin-replay SCRIPT|-\n";
+        return 2;
+    }
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (std::string(argv[1]) != "-") {
+        file.open(argv[1]);
+        if (!file) {
+            std::cerr << "quillfin-replay: cannot open " << argv[1] << '\n';
+            return 1;
+        }
+        in = &file;
+    }
+    std::string error;
+    if (!quillfin::game::Replay::Run(*in, std::cout, &error)) {
+        std::cerr << "quillfin-replay: " << error << '\n';
+        return 1;
+    }
+    return 0;
+}
