@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace quillfin::services {
@@ -78,30 +80,37 @@ SdlAudio::SoundOpen SdlAudio::openSound(int channel, const std::string& path)
     // A wave file cut short is damage, not a shorter sound.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file)
-        return failure("Cannot open sound file '" + path + "': " + sdlError());
+    if (!file) {
+        // SDL names the file but not the cause; the C library still has it.
+        const std::string cause = std::strerror(errno);
+        return failure("Cannot open sound file '" + path + "': " + sdlError() + " (" + cause + ")");
+    }
     SDL_AudioSpec spec{};
     Uint8* wav = nullptr;
     Uint32 wavBytes = 0;
     if (!SDL_LoadWAV_RW(file, 1, &spec, &wav, &wavBytes))
         return failure("Cannot read sound file '" + path + "' as WAV: " + sdlError());
 
-    std::vector<std::int16_t> samples;
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kRate);
-    bool converted = stream && SDL_AudioStreamPut(stream, wav, static_cast<int>(wavBytes)) == 0
-                     && SDL_AudioStreamFlush(stream) == 0;
+    // The whole sound is converted in one pass. SDL_AudioCVT rather than SDL_AudioStream:
+    // the stream's flush keeps back the resampler's tail, cutting sounds short.
+    SDL_AudioCVT cvt{};
+    const int build = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kRate);
+    std::vector<Uint8> work;
+    bool converted = build >= 0;
     if (converted) {
-        samples.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(std::int16_t));
-        const int bytes = static_cast<int>(samples.size() * sizeof(std::int16_t));
-        converted = SDL_AudioStreamGet(stream, samples.data(), bytes) == bytes;
+        work.assign(static_cast<std::size_t>(wavBytes) * static_cast<std::size_t>(std::max(1, cvt.len_mult)), 0);
+        std::copy(wav, wav + wavBytes, work.begin());
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(wavBytes);
+        cvt.len_cvt = cvt.len;
+        converted = build == 0 || SDL_ConvertAudio(&cvt) == 0;
     }
     const std::string conversionError = converted ? std::string() : sdlError();
-    if (stream)
-        SDL_FreeAudioStream(stream);
     SDL_FreeWAV(wav);
     if (!converted)
         return failure("Cannot convert sound file '" + path + "': " + conversionError);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(cvt.len_cvt) / sizeof(std::int16_t));
+    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
     if (samples.empty())
         return failure("Sound file '" + path + "' holds no sound");
 
