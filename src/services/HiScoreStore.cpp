@@ -15,6 +15,7 @@
 #include <vector>
 
 #ifdef Q_OS_WIN
+#define NOMINMAX
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -69,6 +70,8 @@ std::optional<int> HiScoreStore::parseInteger(const std::string& text)
 HiScoreStore::HiScoreStore(std::string iniPath) : iniPath_(std::move(iniPath)) {}
 
 #ifdef Q_OS_WIN
+
+HiScoreStore::HiScoreStore() = default;
 
 // The registry does the case-insensitive matching and the atomic, uncached writes for us.
 namespace {
@@ -303,13 +306,19 @@ void syncFolder(const QString& folder)
 
 }  // namespace
 
+// Where QSettings keeps this user's INI file for us, so that the file sits where Qt tools and
+// other Qt programs expect it on each system.
+HiScoreStore::HiScoreStore()
+    : iniPath_(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Brenlow"),
+                         QStringLiteral("Quillfin"))
+                   .fileName()
+                   .toStdString())
+{
+}
+
 std::string HiScoreStore::location() const
 {
-    if (!iniPath_.empty())
-        return iniPath_;
-    const QSettings user(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Brenlow"),
-                         QStringLiteral("Quillfin"));
-    return user.fileName().toStdString();
+    return iniPath_;
 }
 
 void HiScoreStore::Create(const std::string& key)

@@ -12,7 +12,7 @@ namespace quillfin::services {
 class HiScoreStore {
 public:
     // The store at the user's own location.
-    HiScoreStore() = default;
+    HiScoreStore();
     // The store kept in the INI file at iniPath instead (not used on Windows).
     explicit HiScoreStore(std::string iniPath);
 
