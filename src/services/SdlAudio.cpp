@@ -110,9 +110,9 @@ SdlAudio::SoundOpen SdlAudio::openSound(int channel, const std::string& path)
     if (!converted)
         return failure("Cannot convert sound file '" + path + "': " + conversionError);
     std::vector<std::int16_t> samples(static_cast<std::size_t>(cvt.len_cvt) / sizeof(std::int16_t));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
     if (samples.empty())
         return failure("Sound file '" + path + "' holds no sound");
+    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
 
     Channel& ch = channels_[static_cast<std::size_t>(channel)];
     SDL_LockAudioDevice(device_);
