@@ -250,6 +250,10 @@ void DeviceWindow::deliverMouse(Element target, Phase phase, const QMouseEvent* 
 
 void DeviceWindow::mousePressEvent(QMouseEvent* e)
 {
+    // A press with no other button held starts a new gesture, even if the last release went
+    // elsewhere (to a pop-up that grabbed the mouse, say).
+    if ((e->buttons() & ~e->button()) == Qt::NoButton)
+        capture_.reset();
     if (!capture_)
         capture_ = elementAt(windowPoint(e));
     if (capture_)

@@ -137,6 +137,22 @@ TEST_F(DeviceWindowInput, TimeKeyKeepsTheMouseUntilReleasedElsewhere)
     EXPECT_TRUE(window->device().TimerClock.Enabled());
 }
 
+TEST_F(DeviceWindowInput, SecondButtonGoesToTheElementHoldingTheMouse)
+{
+    window->move(200, 200);
+    press(centreOf(Element::Puls_Time));
+    // The right button joins on the face: still TIME's gesture, so no drag point is taken.
+    mouse(QEvent::MouseButtonPress, {20, 20}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    EXPECT_EQ(window->DragX, 0);
+    mouse(QEvent::MouseButtonRelease, {20, 20}, Qt::RightButton, Qt::LeftButton);
+    moveTo({40, 40}, Qt::LeftButton);
+    EXPECT_EQ(window->pos(), QPoint(200, 200));
+    // TIME's release went missing; the next lone press on the face is a fresh drag.
+    press({20, 20});
+    moveTo({30, 25}, Qt::LeftButton);
+    EXPECT_EQ(window->pos(), QPoint(210, 205));
+}
+
 TEST_F(DeviceWindowInput, AclPressBlanksTheLcdAndReleaseFillsIt)
 {
     press(centreOf(Element::Puls_ACL));
