@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace quillfin::e2e {
+
+// The X desktop the program runs on, as a user's hands and eyes: real key and pointer events
+// through xdotool, window look-ups and moves, and screenshots of the root window through
+// ImageMagick's import. A tool that fails or is missing throws std::runtime_error.
+class Desktop {
+public:
+    using WindowId = unsigned long;
+
+    // The visible windows of process pid whose title is exactly title (no regular expression).
+    static QList<WindowId> windows(qint64 pid, const QString& title);
+    // The first such window, waiting for it up to timeoutMs.
+    static std::optional<WindowId> waitForWindow(qint64 pid, const QString& title, int timeoutMs);
+    static QRect geometry(WindowId window);
+    static QString title(WindowId window);
+    static QSize screenSize();
+    static void moveWindow(WindowId window, QPoint topLeft);
+    // Keyboard events go to the focused window; with no window manager nobody else sets it.
+    static void focus(WindowId window);
+
+    // Key names are X keysyms: Left, Right, Escape, Return.
+    static void key(const QString& keysym);
+    static void keyDown(const QString& keysym);
+    static void keyUp(const QString& keysym);
+    static void mouseMove(QPoint screenPos);
+    static void mouseDown(int button = 1);
+    static void mouseUp(int button = 1);
+    static void click(QPoint screenPos, int button = 1);
+
+    // The whole screen as the X server shows it now.
+    static QImage grab();
+
+    // Runs a tool to its end and returns its standard output; throws unless it exits with 0.
+    static QByteArray run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
+
+private:
+    static void xdotool(const QStringList& arguments);
+};
+
+}  // namespace quillfin::e2e

@@ -1,0 +1,314 @@
+// One user's session from start to end: the start screen, the TIME key, a game A played by a
+// scripted player that reads the screen, its game over and best score, and a second run that
+// finds that best score again.
+#include "Desktop.h"
+#include "DeviceSession.h"
+#include "E2eSupport.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+namespace quillfin::e2e {
+namespace {
+
+using lcd::Element;
+using lcd::Kind;
+
+// The all-segments screen lights every segment but these.
+constexpr std::array kDarkOnAllSegments = {Element::Im_TimePM,  Element::Im_GameA,    Element::Im_GameB,
+                                           Element::Im_Fish32,  Element::Im_Fish32A,  Element::Im_Fish1Got,
+                                           Element::Im_Fish2Got, Element::Im_Fish3Got};
+
+constexpr std::array kFisherman = {Element::Im_Man1, Element::Im_Man2, Element::Im_Man3};
+// Per lane: the cell at the hook, and the one below it where a fish waits for its last move.
+constexpr std::array kHookCells = {Element::Im_Fish13, Element::Im_Fish24, Element::Im_Fish35};
+constexpr std::array kBelowHookCells = {Element::Im_Fish12, Element::Im_Fish23, Element::Im_Fish34};
+constexpr std::array kMissMarkers = {Element::Im_Miss1, Element::Im_Miss2, Element::Im_Miss3};
+
+constexpr QPoint kTimeKeyCentre{53 + 61 / 2, 74 + 24 / 2};
+
+bool isSegment(const lcd::ElementInfo& e)
+{
+    return e.kind == Kind::Segment;
+}
+
+bool darkOnAllSegments(Element e)
+{
+    return std::find(kDarkOnAllSegments.begin(), kDarkOnAllSegments.end(), e) != kDarkOnAllSegments.end();
+}
+
+// The segments that differ from the all-segments screen, by name; empty when it is shown.
+QString allSegmentsMismatch(const Shot& s)
+{
+    QString wrong;
+    for (const lcd::ElementInfo& e : lcd::kCatalogue) {
+        if (!isSegment(e))
+            continue;
+        const bool ok = darkOnAllSegments(e.id) ? lcdOf().dark(s, e.id) : lcdOf().lit(s, e.id);
+        if (!ok)
+            wrong += QString::fromLatin1(e.name.data(), static_cast<qsizetype>(e.name.size())) + ' ';
+    }
+    if (lcdOf().number(s) != QStringLiteral("1200"))
+        wrong += QStringLiteral("number \"%1\"").arg(lcdOf().number(s));
+    return wrong.trimmed();
+}
+
+bool allFishDark(const Shot& s)
+{
+    for (const lcd::ElementInfo& e : lcd::kCatalogue)
+        if (isSegment(e) && e.name.starts_with("Im_Fish") && !lcdOf().dark(s, e.id))
+            return false;
+    return true;
+}
+
+// The fisherman's place 1..3, or 0 when not exactly one place shows him.
+int fishermanPlace(const Shot& s)
+{
+    int place = 0;
+    for (int p = 1; p <= 3; ++p) {
+        if (lcdOf().lit(s, kFisherman[static_cast<std::size_t>(p - 1)])) {
+            if (place != 0)
+                return 0;
+            place = p;
+        }
+    }
+    return place;
+}
+
+// The line a fish is about to bite at: a fish at a hook first, else one a move below it.
+int lineToWatch(const Shot& s)
+{
+    for (const auto& cells : {kHookCells, kBelowHookCells})
+        for (int lane = 1; lane <= 3; ++lane)
+            if (lcdOf().lit(s, cells[static_cast<std::size_t>(lane - 1)]))
+                return lane;
+    return 0;
+}
+
+int missesShown(const Shot& s)
+{
+    int n = 0;
+    for (Element m : kMissMarkers)
+        n += lcdOf().lit(s, m) ? 1 : 0;
+    return n;
+}
+
+bool scorePlacesDark(const Shot& s)
+{
+    for (int place = 1; place <= 4; ++place)
+        if (lcdOf().digit(s, place) != LcdReader::kBlank)
+            return false;
+    return true;
+}
+
+QString storeText(const QTemporaryDir& config)
+{
+    QFile f(storeFile(config));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QuillfinProcess::Options options{runDir(), config.path(), QStringLiteral("dummy"), {}};
+
+    int finalScore = -1;
+    {
+        DeviceSession session(options);
+        session.start();
+
+        // Before PLAY the device waits off the screen; only the splash dialog is in sight.
+        EXPECT_EQ(Desktop::geometry(session.window()), QRect(-650, -400, 611, 319));
+        if constexpr (kSplashMerged) {
+            const std::optional<Desktop::WindowId> splash = session.splash();
+            ASSERT_TRUE(splash) << "no splash dialog";
+            const QSize screen = Desktop::screenSize();
+            EXPECT_EQ(Desktop::geometry(*splash),
+                      QRect((screen.width() - 269) / 2, (screen.height() - 293) / 2, 269, 293));
+        }
+        session.play();
+        ASSERT_EQ(session.origin(), DeviceSession::centredOrigin()) << "PLAY does not centre the device";
+        if constexpr (kSplashMerged) {
+            EXPECT_TRUE(Desktop::windows(session.process().pid(), QString::fromLatin1(DeviceSession::kSplashTitle)).isEmpty())
+                << "the splash dialog is still shown after PLAY";
+        }
+        const Screen& screen = session.screen();
+
+        {
+            SCOPED_TRACE("start-up screen");
+            const Screen::Wait w = screen.waitUntil([](const Shot& s) { return allSegmentsMismatch(s).isEmpty(); },
+                                                    5000, QStringLiteral("main-all-segments"));
+            ASSERT_TRUE(w) << "differs from the all-segments screen: " << allSegmentsMismatch(w.last).toStdString()
+                           << "\n" << lcdOf().describe(w.last).toStdString() << "\nshot: " << w.savedAs.toStdString();
+        }
+
+        {
+            SCOPED_TRACE("TIME held, then released");
+            Desktop::mouseMove(session.toScreen(kTimeKeyCentre));
+            Desktop::mouseDown();
+            const Screen::Wait alarm = screen.waitUntil(
+                [](const Shot& s) {
+                    return lcdOf().number(s) == QStringLiteral("1200") && lcdOf().lit(s, Element::Im_TimePM)
+                           && lcdOf().dark(s, Element::Im_TimeAM) && lcdOf().lit(s, Element::Im_TimePP)
+                           && allFishDark(s) && fishermanPlace(s) == 0;
+                },
+                3000, QStringLiteral("main-alarm"));
+            Desktop::mouseUp();
+            EXPECT_TRUE(alarm) << "no alarm time 12:00 P.M. while TIME is held: " << lcdOf().describe(alarm.last).toStdString();
+
+            const Screen::Wait clock = screen.waitUntil(
+                [](const Shot& s) {
+                    const QTime now = QTime::currentTime();
+                    const QString shown = lcdOf().number(s);
+                    for (const QTime t : {now, now.addSecs(-60)}) {
+                        if (shown == shownClock(t)
+                            && lcdOf().lit(s, t.hour() < 12 ? Element::Im_TimeAM : Element::Im_TimePM)
+                            && lcdOf().dark(s, t.hour() < 12 ? Element::Im_TimePM : Element::Im_TimeAM))
+                            return true;
+                    }
+                    return false;
+                },
+                3000, QStringLiteral("main-clock"));
+            EXPECT_TRUE(clock) << "the clock does not show " << shownClock(QTime::currentTime()).toStdString() << ": "
+                               << lcdOf().describe(clock.last).toStdString();
+        }
+
+        // Game A from the clock: the ready screen with the best score, then the fisherman.
+        session.focus();
+        const qint64 pressed = screen.nowMs();
+        Desktop::key(QStringLiteral("Left"));
+        {
+            SCOPED_TRACE("game A starts");
+            const Shot first = screen.shot();
+            if (first.endedMs - pressed < 1000) {
+                EXPECT_TRUE(lcdOf().lit(first, Element::Im_GameA)) << lcdOf().describe(first).toStdString();
+                EXPECT_TRUE(lcdOf().dark(first, Element::Im_GameB));
+                EXPECT_EQ(lcdOf().number(first), shownScore(0)) << "best score of game A";
+                EXPECT_TRUE(lcdOf().dark(first, Element::Im_TimeAM) && lcdOf().dark(first, Element::Im_TimePM)
+                            && lcdOf().dark(first, Element::Im_TimePP));
+                EXPECT_TRUE(allFishDark(first));
+                EXPECT_EQ(missesShown(first), 0);
+            }
+            Shot man = first;
+            while (fishermanPlace(man) == 0 && man.startedMs - pressed < 1500)
+                man = screen.shot();
+            ASSERT_EQ(fishermanPlace(man), 2) << "the fisherman is not at the middle place: "
+                                              << lcdOf().describe(man).toStdString();
+            // A shot started this long after the key should already show him (he comes at 150 ms).
+            EXPECT_LE(man.startedMs - pressed, 550) << "the fisherman came late";
+            EXPECT_GE(man.endedMs - pressed, 150) << "the fisherman came too early";
+        }
+
+        // The scripted player: watch the hooks and walk to the line where a fish is about to bite.
+        constexpr int kCatches = 3;
+        int score = 0;
+        {
+            SCOPED_TRACE("scripted player");
+            const qint64 giveUp = screen.nowMs() + 60000;
+            Shot s;
+            while (score < kCatches && screen.nowMs() < giveUp) {
+                s = screen.shot();
+                ASSERT_LT(missesShown(s), 3) << "the game ended before the player caught " << kCatches << " fish";
+                score = std::max(score, lcdOf().score(s));
+                const int man = fishermanPlace(s);
+                const int line = lineToWatch(s);
+                if (man != 0 && line != 0 && line != man) {
+                    Desktop::key(line < man ? QStringLiteral("Left") : QStringLiteral("Right"));
+                    QThread::msleep(60);  // let the move reach the screen before judging again
+                }
+            }
+            ASSERT_GE(score, kCatches) << "the player caught only " << score << " fish; " << lcdOf().describe(s).toStdString()
+                                       << "\nshot: " << Screen::save(s, QStringLiteral("main-player")).toStdString();
+        }
+
+        // Hands off: the fish at the other lines get away, three misses end the game.
+        {
+            SCOPED_TRACE("three misses");
+            int misses = 0;
+            const Screen::Wait over = screen.waitUntil(
+                [&](const Shot& s) {
+                    const int shown = missesShown(s);
+                    // Markers come one at a time and never go away during the game.
+                    EXPECT_GE(shown, misses) << "a miss marker went out: " << lcdOf().describe(s).toStdString();
+                    EXPECT_LE(shown, misses + 1) << "two miss markers at once";
+                    EXPECT_TRUE(shown == 0 || lcdOf().lit(s, kMissMarkers[static_cast<std::size_t>(shown - 1)]));
+                    misses = std::max(misses, shown);
+                    const int shownScoreValue = lcdOf().score(s);
+                    if (shownScoreValue >= 0) {
+                        EXPECT_GE(shownScoreValue, score) << "the score went down";
+                        score = std::max(score, shownScoreValue);
+                    }
+                    return shown == 3;
+                },
+                120000, QStringLiteral("main-misses"));
+            ASSERT_TRUE(over) << "no third miss: " << lcdOf().describe(over.last).toStdString();
+            finalScore = lcdOf().score(over.last);
+            ASSERT_GE(finalScore, kCatches) << lcdOf().describe(over.last).toStdString();
+        }
+
+        {
+            SCOPED_TRACE("game-over blink");
+            bool sawDark = false;
+            bool sawScore = false;
+            const Screen::Wait blink = screen.waitUntil(
+                [&](const Shot& s) {
+                    sawDark = sawDark || scorePlacesDark(s);
+                    sawScore = sawScore || lcdOf().number(s) == shownScore(finalScore);
+                    EXPECT_TRUE(scorePlacesDark(s) || lcdOf().number(s) == shownScore(finalScore))
+                        << "the blink shows something else: " << lcdOf().describe(s).toStdString();
+                    EXPECT_EQ(missesShown(s), 3);
+                    return sawDark && sawScore;
+                },
+                8000, QStringLiteral("main-blink"));
+            EXPECT_TRUE(blink) << "no blink between dark places and " << shownScore(finalScore).toStdString()
+                               << " (dark seen: " << sawDark << ", score seen: " << sawScore << ")";
+        }
+
+        {
+            SCOPED_TRACE("new best score stored");
+            const QString expected = QStringLiteral("HiScoreA=%1").arg(finalScore);
+            const qint64 until = screen.nowMs() + 3000;
+            while (!storeText(config).split('\n').contains(expected) && screen.nowMs() < until)
+                QThread::msleep(50);
+            EXPECT_TRUE(storeText(config).split('\n').contains(expected))
+                << "store holds: " << storeText(config).toStdString();
+            EXPECT_FALSE(storeText(config).contains(QStringLiteral("HiScoreB"))) << "game A touched game B's best";
+        }
+
+        session.process().stop();
+    }
+
+    // A new run with the same configuration: game A starts with the stored best score.
+    {
+        DeviceSession session(options);
+        session.start();
+        session.play();
+        Desktop::key(QStringLiteral("Left"));
+        const Screen::Wait best = session.screen().waitUntil(
+            [&](const Shot& s) {
+                return lcdOf().lit(s, Element::Im_GameA) && lcdOf().number(s) == shownScore(finalScore);
+            },
+            800, QStringLiteral("main-best-after-restart"));
+        EXPECT_TRUE(best) << "the best score " << finalScore << " is not shown: " << lcdOf().describe(best.last).toStdString();
+
+        if constexpr (kSplashMerged) {
+            Desktop::key(QStringLiteral("Escape"));
+            EXPECT_TRUE(session.process().waitForExit(5000)) << "Esc did not end the program";
+            EXPECT_TRUE(session.process().exitedNormally());
+            EXPECT_EQ(session.process().exitCode(), 0);
+        } else {
+            // Pending: Esc is the menu's Exit shortcut, which comes with the splash dialog;
+            // until then the run is ended from outside.
+            session.process().stop();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillfin::e2e

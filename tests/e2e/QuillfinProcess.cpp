@@ -1,0 +1,76 @@
+#include "QuillfinProcess.h"
+
+#include <QDir>
+#include <QProcessEnvironment>
+
+#include <stdexcept>
+
+namespace quillfin::e2e {
+
+QuillfinProcess::QuillfinProcess(Options options) : options_(std::move(options)) {}
+
+QuillfinProcess::~QuillfinProcess()
+{
+    if (running()) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+void QuillfinProcess::start()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), options_.configHome);
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), options_.audioDriver);
+    if (!options_.diskAudioFile.isEmpty())
+        env.insert(QStringLiteral("SDL_DISKAUDIOFILE"), options_.diskAudioFile);
+    // The program runs on the X server the tests drive and look at, nowhere else.
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process_.setProcessEnvironment(env);
+    process_.setWorkingDirectory(options_.runDir);
+    process_.setProgram(QDir(options_.runDir).filePath(QStringLiteral("quillfin")));
+    process_.start();
+    if (!process_.waitForStarted(10000))
+        throw std::runtime_error("cannot start the program: " + process_.errorString().toStdString());
+}
+
+qint64 QuillfinProcess::pid() const
+{
+    return process_.processId();
+}
+
+bool QuillfinProcess::running() const
+{
+    return process_.state() != QProcess::NotRunning;
+}
+
+std::optional<Desktop::WindowId> QuillfinProcess::waitForDeviceWindow(int timeoutMs)
+{
+    return Desktop::waitForWindow(pid(), QString::fromLatin1(kDeviceTitle), timeoutMs);
+}
+
+bool QuillfinProcess::waitForExit(int timeoutMs)
+{
+    if (!running())
+        return true;
+    return process_.waitForFinished(timeoutMs);
+}
+
+void QuillfinProcess::stop()
+{
+    if (!running())
+        return;
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+QString QuillfinProcess::standardError()
+{
+    stderr_ += process_.readAllStandardError();
+    return QString::fromLocal8Bit(stderr_);
+}
+
+}  // namespace quillfin::e2e

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Desktop.h"
+
+#include <QProcess>
+#include <QString>
+
+#include <optional>
+
+namespace quillfin::e2e {
+
+// One run of the real program, started from its run folder as a user would, with its own
+// configuration folder and audio driver. Whatever is still running when the object goes is
+// killed, so a failing test leaves no program behind.
+class QuillfinProcess {
+public:
+    struct Options {
+        QString runDir;
+        QString configHome;                           // XDG_CONFIG_HOME: where the best scores live
+        QString audioDriver = QStringLiteral("dummy");
+        QString diskAudioFile;                        // with the disk driver: where the samples go
+    };
+
+    explicit QuillfinProcess(Options options);
+    ~QuillfinProcess();
+    QuillfinProcess(const QuillfinProcess&) = delete;
+    QuillfinProcess& operator=(const QuillfinProcess&) = delete;
+
+    void start();
+    qint64 pid() const;
+    bool running() const;
+
+    // The device window, once it is shown (at its start position, off the screen).
+    std::optional<Desktop::WindowId> waitForDeviceWindow(int timeoutMs = 15000);
+
+    bool waitForExit(int timeoutMs);
+    // SIGTERM, then SIGKILL if it does not go.
+    void stop();
+    int exitCode() const { return process_.exitCode(); }
+    bool exitedNormally() const { return process_.exitStatus() == QProcess::NormalExit; }
+    // Everything the program wrote to stderr so far.
+    QString standardError();
+
+    static constexpr const char* kDeviceTitle = "Quillfin Simulator";
+
+private:
+    Options options_;
+    QProcess process_;
+    QByteArray stderr_;
+};
+
+}  // namespace quillfin::e2e

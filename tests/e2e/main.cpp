@@ -1,0 +1,18 @@
+// The end-to-end tests need an X server (xvfb-run gives them one) and the program's run folder.
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "e2e_tests: no DISPLAY; run them under xvfb-run (ctest does)\n");
+        return EXIT_FAILURE;
+    }
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
