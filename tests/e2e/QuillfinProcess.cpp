@@ -61,7 +61,8 @@ void QuillfinProcess::stop()
     if (!running())
         return;
     process_.terminate();
-    if (!process_.waitForFinished(5000)) {
+    // The sound library takes SIGTERM for itself and the program lives on; do not wait long.
+    if (!process_.waitForFinished(1000)) {
         process_.kill();
         process_.waitForFinished(5000);
     }

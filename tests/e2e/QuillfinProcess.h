@@ -34,7 +34,7 @@ public:
     std::optional<Desktop::WindowId> waitForDeviceWindow(int timeoutMs = 15000);
 
     bool waitForExit(int timeoutMs);
-    // SIGTERM, then SIGKILL if it does not go.
+    // SIGTERM, then SIGKILL if it does not go within a second.
     void stop();
     int exitCode() const { return process_.exitCode(); }
     bool exitedNormally() const { return process_.exitStatus() == QProcess::NormalExit; }

@@ -1,1 +1,114 @@
+// A damaged SOUND folder at start-up: the real program in a copy of its run folder shows its one
+// error box, says on stderr which file it could not open, and ends cleanly after OK.
+#include "Desktop.h"
+#include "E2eSupport.h"
+#include "QuillfinProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+
+namespace quillfin::e2e {
+namespace {
+
+const QStringList kSoundFiles = {QStringLiteral("START.WAV"), QStringLiteral("FISH.WAV"), QStringLiteral("GOT.WAV")};
+
+struct Damage {
+    const char* name;
+    const char* file;  // the file damaged, which stderr must name
+    std::function<void(const QString& path)> apply;
+};
+
+void cutTo(const QString& path, qint64 bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.resize(bytes));
+}
+
+// The position where a wave file's samples begin: the header alone, with no sound after it.
+qint64 samplesStart(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const qsizetype at = f.readAll().indexOf("data");
+    return at < 0 ? -1 : at + 8;
+}
+
+const Damage kDamages[] = {
+    {"StartMissing", "START.WAV", [](const QString& p) { ASSERT_TRUE(QFile::remove(p)); }},
+    {"GotMissing", "GOT.WAV", [](const QString& p) { ASSERT_TRUE(QFile::remove(p)); }},
+    {"StartCutInItsHeader", "START.WAV", [](const QString& p) { cutTo(p, 30); }},
+    {"StartHeaderWithoutSamples", "START.WAV", [](const QString& p) { cutTo(p, samplesStart(p)); }},
+    {"GotCutInItsSamples", "GOT.WAV", [](const QString& p) { cutTo(p, QFileInfo(p).size() / 2); }},
+    {"FishIsText", "FISH.WAV",
+     [](const QString& p) {
+         QFile f(p);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         f.write("These are the sounds of the fish.\n");
+     }},
+};
+
+class StartupSoundFailure : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(StartupSoundFailure, ShowsTheErrorBoxNamesTheFileOnStderrAndEndsAfterOk)
+{
+    const Damage& damage = GetParam();
+    QTemporaryDir run;
+    QTemporaryDir config;
+    ASSERT_TRUE(run.isValid() && config.isValid());
+    const QDir from(runDir());
+    const QDir to(run.path());
+    ASSERT_TRUE(QFile::copy(from.filePath(QStringLiteral("quillfin")), to.filePath(QStringLiteral("quillfin"))));
+    ASSERT_TRUE(to.mkdir(QStringLiteral("SOUND")));
+    for (const QString& f : kSoundFiles)
+        ASSERT_TRUE(QFile::copy(from.filePath(QStringLiteral("SOUND/") + f), to.filePath(QStringLiteral("SOUND/") + f)));
+    const QString damaged = to.filePath(QStringLiteral("SOUND/") + QLatin1String(damage.file));
+    damage.apply(damaged);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+    QuillfinProcess program({run.path(), config.path(), QStringLiteral("dummy"), {}});
+    program.start();
+    const std::optional<Desktop::WindowId> box = Desktop::waitForWindow(program.pid(), QStringLiteral("Error"), 15000);
+    ASSERT_TRUE(box) << "no error box; stderr: " << program.standardError().toStdString();
+    EXPECT_EQ(Desktop::windows(program.pid(), QStringLiteral("Error")).size(), 1) << "more than one error box";
+
+    // It is on the screen and shows something: not an empty, single-coloured area.
+    const QRect where = Desktop::geometry(*box);
+    const QSize screenSize = Desktop::screenSize();
+    EXPECT_TRUE(QRect(QPoint(0, 0), screenSize).contains(where)) << "the box is off the screen";
+    EXPECT_GE(where.width(), 150);
+    EXPECT_GE(where.height(), 60);
+    const QImage shot = Desktop::grab().copy(where);
+    int colours = 0;
+    QList<QRgb> seen;
+    for (int y = 0; y < shot.height() && colours < 3; y += 2)
+        for (int x = 0; x < shot.width() && colours < 3; x += 2)
+            if (!seen.contains(shot.pixel(x, y))) {
+                seen.append(shot.pixel(x, y));
+                ++colours;
+            }
+    EXPECT_GE(colours, 3) << "the box shows nothing";
+
+    Desktop::focus(*box);
+    Desktop::key(QStringLiteral("Return"));
+    ASSERT_TRUE(program.waitForExit(5000)) << "the program goes on after OK";
+    EXPECT_TRUE(program.exitedNormally()) << "the program crashed";
+    EXPECT_EQ(program.exitCode(), 0);
+
+    const QString err = program.standardError();
+    EXPECT_TRUE(err.contains(QLatin1String(damage.file))) << "stderr: " << err.toStdString();
+    // The first file that fails ends the opening: the ones after it are never tried.
+    for (qsizetype i = kSoundFiles.indexOf(QLatin1String(damage.file)) + 1; i < kSoundFiles.size(); ++i)
+        EXPECT_FALSE(err.contains(kSoundFiles[i])) << "stderr: " << err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedSoundFolder, StartupSoundFailure, ::testing::ValuesIn(kDamages),
+                         [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillfin::e2e
