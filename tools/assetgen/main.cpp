@@ -1,0 +1,176 @@
+// assetgen SOURCE_DIR OUTPUT_DIR
+// Renders the SVG artwork of SOURCE_DIR into OUTPUT_DIR/images/<Name>.png, writes the resource
+// list OUTPUT_DIR/quillfin_assets.qrc and the previews OUTPUT_DIR/preview-*.png.
+#include "MonoPicture.h"
+#include "Previews.h"
+#include "SvgLayers.h"
+
+#include "lcd/Catalogue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgRenderer>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace quillfin;
+using quillfin::assetgen::MonoPicture;
+using quillfin::assetgen::Previews;
+using quillfin::assetgen::SvgLayers;
+
+namespace {
+
+QString nameOf(const lcd::ElementInfo& e)
+{
+    return QString::fromLatin1(e.name.data(), qsizetype(e.name.size()));
+}
+
+QRect toQRect(const lcd::Rect& r)
+{
+    return QRect(r.left, r.top, r.width, r.height);
+}
+
+[[noreturn]] void fail(const QString& message)
+{
+    std::fprintf(stderr, "assetgen: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+SvgLayers loadLayers(const QString& path)
+{
+    SvgLayers layers;
+    QString error;
+    if (!layers.load(path, &error))
+        fail(error);
+    if (layers.canvasSize() != QSize(lcd::kWindowWidth, lcd::kWindowHeight))
+        fail(path + ": canvas is not the window size");
+    return layers;
+}
+
+// A free-standing picture (icon, box, banner) at the given size, keeping its own transparency.
+QImage renderPicture(const QString& path, QSize size)
+{
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        fail(path + ": not a valid SVG document");
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+class Output {
+public:
+    explicit Output(const QString& dir) : dir_(dir)
+    {
+        if (!QDir().mkpath(dir_ + "/images"))
+            fail(dir_ + ": cannot create");
+    }
+
+    void colour(const QString& name, const QImage& image)
+    {
+        if (!image.save(imagePath(name), "PNG"))
+            fail(imagePath(name) + ": cannot write");
+        names_ << name;
+    }
+
+    void mono(const QString& name, const QImage& image)
+    {
+        QString error;
+        if (!MonoPicture::save(image, imagePath(name), &error))
+            fail(error);
+        names_ << name;
+    }
+
+    void preview(const QString& file, const QImage& image)
+    {
+        if (!image.save(dir_ + "/" + file, "PNG"))
+            fail(dir_ + "/" + file + ": cannot write");
+    }
+
+    void writeQrc() const
+    {
+        QSaveFile file(dir_ + "/quillfin_assets.qrc");
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+            fail(file.fileName() + ": cannot write");
+        QTextStream out(&file);
+        out << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/assets\">\n";
+        for (const QString& name : names_)
+            out << "  <file alias=\"" << name << ".png\">images/" << name << ".png</file>\n";
+        out << "</qresource>\n</RCC>\n";
+        out.flush();
+        if (!file.commit())
+            fail(file.fileName() + ": cannot write");
+    }
+
+private:
+    QString imagePath(const QString& name) const { return dir_ + "/images/" + name + ".png"; }
+
+    QString dir_;
+    QStringList names_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 3)
+        fail("usage: assetgen SOURCE_DIR OUTPUT_DIR");
+    const QString source = QString::fromLocal8Bit(argv[1]);
+    Output output(QString::fromLocal8Bit(argv[2]));
+
+    // Segments and glyphs: each group alone on the full canvas, cropped to its rectangle.
+    const SvgLayers lcdArt = loadLayers(source + "/lcd.svg");
+    QHash<QString, QImage> pictures;
+    QStringList problems;  // all of them at once, so one run shows every stray drawing
+    for (const lcd::ElementInfo& e : lcd::kCatalogue) {
+        if (e.kind != lcd::Kind::Segment && e.kind != lcd::Kind::Glyph)
+            continue;
+        const QString name = nameOf(e);
+        if (!lcdArt.hasGroup(name))
+            fail("lcd.svg has no group " + name);
+        const QImage render = lcdArt.renderOnly({name});
+        const QRect rect = toQRect(e.rect);
+        if (const int stray = MonoPicture::inkOutside(render, rect); stray > 0)
+            problems << QStringLiteral("%1 draws %2 pixels outside its rectangle").arg(name).arg(stray);
+        const QImage mono = MonoPicture::threshold(render, rect);
+        if (MonoPicture::inkCount(mono) == 0)
+            problems << name + " draws nothing";
+        output.mono(name, mono);
+        pictures.insert(name, mono);
+    }
+    if (!problems.isEmpty())
+        fail(problems.join(QStringLiteral("\nassetgen: ")));
+
+    const QImage face = loadLayers(source + "/face.svg").renderAll();
+    output.colour(QStringLiteral("Im_Base"), face);
+
+    const QImage buttons = loadLayers(source + "/buttons.svg").renderAll();
+    for (const lcd::ElementInfo& e : lcd::kCatalogue) {
+        if (e.kind != lcd::Kind::Button)
+            continue;
+        const QImage picture = buttons.copy(toQRect(e.rect));
+        output.colour(nameOf(e), picture);
+        pictures.insert(nameOf(e), picture);
+    }
+
+    output.colour(QStringLiteral("icon-256"), renderPicture(source + "/icon.svg", QSize(256, 256)));
+    output.colour(QStringLiteral("icon-32"), renderPicture(source + "/icon.svg", QSize(32, 32)));
+    output.colour(QStringLiteral("Im_Piccina"), renderPicture(source + "/box.svg", QSize(200, 119)));
+    output.colour(QStringLiteral("Im_Foto"), renderPicture(source + "/banner.svg", QSize(252, 84)));
+    output.writeQrc();
+
+    const Previews previews(face, pictures);
+    output.preview(QStringLiteral("preview-all.png"), previews.compose(Previews::allSegmentsScreen(), {1, 2, 0, 0}));
+    output.preview(QStringLiteral("preview-game.png"), previews.compose(Previews::gameScreen(), {-1, 0, 1, 2}));
+    output.preview(QStringLiteral("preview-catch.png"), previews.compose(Previews::catchScreen(), {-1, 0, 3, 4}));
+    output.preview(QStringLiteral("preview-bite.png"), previews.compose(Previews::biteScreen(), {5, 6, 7, 8}));
+    return 0;
+}
