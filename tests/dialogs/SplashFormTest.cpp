@@ -192,6 +192,8 @@ TEST_F(SplashFixture, GreyedManualItemDoesNothingByClickKeyOrTrigger)
 
 TEST_F(SplashFixture, ShortcutsAreDeadWhileADialogIsActive)
 {
+    // The device window may hold the menu's actions itself; even so its keys stay its own.
+    device.addActions(splash.popupMenu()->actions());
     ASSERT_TRUE(activate(splash));
     QTest::keyClick(&splash, Qt::Key_F1);
     QTest::keyClick(&splash, Qt::Key_F2);
