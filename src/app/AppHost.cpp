@@ -1,0 +1,48 @@
+#include "app/AppHost.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+
+#include <iostream>
+
+namespace quillfin::app {
+
+game::Host::SoundOpen AppHost::openSound(int channel, const std::string& path)
+{
+    const services::SdlAudio::SoundOpen opened = audio_.openSound(channel, path);
+    // The box the user sees names no file; whoever started us from a terminal gets the reason.
+    if (!opened.ok)
+        std::cerr << "quillfin: " << opened.error << std::endl;
+    return SoundOpen{opened.ok, opened.lengthMs, opened.error};
+}
+
+void AppHost::playSound(int channel, long long fromMs) { audio_.playSound(channel, fromMs); }
+
+void AppHost::stopSound(int channel) { audio_.stopSound(channel); }
+
+void AppHost::storeCreate(const std::string& key) { store_.Create(key); }
+
+int AppHost::storeReadInteger(const std::string& ident, int def) { return store_.ReadInteger({}, ident, def); }
+
+std::optional<std::string> AppHost::storeWriteInteger(const std::string& ident, int value)
+{
+    return store_.WriteInteger({}, ident, value);
+}
+
+void AppHost::beep() { QApplication::beep(); }
+
+void AppHost::showErrorBox(const std::string& caption, const std::string& text)
+{
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+void AppHost::requestQuit()
+{
+    // Queued: the caller finishes, and the loop ends when it reaches the request.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+}  // namespace quillfin::app

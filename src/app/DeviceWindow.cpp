@@ -1,0 +1,338 @@
+#include "app/DeviceWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace quillfin::app {
+
+using lcd::Element;
+using lcd::Kind;
+
+namespace {
+
+QRect toQRect(const lcd::Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
+
+struct ButtonLook {
+    Element element;
+    Qt::CursorShape cursor;
+    const char* hint;
+};
+
+constexpr ButtonLook kButtonLooks[] = {
+    {Element::Puls_Time, Qt::PointingHandCursor, "Click to view current time (hold to view alarm time)"},
+    {Element::Puls_ACL, Qt::PointingHandCursor, "Click to reset game"},
+    {Element::Puls_Left, Qt::WhatsThisCursor, "Use left arrow key to start/move left"},
+    {Element::Puls_Right, Qt::WhatsThisCursor, "Use right arrow key to start/move right"},
+    {Element::Puls_Alarm, Qt::WhatsThisCursor, "Button disabled"},
+};
+
+const ButtonLook* lookOf(std::optional<Element> e)
+{
+    if (!e)
+        return nullptr;
+    for (const ButtonLook& look : kButtonLooks) {
+        if (look.element == *e)
+            return &look;
+    }
+    return nullptr;
+}
+
+// The device reads virtual-key codes; only the two arrows matter to it. Every other key
+// still reaches it (its release clears the key latch), under a code that means nothing.
+int virtualKey(int qtKey)
+{
+    if (qtKey == Qt::Key_Left)
+        return game::kVkLeft;
+    if (qtKey == Qt::Key_Right)
+        return game::kVkRight;
+    return 0;
+}
+
+std::optional<game::MouseButton> deviceButton(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton:
+        return game::MouseButton::Left;
+    case Qt::RightButton:
+        return game::MouseButton::Right;
+    case Qt::MiddleButton:
+        return game::MouseButton::Middle;
+    default:
+        return std::nullopt;
+    }
+}
+
+QAction* actionForKey(const QList<QAction*>& actions, const QKeyCombination& pressed)
+{
+    for (QAction* a : actions) {
+        if (a->isSeparator())
+            continue;
+        for (const QKeySequence& seq : a->shortcuts()) {
+            if (seq.count() == 1 && seq[0] == pressed)
+                return a;
+        }
+        if (QMenu* sub = a->menu()) {
+            if (QAction* found = actionForKey(sub->actions(), pressed))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void DeviceWindow::usePhysicalPixels()
+{
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qunsetenv("QT_SCALE_FACTOR");
+}
+
+DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay& timeOfDay, timing::Random& random,
+                           game::Host& host, const QString& picturePrefix, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), pictures_(picturePrefix),
+      device_(scheduler, timeOfDay, random, host), driver_(scheduler)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(kCaption));
+    setFixedSize(lcd::kWindowWidth, lcd::kWindowHeight);
+    move(-650, -400);
+    // The face covers every pixel; no background needs clearing first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    // The right button is ours: the menu opens at its release, not on the platform's cue.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    const QString icon = QStringLiteral(":/assets/icon-256.png");
+    if (QFile::exists(icon))
+        setWindowIcon(QIcon(icon));
+
+    device_.lcd.setChangeListener([this](const lcd::Rect& r) { update(toQRect(r)); });
+    device_.FormCreate();
+    driver_.sync();
+}
+
+DeviceWindow::~DeviceWindow() { device_.lcd.setChangeListener({}); }
+
+std::optional<Element> DeviceWindow::elementAt(QPoint p) const
+{
+    for (auto it = lcd::kCatalogue.rbegin(); it != lcd::kCatalogue.rend(); ++it) {
+        if (device_.lcd.lit(it->id) && it->rect.contains(p.x(), p.y()))
+            return it->id;
+    }
+    return std::nullopt;
+}
+
+void DeviceWindow::FormActivate()
+{
+    if (!FirstActivation)
+        return;
+    FirstActivation = false;
+    if (firstActivation_)
+        firstActivation_();
+}
+
+void DeviceWindow::Im_BaseMouseDown(int x, int y)
+{
+    DragX = x;
+    DragY = y;
+}
+
+void DeviceWindow::Im_BaseMouseMove(Qt::MouseButtons buttons, int x, int y)
+{
+    if (!(buttons & Qt::LeftButton))
+        return;
+    // Two moves, top first: the pressed point stays under the pointer.
+    move(pos().x(), pos().y() + y - DragY);
+    move(pos().x() + x - DragX, pos().y());
+}
+
+bool DeviceWindow::event(QEvent* e)
+{
+    bool handled = true;
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        QWidget::event(e);
+        FormActivate();
+        break;
+    case QEvent::KeyPress:
+        // Straight to our handler: Tab must not wander off as focus navigation.
+        keyPressEvent(static_cast<QKeyEvent*>(e));
+        break;
+    case QEvent::ToolTip:
+        showHint(static_cast<QHelpEvent*>(e));
+        break;
+    default:
+        handled = QWidget::event(e);
+        break;
+    }
+    // Any handler may have switched a timer.
+    driver_.sync();
+    return handled;
+}
+
+void DeviceWindow::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    const QRect dirty = e->rect();
+    const QImage& face = pictures_.picture(Element::Im_Base);
+    for (const QRect& r : e->region()) {
+        if (face.isNull())
+            p.fillRect(r, Qt::white);
+        else
+            p.drawImage(r.topLeft(), face, r);
+    }
+    for (const lcd::ElementInfo& info : lcd::kCatalogue) {
+        if (info.kind == Kind::Face || !device_.lcd.lit(info.id))
+            continue;
+        const QRect r = toQRect(info.rect);
+        if (!r.intersects(dirty))
+            continue;
+        const QImage* img = nullptr;
+        if (info.kind == Kind::DigitPlace) {
+            const int glyph = device_.lcd.picture(info.id);
+            if (glyph != lcd::Lcd::kNoGlyph)
+                img = &pictures_.picture(lcd::glyphElement(glyph));
+        } else {
+            img = &pictures_.picture(info.id);
+        }
+        if (img && !img->isNull())
+            p.drawImage(r.topLeft(), *img, QRect(QPoint(0, 0), r.size()));
+    }
+}
+
+QPoint DeviceWindow::windowPoint(const QMouseEvent* e) const
+{
+    // From the global position and where we last put the window: a drag moves the window
+    // between two events, and the element coordinates must follow that move at once.
+    const QPointF g = e->globalPosition();
+    return QPoint(qFloor(g.x()), qFloor(g.y())) - pos();
+}
+
+void DeviceWindow::deliverMouse(Element target, Phase phase, const QMouseEvent* e)
+{
+    const QPoint local = windowPoint(e) - toQRect(lcd::rectOf(target)).topLeft();
+    const std::optional<game::MouseButton> button = deviceButton(e->button());
+    switch (target) {
+    case Element::Im_Base:
+    case Element::Im_SchermoTop:
+        if (phase == Phase::Press)
+            Im_BaseMouseDown(local.x(), local.y());
+        else if (phase == Phase::Move)
+            Im_BaseMouseMove(e->buttons(), local.x(), local.y());
+        break;
+    case Element::Puls_Time:
+        if (button && phase == Phase::Press)
+            device_.Puls_TimeMouseDown(*button);
+        else if (button && phase == Phase::Release)
+            device_.Puls_TimeMouseUp(*button);
+        break;
+    case Element::Puls_ACL:
+        if (button && phase == Phase::Press)
+            device_.Puls_ACLMouseDown(*button);
+        else if (button && phase == Phase::Release)
+            device_.Puls_ACLMouseUp(*button);
+        break;
+    default:
+        // GAME A, GAME B and ALARM take the press and do nothing with it.
+        break;
+    }
+}
+
+void DeviceWindow::mousePressEvent(QMouseEvent* e)
+{
+    // A press with no other button held starts a new gesture, even if the last release went
+    // elsewhere (to a pop-up that grabbed the mouse, say).
+    if ((e->buttons() & ~e->button()) == Qt::NoButton)
+        capture_.reset();
+    if (!capture_)
+        capture_ = elementAt(windowPoint(e));
+    if (capture_)
+        deliverMouse(*capture_, Phase::Press, e);
+}
+
+void DeviceWindow::mouseMoveEvent(QMouseEvent* e)
+{
+    if (capture_) {
+        deliverMouse(*capture_, Phase::Move, e);
+        return;
+    }
+    updateCursor(windowPoint(e));
+}
+
+void DeviceWindow::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (capture_) {
+        const Element target = *capture_;
+        if (e->buttons() == Qt::NoButton)
+            capture_.reset();
+        deliverMouse(target, Phase::Release, e);
+    }
+    if (e->button() == Qt::RightButton && menu_)
+        menu_->popup(e->globalPosition().toPoint());
+    updateCursor(windowPoint(e));
+}
+
+bool DeviceWindow::dispatchShortcut(const QKeyEvent* e)
+{
+    if (!menu_)
+        return false;
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    QAction* action = actionForKey(menu_->actions(), QKeyCombination(mods, static_cast<Qt::Key>(e->key())));
+    if (!action)
+        return false;
+    // A disabled item's shortcut is still the menu's: the key goes no further.
+    if (action->isEnabled())
+        action->trigger();
+    return true;
+}
+
+void DeviceWindow::keyPressEvent(QKeyEvent* e)
+{
+    e->accept();
+    if (dispatchShortcut(e))
+        return;
+    // Auto-repeated presses reach the device too: the held arrow keeps its key down.
+    device_.FormKeyDown(virtualKey(e->key()));
+}
+
+void DeviceWindow::keyReleaseEvent(QKeyEvent* e)
+{
+    e->accept();
+    // The platform turns a held key into release/press pairs; only the real release counts.
+    if (e->isAutoRepeat())
+        return;
+    device_.FormKeyUp(virtualKey(e->key()));
+}
+
+void DeviceWindow::showHint(QHelpEvent* e)
+{
+    const std::optional<Element> under = elementAt(e->pos());
+    if (const ButtonLook* look = lookOf(under)) {
+        QToolTip::showText(e->globalPos(), QString::fromLatin1(look->hint), this, toQRect(lcd::rectOf(*under)));
+        return;
+    }
+    QToolTip::hideText();
+    e->ignore();
+}
+
+void DeviceWindow::updateCursor(QPoint windowPos)
+{
+    const ButtonLook* look = lookOf(elementAt(windowPos));
+    const Qt::CursorShape shape = look ? look->cursor : Qt::ArrowCursor;
+    if (shape == cursorShape_)
+        return;
+    cursorShape_ = shape;
+    setCursor(shape);
+}
+
+}  // namespace quillfin::app

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/ElementPictures.h"
+#include "app/SchedulerDriver.h"
+#include "game/Device.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QMenu;
+class QKeyEvent;
+class QMouseEvent;
+class QHelpEvent;
+
+namespace quillfin::app {
+
+// The main window, Form1: the borderless picture of the handheld. It owns the device, draws
+// the face and every shown element in stacking order, routes the mouse to the element under
+// it as the picture controls did, hands the arrow keys to the device and lets the event loop
+// run the device's timers.
+class DeviceWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kDefaultPictures = ":/assets/";
+    static constexpr const char* kCaption = "Quillfin Simulator";
+
+    // Positions and sizes are screen pixels: call before the QApplication is made, so that no
+    // display scaling stretches the 611 x 319 face.
+    static void usePhysicalPixels();
+
+    // Builds everything, then runs the device's creation (FormCreate). The references must
+    // outlive the window; pictures are read from picturePrefix + "<ElementName>.png".
+    DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay& timeOfDay, timing::Random& random,
+                 game::Host& host, const QString& picturePrefix = QString::fromLatin1(kDefaultPictures),
+                 QWidget* parent = nullptr);
+    ~DeviceWindow() override;
+
+    game::Device& device() { return device_; }
+    const ElementPictures& pictures() const { return pictures_; }
+    const SchedulerDriver& schedulerDriver() const { return driver_; }
+
+    // The pop-up menu of the right button and of the key shortcuts; owned elsewhere.
+    void setPopupMenu(QMenu* menu) { menu_ = menu; }
+    QMenu* popupMenu() const { return menu_; }
+
+    // Called once, at the window's first activation.
+    void setFirstActivationHandler(std::function<void()> handler) { firstActivation_ = std::move(handler); }
+
+    // The topmost shown element at a window point (the face when nothing else is there).
+    std::optional<lcd::Element> elementAt(QPoint windowPos) const;
+
+    // Re-arms the timer wake-up; for code that switches the device's timers from outside
+    // the window's own handlers (a menu item, for instance).
+    void syncTimers() { driver_.sync(); }
+
+    bool FirstActivation = true;
+    int DragX = 0;
+    int DragY = 0;
+
+    // The window's handlers, under the device's names.
+    void FormActivate();
+    void Im_BaseMouseDown(int x, int y);
+    void Im_BaseMouseMove(Qt::MouseButtons buttons, int x, int y);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    enum class Phase { Press, Move, Release };
+
+    bool dispatchShortcut(const QKeyEvent* event);
+    void deliverMouse(lcd::Element target, Phase phase, const QMouseEvent* event);
+    QPoint windowPoint(const QMouseEvent* event) const;
+    void showHint(QHelpEvent* event);
+    void updateCursor(QPoint windowPos);
+
+    ElementPictures pictures_;
+    game::Device device_;
+    SchedulerDriver driver_;
+    QMenu* menu_ = nullptr;
+    std::function<void()> firstActivation_;
+    // The element that took the press; it keeps the mouse until every button is up.
+    std::optional<lcd::Element> capture_;
+    Qt::CursorShape cursorShape_ = Qt::ArrowCursor;
+};
+
+}  // namespace quillfin::app

@@ -1,0 +1,40 @@
+#include "app/SchedulerDriver.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace quillfin::app {
+
+SchedulerDriver::SchedulerDriver(timing::Scheduler& scheduler) : scheduler_(scheduler)
+{
+    timer_.setSingleShot(true);
+    // A coarse timer may fire up to 5 % late; the game tick's rhythm would wobble.
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { wake(); });
+}
+
+void SchedulerDriver::sync()
+{
+    const std::optional<timing::TimeMs> due = scheduler_.nextDue();
+    if (!due) {
+        timer_.stop();
+        armedFor_.reset();
+        return;
+    }
+    if (armedFor_ == due && timer_.isActive())
+        return;
+    const timing::TimeMs wait = std::clamp<timing::TimeMs>(*due - scheduler_.now(), 0,
+                                                           std::numeric_limits<int>::max());
+    timer_.start(static_cast<int>(wait));
+    armedFor_ = due;
+}
+
+void SchedulerDriver::wake()
+{
+    armedFor_.reset();
+    // An early wake (the clock counts whole milliseconds) fires nothing and simply re-arms.
+    scheduler_.runDue();
+    sync();
+}
+
+}  // namespace quillfin::app

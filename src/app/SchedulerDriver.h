@@ -1,0 +1,34 @@
+#pragma once
+
+#include "timing/Scheduler.h"
+
+#include <QTimer>
+
+#include <optional>
+
+namespace quillfin::app {
+
+// Lets the Qt event loop drive the device's timers: one precise single-shot wake-up at the
+// scheduler's next due moment, on the scheduler's own clock. Between events nothing runs.
+class SchedulerDriver {
+public:
+    explicit SchedulerDriver(timing::Scheduler& scheduler);
+    SchedulerDriver(const SchedulerDriver&) = delete;
+    SchedulerDriver& operator=(const SchedulerDriver&) = delete;
+
+    // Re-arms the wake-up for the scheduler's present plan. Call after anything that may have
+    // switched a timer; it costs nothing when the plan has not changed.
+    void sync();
+
+    // Whether a wake-up is pending, and for which device-time moment.
+    std::optional<timing::TimeMs> armedFor() const { return armedFor_; }
+
+private:
+    void wake();
+
+    timing::Scheduler& scheduler_;
+    QTimer timer_;
+    std::optional<timing::TimeMs> armedFor_;
+};
+
+}  // namespace quillfin::app

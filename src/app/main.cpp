@@ -1,0 +1,41 @@
+#include "app/AppHost.h"
+#include "app/DeviceWindow.h"
+#include "timing/Clock.h"
+#include "timing/Random.h"
+#include "timing/Scheduler.h"
+#include "timing/TimeOfDay.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+
+int main(int argc, char* argv[])
+{
+    using namespace quillfin;
+
+    app::DeviceWindow::usePhysicalPixels();
+    QApplication application(argc, argv);
+    // The application's own title ("Quillfin (Horvik) Simulator") captions the error reports
+    // and names the desktop entry; it is not set as Qt's display name, which would be appended
+    // to every window caption.
+    QApplication::setOrganizationName(QStringLiteral("Brenlow"));
+    QApplication::setApplicationName(QStringLiteral("Quillfin"));
+    if (QFile::exists(QStringLiteral(":/assets/icon-256.png"))) {
+        QIcon icon(QStringLiteral(":/assets/icon-256.png"));
+        if (QFile::exists(QStringLiteral(":/assets/icon-32.png")))
+            icon.addFile(QStringLiteral(":/assets/icon-32.png"));
+        QApplication::setWindowIcon(icon);
+    }
+
+    // Everything the device hears of the outside world, alive as long as the window.
+    timing::SteadyClock clock;
+    timing::Scheduler scheduler(clock);
+    timing::SystemTimeOfDay timeOfDay;
+    timing::SeededRandom random(timeOfDay);
+    app::AppHost host;
+
+    app::DeviceWindow form1(scheduler, timeOfDay, random, host);
+    form1.move(-650, -400);
+    form1.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillfin::services {
+
+// Sound output on SDL's audio device: three independent channels (0 start, 1 fish, 2 catch),
+// each holding one sound in the device's format and mixed in the audio callback. The device is
+// opened on the first openSound and closed with this object. All calls come from one thread
+// (the GUI thread); play and stop hand their command to the callback without waiting for it.
+class SdlAudio {
+public:
+    static constexpr int kChannelCount = 3;
+    // Device format: 16-bit mono at this rate, in blocks short enough to start a play within
+    // about 6 ms of the call.
+    static constexpr int kRate = 44100;
+    static constexpr int kBlockFrames = 256;
+
+    struct SoundOpen {
+        bool ok = false;
+        long long lengthMs = 0;
+        std::string error;
+    };
+
+    SdlAudio();
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // Loads the wave file at path into the channel (stopping what it played) and returns the
+    // sound's length in ms, or why it cannot be played: the file, or no audio device.
+    SoundOpen openSound(int channel, const std::string& path);
+    // Plays the channel's sound from fromMs to its end; a play already running is replaced.
+    void playSound(int channel, long long fromMs);
+    // Silences the channel from the next block on.
+    void stopSound(int channel);
+
+    // How plays reach the device: the number the callback has taken up on the channel, and the
+    // moment (steady clock) the callback that took up the latest one began.
+    std::uint64_t playsTakenUp(int channel) const;
+    std::chrono::steady_clock::time_point lastTakeUp(int channel) const;
+
+private:
+    struct Channel {
+        std::vector<std::int16_t> samples;  // replaced only while the device is locked
+        // Written by the caller's thread: generation in the high half; start frame + 1 in the
+        // low half, 0 meaning stop. A new generation is a new command for the callback.
+        std::atomic<std::uint64_t> command{0};
+        std::uint32_t generation = 0;  // caller's thread only
+        // The callback's own state.
+        std::uint32_t seenGeneration = 0;
+        std::size_t cursor = 0;
+        bool active = false;
+        std::atomic<std::uint64_t> takenUp{0};
+        std::atomic<std::int64_t> takenUpAtNs{0};
+    };
+
+    static void callback(void* self, std::uint8_t* stream, int bytes);
+    void mix(std::int16_t* out, int frames);
+    bool openDevice(std::string& error);
+    void send(Channel& ch, std::uint32_t startPlusOne);
+
+    bool subsystem_ = false;
+    std::uint32_t device_ = 0;
+    std::array<Channel, kChannelCount> channels_;
+};
+
+}  // namespace quillfin::services

@@ -1,0 +1,12 @@
+# The core stays standard C++: no file under its folders may include a Qt or SDL header.
+file(GLOB_RECURSE sources ${SOURCE_DIR}/src/timing/* ${SOURCE_DIR}/src/lcd/* ${SOURCE_DIR}/src/game/*)
+set(offenders "")
+foreach(f ${sources})
+  file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]*|SDL[^>\"]*|Qt[^>\"]*)[>\"/]")
+  if(hits)
+    list(APPEND offenders "${f}: ${hits}")
+  endif()
+endforeach()
+if(offenders)
+  message(FATAL_ERROR "platform headers in the core:\n${offenders}")
+endif()
