@@ -27,11 +27,20 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+werror() { if [ -n "${CI:-}" ]; then echo ON; else echo OFF; fi; }
+
 build() {
-  local werror=OFF
-  [ -n "${CI:-}" ] && werror=ON
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFIN_WERROR="$werror"
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFIN_WERROR="$(werror)"
   cmake --build build -j"$(nproc)"
+}
+
+# The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer; the end-to-end
+# runs of the real program are left to the plain build.
+sanitized_tests() {
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLFIN_SANITIZE=ON -DQUILLFIN_BENCH=OFF \
+        -DQUILLFIN_WERROR="$(werror)"
+  cmake --build build-asan -j"$(nproc)"
+  ctest --test-dir build-asan --output-on-failure -LE e2e
 }
 
 case "${1:-}" in
@@ -45,6 +54,7 @@ case "${1:-}" in
     install_missing
     build
     ctest --test-dir build --output-on-failure
+    sanitized_tests
     ;;
   *)
     echo "usage: $0 run|test" >&2
