@@ -109,12 +109,6 @@ QSize Desktop::screenSize()
     return QSize(parts[0].toInt(), parts[1].toInt());
 }
 
-void Desktop::moveWindow(WindowId window, QPoint topLeft)
-{
-    xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(window),
-             QString::number(topLeft.x()), QString::number(topLeft.y())});
-}
-
 void Desktop::focus(WindowId window)
 {
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});

@@ -25,7 +25,6 @@ public:
     static QRect geometry(WindowId window);
     static QString title(WindowId window);
     static QSize screenSize();
-    static void moveWindow(WindowId window, QPoint topLeft);
     // Keyboard events go to the focused window; with no window manager nobody else sets it.
     static void focus(WindowId window);
 

@@ -33,14 +33,10 @@ QPoint DeviceSession::centredOrigin()
 
 void DeviceSession::play()
 {
-    if constexpr (kSplashMerged) {
-        const std::optional<Desktop::WindowId> s = splash();
-        if (!s)
-            throw std::runtime_error("no splash dialog to press PLAY on");
-        Desktop::click(Desktop::geometry(*s).topLeft() + kPlayCentre);
-    } else {
-        Desktop::moveWindow(window_, centredOrigin());
-    }
+    const std::optional<Desktop::WindowId> s = splash();
+    if (!s)
+        throw std::runtime_error("no splash dialog to press PLAY on");
+    Desktop::click(Desktop::geometry(*s).topLeft() + kPlayCentre);
     // The device window moves when the program has handled the click.
     const QDeadlineTimer deadline(5000);
     QRect g = Desktop::geometry(window_);

@@ -12,10 +12,6 @@
 
 namespace quillfin::e2e {
 
-// The splash dialog with its PLAY button is still being built on its own branch. Until it is in
-// this build, play() moves the device window to where PLAY puts it; flip this when it lands.
-inline constexpr bool kSplashMerged = false;
-
 // The program from start to the moment it is played: started, its device window found, and
 // (play) brought onto the screen the way the user does it. Throws when a step cannot be done.
 class DeviceSession {

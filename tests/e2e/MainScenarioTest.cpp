@@ -125,19 +125,15 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
 
         // Before PLAY the device waits off the screen; only the splash dialog is in sight.
         EXPECT_EQ(Desktop::geometry(session.window()), QRect(-650, -400, 611, 319));
-        if constexpr (kSplashMerged) {
-            const std::optional<Desktop::WindowId> splash = session.splash();
-            ASSERT_TRUE(splash) << "no splash dialog";
-            const QSize screen = Desktop::screenSize();
-            EXPECT_EQ(Desktop::geometry(*splash),
-                      QRect((screen.width() - 269) / 2, (screen.height() - 293) / 2, 269, 293));
-        }
+        const std::optional<Desktop::WindowId> splash = session.splash();
+        ASSERT_TRUE(splash) << "no splash dialog";
+        const QSize screenSize = Desktop::screenSize();
+        EXPECT_EQ(Desktop::geometry(*splash),
+                  QRect((screenSize.width() - 269) / 2, (screenSize.height() - 293) / 2, 269, 293));
         session.play();
         ASSERT_EQ(session.origin(), DeviceSession::centredOrigin()) << "PLAY does not centre the device";
-        if constexpr (kSplashMerged) {
-            EXPECT_TRUE(Desktop::windows(session.process().pid(), QString::fromLatin1(DeviceSession::kSplashTitle)).isEmpty())
-                << "the splash dialog is still shown after PLAY";
-        }
+        EXPECT_TRUE(Desktop::windows(session.process().pid(), QString::fromLatin1(DeviceSession::kSplashTitle)).isEmpty())
+            << "the splash dialog is still shown after PLAY";
         const Screen& screen = session.screen();
 
         {
@@ -297,16 +293,11 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
             800, QStringLiteral("main-best-after-restart"));
         EXPECT_TRUE(best) << "the best score " << finalScore << " is not shown: " << lcdOf().describe(best.last).toStdString();
 
-        if constexpr (kSplashMerged) {
-            Desktop::key(QStringLiteral("Escape"));
-            EXPECT_TRUE(session.process().waitForExit(5000)) << "Esc did not end the program";
-            EXPECT_TRUE(session.process().exitedNormally());
-            EXPECT_EQ(session.process().exitCode(), 0);
-        } else {
-            // Pending: Esc is the menu's Exit shortcut, which comes with the splash dialog;
-            // until then the run is ended from outside.
-            session.process().stop();
-        }
+        // Esc is the menu's Exit shortcut while the device window has the keyboard.
+        Desktop::key(QStringLiteral("Escape"));
+        EXPECT_TRUE(session.process().waitForExit(5000)) << "Esc did not end the program";
+        EXPECT_TRUE(session.process().exitedNormally());
+        EXPECT_EQ(session.process().exitCode(), 0);
     }
 }
 
