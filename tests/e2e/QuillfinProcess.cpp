@@ -1,6 +1,7 @@
 #include "QuillfinProcess.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
 
 #include <stdexcept>
@@ -28,6 +29,7 @@ void QuillfinProcess::start()
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process_.setProcessEnvironment(env);
     process_.setWorkingDirectory(options_.runDir);
+    process_.setStandardErrorFile(stderrDir_.filePath(QStringLiteral("stderr")));
     process_.setProgram(QDir(options_.runDir).filePath(QStringLiteral("quillfin")));
     process_.start();
     if (!process_.waitForStarted(10000))
@@ -70,8 +72,8 @@ void QuillfinProcess::stop()
 
 QString QuillfinProcess::standardError()
 {
-    stderr_ += process_.readAllStandardError();
-    return QString::fromLocal8Bit(stderr_);
+    QFile f(stderrDir_.filePath(QStringLiteral("stderr")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
 }
 
 }  // namespace quillfin::e2e

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -46,7 +47,7 @@ public:
 private:
     Options options_;
     QProcess process_;
-    QByteArray stderr_;
+    QTemporaryDir stderrDir_;  // stderr goes to a file: complete whenever it is read
 };
 
 }  // namespace quillfin::e2e

@@ -74,7 +74,9 @@ TEST_P(StartupSoundFailure, ShowsTheErrorBoxNamesTheFileOnStderrAndEndsAfterOk)
     QuillfinProcess program({run.path(), config.path(), QStringLiteral("dummy"), {}});
     program.start();
     const std::optional<Desktop::WindowId> box = Desktop::waitForWindow(program.pid(), QStringLiteral("Error"), 15000);
-    ASSERT_TRUE(box) << "no error box; stderr: " << program.standardError().toStdString();
+    ASSERT_TRUE(box) << "no error box; device window shown: "
+                     << !Desktop::windows(program.pid(), QString::fromLatin1(QuillfinProcess::kDeviceTitle)).isEmpty()
+                     << "; stderr: " << program.standardError().toStdString();
     EXPECT_EQ(Desktop::windows(program.pid(), QStringLiteral("Error")).size(), 1) << "more than one error box";
 
     // It is on the screen and shows something: not an empty, single-coloured area.

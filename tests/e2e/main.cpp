@@ -1,5 +1,5 @@
 // The end-to-end tests need an X server (xvfb-run gives them one) and the program's run folder.
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "e2e_tests: no DISPLAY; run them under xvfb-run (ctest does)\n");
         return EXIT_FAILURE;
     }
-    QCoreApplication app(argc, argv);
+    // Held for the whole run: an X server whose last client leaves resets itself, and a program
+    // that starts in that moment cannot connect. Between two tests nobody else may be connected.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
