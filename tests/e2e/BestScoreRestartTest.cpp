@@ -3,11 +3,15 @@
 #include "Desktop.h"
 #include "DeviceSession.h"
 #include "E2eSupport.h"
+#include "QuillfinProcess.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace quillfin::e2e {
 namespace {
@@ -43,6 +47,18 @@ TEST(BestScoreRestart, GameBStartsWithTheStoredBestScore)
         QStringLiteral("best-score-b-then-zero"));
     EXPECT_TRUE(zero) << "the score 000 does not follow: " << lcdOf().describe(zero.last).toStdString();
     session.process().stop();
+}
+
+// The desktop's logout and `kill` end the program: the sound library must not swallow SIGTERM.
+TEST(ProgramEnd, SigtermEndsTheProgramWithItsSoundOpen)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    QuillfinProcess program({runDir(), config.path(), QStringLiteral("dummy"), {}});
+    program.start();
+    ASSERT_TRUE(program.waitForDeviceWindow());
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.pid()), SIGTERM), 0);
+    EXPECT_TRUE(program.waitForExit(3000)) << "still running 3 s after SIGTERM";
 }
 
 }  // namespace

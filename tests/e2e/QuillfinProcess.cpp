@@ -63,7 +63,7 @@ void QuillfinProcess::stop()
     if (!running())
         return;
     process_.terminate();
-    // The sound library takes SIGTERM for itself and the program lives on; do not wait long.
+    // A program that ignored SIGTERM must not hold up the suite.
     if (!process_.waitForFinished(1000)) {
         process_.kill();
         process_.waitForFinished(5000);
