@@ -17,8 +17,9 @@ HZ=$(getconf CLK_TCK)
 measure() {
     local seconds=$1; shift
     local c0 t0 w0 c1 t1 w1
-    declare -A before
-    while IFS=: read -r name count; do before[$name]=$count; done < <(ctx_by_thread "$QF_PID")
+    declare -A before before_cpu
+    while IFS=: read -r name count ticks; do before[$name]=$count; before_cpu[$name]=$ticks; done \
+        < <(ctx_by_thread "$QF_PID")
     c0=$(cpu_ticks "$QF_PID"); w0=$(ctx_switches "$QF_PID"); t0=$(now_ns)
     "$@" "$seconds"
     c1=$(cpu_ticks "$QF_PID"); w1=$(ctx_switches "$QF_PID"); t1=$(now_ns)
@@ -26,9 +27,10 @@ measure() {
         s = ns / 1e9
         printf "  CPU %.3f %% of one core (%d ticks of 1/%d s in %.1f s); %.1f context switches/s\n",
                100 * c / hz / s, c, hz, s, w / s }'
-    while IFS=: read -r name count; do
-        awk -v n="$name" -v d="$((count - ${before[$name]:-0}))" -v s="$seconds" \
-            'BEGIN { if (d > 0) printf "    thread %-28s %8.1f switches/s\n", n, d / s }'
+    while IFS=: read -r name count ticks; do
+        awk -v n="$name" -v d="$((count - ${before[$name]:-0}))" -v c="$((ticks - ${before_cpu[$name]:-0}))" \
+            -v s="$seconds" -v hz="$HZ" \
+            'BEGIN { if (d > 0 || c > 0) printf "    thread %-24s %8.1f switches/s %7.3f %% CPU\n", n, d / s, 100 * c / hz / s }'
     done < <(ctx_by_thread "$QF_PID")
 }
 

@@ -66,11 +66,12 @@ ctx_switches() {
     echo "$total"
 }
 
-# Context switches per thread, "name:count" lines.
+# Context switches and CPU ticks per thread, "name:switches:ticks" lines.
 ctx_by_thread() {
     for t in /proc/"$1"/task/*; do
-        printf '%s(%s):%s\n' "$(cat "$t/comm")" "${t##*/}" \
-            "$(awk '/ctxt_switches/ {s += $2} END {print s}' "$t/status")"
+        printf '%s(%s):%s:%s\n' "$(cat "$t/comm")" "${t##*/}" \
+            "$(awk '/ctxt_switches/ {s += $2} END {print s}' "$t/status")" \
+            "$(sed 's/.*) //' "$t/stat" | awk '{print $12 + $13}')"
     done
 }
 
