@@ -1,5 +1,8 @@
 #include "app/AppHost.h"
 #include "app/DeviceWindow.h"
+#include "dialogs/AboutForm.h"
+#include "dialogs/Fonts.h"
+#include "dialogs/SplashForm.h"
 #include "timing/Clock.h"
 #include "timing/Random.h"
 #include "timing/Scheduler.h"
@@ -20,6 +23,7 @@ int main(int argc, char* argv[])
     // to every window caption.
     QApplication::setOrganizationName(QStringLiteral("Brenlow"));
     QApplication::setApplicationName(QStringLiteral("Quillfin"));
+    dialogs::installFontSubstitutions();
     if (QFile::exists(QStringLiteral(":/assets/icon-256.png"))) {
         QIcon icon(QStringLiteral(":/assets/icon-256.png"));
         if (QFile::exists(QStringLiteral(":/assets/icon-32.png")))
@@ -34,8 +38,17 @@ int main(int argc, char* argv[])
     timing::SeededRandom random(timeOfDay);
     app::AppHost host;
 
+    // Start-up order: the device (its creation opens the store and the sounds), the about
+    // window (hidden), then the splash, shown at once, centred. The device window waits
+    // off-screen until PLAY brings it to the middle of the screen.
     app::DeviceWindow form1(scheduler, timeOfDay, random, host);
     form1.move(-650, -400);
+    dialogs::AboutForm aboutForm;
+    dialogs::SplashForm splashForm(&form1, &aboutForm, [&form1] { form1.device().PM_8HiscoreClick(); });
+    splashForm.show();
+    form1.setPopupMenu(splashForm.popupMenu());
+    form1.setFirstActivationHandler([&splashForm] { splashForm.bringUp(); });
+
     form1.show();
     return QApplication::exec();
 }

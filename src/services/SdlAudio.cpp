@@ -85,16 +85,16 @@ SdlAudio::SoundOpen SdlAudio::openSound(int channel, const std::string& path)
         const std::string cause = std::strerror(errno);
         return failure("Cannot open sound file '" + path + "': " + sdlError() + " (" + cause + ")");
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec fileFormat{};
     Uint8* wav = nullptr;
     Uint32 wavBytes = 0;
-    if (!SDL_LoadWAV_RW(file, 1, &spec, &wav, &wavBytes))
+    if (!SDL_LoadWAV_RW(file, 1, &fileFormat, &wav, &wavBytes))
         return failure("Cannot read sound file '" + path + "' as WAV: " + sdlError());
 
     // The whole sound is converted in one pass. SDL_AudioCVT rather than SDL_AudioStream:
     // the stream's flush keeps back the resampler's tail, cutting sounds short.
     SDL_AudioCVT cvt{};
-    const int build = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kRate);
+    const int build = SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_S16SYS, 1, kRate);
     std::vector<Uint8> work;
     bool converted = build >= 0;
     if (converted) {

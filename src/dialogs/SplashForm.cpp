@@ -1,0 +1,244 @@
+#include "dialogs/SplashForm.h"
+
+#include "dialogs/AboutForm.h"
+#include "dialogs/Fonts.h"
+#include "dialogs/Labels.h"
+#include "dialogs/LinkLabel.h"
+#include "dialogs/Placement.h"
+#include "dialogs/ShellOpener.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+
+namespace quillfin::dialogs {
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kAqua(0, 255, 255);
+const QColor kLightGrey(227, 227, 227);
+// The PLAY button wears a dark face so that its light grey caption reads on the black window.
+const QColor kPlayFace(58, 58, 58);
+
+QRect screenRect(const QWidget* widget)
+{
+    const QScreen* screen = widget->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+} // namespace
+
+SplashForm::SplashForm(QWidget* deviceWindow, AboutForm* about, std::function<void()> resetHiScores,
+                       ShellOpener* opener, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      deviceWindow_(deviceWindow),
+      about_(about),
+      resetHiScores_(std::move(resetHiScores)),
+      opener_(opener ? opener : &ShellOpener::desktop())
+{
+    setObjectName(QStringLiteral("SplashForm"));
+    setWindowTitle(QStringLiteral("About Quillfin..."));
+    setFixedSize(kClientWidth, kClientHeight);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+
+    buildControls();
+    buildMenu();
+}
+
+SplashForm::~SplashForm() = default;
+
+QUrl SplashForm::homePage()
+{
+    return QUrl(QStringLiteral("https://quillfin.example.org/"));
+}
+
+QUrl SplashForm::mailAddress()
+{
+    return QUrl(QStringLiteral("mailto:team@quillfin.example.org"));
+}
+
+void SplashForm::buildControls()
+{
+    const QFont heading = pixelFont(QStringLiteral("Arial"), 12, true);
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    placeLabel(this, QStringLiteral("La_Title"), {10, 16, 249, 15}, QStringLiteral("Quillfin (Horvik) Simulator"),
+               heading, kWhite, centred);
+    placeLabel(this, QStringLiteral("La_Version"), {87, 32, 96, 15}, QStringLiteral("Version 1.01"), heading, kWhite,
+               centred);
+    placePicture(this, QStringLiteral("Im_Piccina"), {34, 75, 200, 119}, QStringLiteral(":/assets/Im_Piccina.png"));
+
+    const QFont link = pixelFont(QStringLiteral("Arial"), 12, false, true);
+    auto* http = new LinkLabel(homePage(), this);
+    styleLabel(http, QStringLiteral("La_Http"), {36, 212, 198, 15}, link, kAqua, centred);
+    connect(http, &LinkLabel::clicked, this, &SplashForm::La_HttpClick);
+    auto* email = new LinkLabel(mailAddress(), this);
+    styleLabel(email, QStringLiteral("La_Email"), {24, 234, 222, 15}, link, kAqua, centred);
+    connect(email, &LinkLabel::clicked, this, &SplashForm::La_EmailClick);
+
+    auto* play = new QPushButton(QStringLiteral("- PLAY -"), this);
+    play->setObjectName(QStringLiteral("Puls_Play"));
+    play->setGeometry(102, 258, 65, 25);
+    play->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, true));
+    play->setCursor(Qt::PointingHandCursor);
+    play->setFocusPolicy(Qt::NoFocus);
+    play->setAutoDefault(false);
+    QPalette face = play->palette();
+    face.setColor(QPalette::ButtonText, kLightGrey);
+    face.setColor(QPalette::Button, kPlayFace);
+    face.setColor(QPalette::Window, kPlayFace);
+    play->setPalette(face);
+    connect(play, &QPushButton::clicked, this, &SplashForm::Puls_PlayClick);
+}
+
+void SplashForm::buildMenu()
+{
+    menu_ = std::make_unique<QMenu>();
+    menu_->setObjectName(QStringLiteral("PM_Menu"));
+
+    // Widget-bound shortcuts: they act only through the widget that holds the action. The
+    // menu holds them, and the device window dispatches them itself while it has the focus,
+    // so the keys are dead while the splash or the about window is the active one.
+    auto item = [this](const char* name, const QString& caption, const QKeySequence& key, void (SplashForm::*slot)()) {
+        QAction* action = menu_->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    auto separator = [this](const char* name) { menu_->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+
+    QAction* about = item("PM_1About", QStringLiteral("About..."), QKeySequence(Qt::Key_F1), &SplashForm::PM_1AboutClick);
+    menu_->setDefaultAction(about);
+    QFont bold = about->font();
+    bold.setBold(true);
+    about->setFont(bold);
+    separator("PM_2N1");
+    item("PM_3Readme", QStringLiteral("View 'Readme.txt'"), QKeySequence(Qt::Key_F2), &SplashForm::PM_3ReadmeClick);
+    item("PM_4Whatsnew", QStringLiteral("View 'Whatsnew.txt'"), QKeySequence(Qt::Key_F3),
+         &SplashForm::PM_4WhatsnewClick);
+    separator("PM_5N2");
+    // There is no manual program to open: the item stays greyed for good.
+    item("PM_6Instruct", QStringLiteral("Open 'Manual.exe'"), QKeySequence(Qt::Key_F4), &SplashForm::PM_6InstructClick)
+        ->setEnabled(false);
+    separator("PM_7N3");
+    item("PM_8Hiscore", QStringLiteral("Reset Hi-Scores"), QKeySequence(), &SplashForm::PM_8HiscoreClick);
+    separator("PM_9N4");
+    item("PM_10Exit", QStringLiteral("E&xit"), QKeySequence(Qt::Key_Escape), &SplashForm::PM_10ExitClick);
+}
+
+QMenu* SplashForm::popupMenu() const
+{
+    return menu_.get();
+}
+
+void SplashForm::bringUp()
+{
+    if (retired_)
+        return;
+    show();
+    raise();
+    activateWindow();
+}
+
+void SplashForm::setVisible(bool visible)
+{
+    if (visible && retired_)
+        return;
+    QWidget::setVisible(visible);
+}
+
+void SplashForm::showEvent(QShowEvent* event)
+{
+    if (!centred_) {
+        centred_ = true;
+        const QRect screen = screenRect(this);
+        move(screen.topLeft() + centredOrigin(screen.size(), frameGeometry().size()));
+    }
+    QWidget::showEvent(event);
+}
+
+void SplashForm::closeEvent(QCloseEvent* event)
+{
+    // The window manager's close (Alt+F4 and the like) is refused: PLAY is the only way out.
+    // A close the program asks for itself, as when the application quits, goes through.
+    if (event->spontaneous() && isVisible())
+        event->ignore();
+    else
+        event->accept();
+}
+
+void SplashForm::Puls_PlayClick()
+{
+    if (deviceWindow_) {
+        const QRect screen = screenRect(deviceWindow_);
+        deviceWindow_->move(screen.topLeft() + centredOrigin(screen.size(), deviceWindow_->frameGeometry().size()));
+    }
+    retired_ = true;
+    hide();
+}
+
+void SplashForm::La_HttpClick()
+{
+    opener_->open(homePage());
+}
+
+void SplashForm::La_EmailClick()
+{
+    opener_->open(mailAddress());
+}
+
+void SplashForm::PM_1AboutClick()
+{
+    if (about_)
+        about_->showAbout();
+}
+
+void SplashForm::PM_3ReadmeClick()
+{
+    openDocument(QStringLiteral("readme.txt"));
+}
+
+void SplashForm::PM_4WhatsnewClick()
+{
+    openDocument(QStringLiteral("whatsnew.txt"));
+}
+
+void SplashForm::PM_6InstructClick()
+{
+    openDocument(QStringLiteral("Manual.EXE"));
+}
+
+void SplashForm::PM_8HiscoreClick()
+{
+    if (resetHiScores_)
+        resetHiScores_();
+}
+
+void SplashForm::PM_10ExitClick()
+{
+    // Queued, so the menu finishes closing before the loop winds down.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+}
+
+void SplashForm::openDocument(const QString& relativePath)
+{
+    // The documents sit in the folder the program was started from, not beside the binary.
+    opener_->open(QUrl::fromLocalFile(QDir::cleanPath(QDir::current().absoluteFilePath(relativePath))));
+}
+
+} // namespace quillfin::dialogs

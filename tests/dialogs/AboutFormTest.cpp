@@ -1,0 +1,54 @@
+#include "dialogs/AboutForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using quillfin::dialogs::AboutForm;
+
+namespace {
+
+TEST(AboutForm, FirstShownAtTheCornerThenWhereTheUserLeftIt)
+{
+    AboutForm about;
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About the author..."));
+    EXPECT_EQ(about.size(), QSize(275, 224));
+
+    about.showAbout();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    EXPECT_EQ(about.frameGeometry().topLeft(), QPoint(0, 0));
+
+    about.move(120, 80);
+    QApplication::processEvents();
+    about.showAbout();
+    EXPECT_EQ(about.pos(), QPoint(120, 80));
+}
+
+TEST(AboutForm, CloseButtonHidesWithoutDestroying)
+{
+    QPointer<AboutForm> about = new AboutForm;
+    about->showAbout();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about.data()));
+    about->move(30, 20);
+    QApplication::processEvents();
+
+    // As the title bar's close button asks for it: a spontaneous close on the native window.
+    QCloseEvent request;
+    QSpontaneKeyEvent::setSpontaneous(&request);
+    QCoreApplication::sendEvent(about->windowHandle(), &request);
+    QApplication::processEvents();
+    ASSERT_FALSE(about.isNull());
+    EXPECT_FALSE(about->isVisible());
+
+    about->showAbout();
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->pos(), QPoint(30, 20));
+    delete about.data();
+}
+
+} // namespace

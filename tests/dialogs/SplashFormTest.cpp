@@ -1,0 +1,345 @@
+#include "FakeOpener.h"
+
+#include "dialogs/AboutForm.h"
+#include "dialogs/Placement.h"
+#include "dialogs/SplashForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QCloseEvent>
+#include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using quillfin::dialogs::AboutForm;
+using quillfin::dialogs::centredOrigin;
+using quillfin::dialogs::SplashForm;
+
+namespace {
+
+// The program's three windows as start-up leaves them: a frameless stand-in for the device
+// window parked off the screen, the hidden about window, and the splash shown on top.
+class SplashFixture : public ::testing::Test {
+protected:
+    SplashFixture()
+    {
+        device.setWindowFlags(Qt::FramelessWindowHint);
+        device.setFixedSize(611, 319);
+        device.move(-650, -400);
+        device.show();
+        splash.show();
+    }
+    ~SplashFixture() override { QApplication::processEvents(); }
+
+    QAction* item(const char* name) const { return splash.popupMenu()->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    QWidget device;
+    AboutForm about;
+    FakeOpener opener;
+    int resets = 0;
+    SplashForm splash{&device, &about, [this] { ++resets; }, &opener};
+};
+
+bool activate(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+// --- PLAY -------------------------------------------------------------------------------
+
+TEST_F(SplashFixture, SplashOpensCentredOnItsScreen)
+{
+    const QRect screen = splash.screen()->geometry();
+    EXPECT_EQ(splash.frameGeometry().topLeft(),
+              screen.topLeft() + centredOrigin(screen.size(), splash.frameGeometry().size()));
+    EXPECT_EQ(splash.size(), QSize(269, 293));
+    EXPECT_EQ(splash.windowTitle(), QStringLiteral("About Quillfin..."));
+}
+
+TEST_F(SplashFixture, PlayCentresTheDeviceOnceAndRetiresTheSplashForGood)
+{
+    auto* play = splash.findChild<QPushButton*>(QStringLiteral("Puls_Play"));
+    ASSERT_NE(play, nullptr);
+    QTest::mouseClick(play, Qt::LeftButton);
+
+    const QRect screen = device.screen()->geometry();
+    EXPECT_EQ(device.pos(), screen.topLeft() + centredOrigin(screen.size(), {611, 319}));
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_TRUE(splash.isRetired());
+
+    // Nothing brings it back: not the device window's activation, not a plain show.
+    splash.bringUp();
+    splash.show();
+    EXPECT_FALSE(splash.isVisible());
+
+    // A later drag of the device stays where the user put it.
+    device.move(12, 34);
+    QApplication::processEvents();
+    EXPECT_EQ(device.pos(), QPoint(12, 34));
+    // The menu lives on for the device window.
+    EXPECT_NE(splash.popupMenu(), nullptr);
+}
+
+TEST_F(SplashFixture, PlayIsTheOnlyWayToCloseTheSplash)
+{
+    ASSERT_TRUE(activate(splash));
+    QTest::keyClick(&splash, Qt::Key_Escape);
+    QTest::keyClick(&splash, Qt::Key_Return);
+    QTest::keyClick(&splash, Qt::Key_Space);
+    EXPECT_TRUE(splash.isVisible());
+
+    // The window manager's close request (Alt+F4 and the like) arrives as a spontaneous
+    // close event on the native window.
+    ASSERT_NE(splash.windowHandle(), nullptr);
+    QCloseEvent request;
+    QSpontaneKeyEvent::setSpontaneous(&request);
+    QCoreApplication::sendEvent(splash.windowHandle(), &request);
+    QApplication::processEvents();
+    EXPECT_FALSE(request.isAccepted());
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_FALSE(splash.isRetired());
+}
+
+TEST_F(SplashFixture, PlayTakesNoKeyboardFocus)
+{
+    auto* play = splash.findChild<QPushButton*>(QStringLiteral("Puls_Play"));
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(play->cursor().shape(), Qt::PointingHandCursor);
+}
+
+// --- The menu ---------------------------------------------------------------------------
+
+struct MenuRow {
+    const char* name;
+    const char* caption; // null for a separator
+    QKeySequence shortcut;
+    bool enabled;
+};
+
+TEST_F(SplashFixture, MenuItemsInOrderWithTheirShortcuts)
+{
+    const MenuRow rows[] = {
+        {"PM_1About", "About...", QKeySequence(Qt::Key_F1), true},
+        {"PM_2N1", nullptr, {}, true},
+        {"PM_3Readme", "View 'Readme.txt'", QKeySequence(Qt::Key_F2), true},
+        {"PM_4Whatsnew", "View 'Whatsnew.txt'", QKeySequence(Qt::Key_F3), true},
+        {"PM_5N2", nullptr, {}, true},
+        {"PM_6Instruct", "Open 'Manual.exe'", QKeySequence(Qt::Key_F4), false},
+        {"PM_7N3", nullptr, {}, true},
+        {"PM_8Hiscore", "Reset Hi-Scores", QKeySequence(), true},
+        {"PM_9N4", nullptr, {}, true},
+        {"PM_10Exit", "E&xit", QKeySequence(Qt::Key_Escape), true},
+    };
+    const QMenu* menu = splash.popupMenu();
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(rows)));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const MenuRow& row = rows[i];
+        const QAction* action = actions[static_cast<qsizetype>(i)];
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(action->objectName(), QString::fromLatin1(row.name));
+        EXPECT_EQ(action->isSeparator(), row.caption == nullptr);
+        if (row.caption) {
+            EXPECT_EQ(action->text(), QString::fromLatin1(row.caption));
+            EXPECT_EQ(action->shortcut(), row.shortcut);
+            EXPECT_EQ(action->isEnabled(), row.enabled);
+            // Bound to the menu's holder, never application-wide.
+            EXPECT_EQ(action->shortcutContext(), Qt::WidgetShortcut);
+        }
+    }
+    EXPECT_EQ(menu->defaultAction(), item("PM_1About"));
+    EXPECT_TRUE(item("PM_1About")->font().bold());
+}
+
+TEST_F(SplashFixture, GreyedManualItemDoesNothingByClickKeyOrTrigger)
+{
+    QMenu* menu = splash.popupMenu();
+    QAction* manual = item("PM_6Instruct");
+
+    menu->popup(QPoint(100, 100));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(manual).center());
+    QTest::keyClick(menu, Qt::Key_F4);
+    menu->hide();
+    manual->trigger();
+
+    // A host that dispatches the menu's keys, as the device window does, gets nothing either.
+    QWidget host;
+    host.addActions(menu->actions());
+    host.setFocusPolicy(Qt::StrongFocus);
+    ASSERT_TRUE(activate(host));
+    host.setFocus();
+    QTest::keyClick(&host, Qt::Key_F4);
+
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_FALSE(manual->isEnabled());
+}
+
+TEST_F(SplashFixture, ShortcutsAreDeadWhileADialogIsActive)
+{
+    // The device window may hold the menu's actions itself; even so its keys stay its own.
+    device.addActions(splash.popupMenu()->actions());
+    ASSERT_TRUE(activate(splash));
+    QTest::keyClick(&splash, Qt::Key_F1);
+    QTest::keyClick(&splash, Qt::Key_F2);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_TRUE(opener.opened.isEmpty());
+
+    about.showAbout();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+    QTest::keyClick(&about, Qt::Key_F3);
+    QTest::keyClick(&about, Qt::Key_Escape);
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_TRUE(about.isVisible());
+    EXPECT_TRUE(splash.isVisible());
+}
+
+TEST_F(SplashFixture, AHostHoldingTheMenuKeysReachesTheItems)
+{
+    // The contract with the device window: while it has the focus, F1 shows the about window.
+    QWidget host;
+    host.addActions(splash.popupMenu()->actions());
+    host.setFocusPolicy(Qt::StrongFocus);
+    ASSERT_TRUE(activate(host));
+    host.setFocus();
+    QTest::keyClick(&host, Qt::Key_F1);
+    EXPECT_TRUE(about.isVisible());
+}
+
+// --- Documents and links ----------------------------------------------------------------
+
+// Runs a test in a fresh working directory and puts the old one back afterwards.
+class WorkingDirectory {
+public:
+    WorkingDirectory() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
+    ~WorkingDirectory() { QDir::setCurrent(previous_); }
+    QString file(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+    void create(const QString& name) const
+    {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("text\n");
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+TEST_F(SplashFixture, DocumentItemsOpenFilesOfTheWorkingDirectory)
+{
+    const struct {
+        const char* item;
+        const char* file;
+    } cases[] = {{"PM_3Readme", "readme.txt"}, {"PM_4Whatsnew", "whatsnew.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        WorkingDirectory cwd;
+        cwd.create(QString::fromLatin1(c.file));
+        opener.opened.clear();
+        item(c.item)->trigger();
+        ASSERT_EQ(opener.opened.size(), 1);
+        EXPECT_EQ(opener.opened.front(), QUrl::fromLocalFile(cwd.file(QString::fromLatin1(c.file))));
+        EXPECT_TRUE(QFile::exists(opener.opened.front().toLocalFile()));
+    }
+}
+
+TEST_F(SplashFixture, MissingReadmeChangesNothing)
+{
+    WorkingDirectory cwd;
+    const auto visibleWindows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible() ? 1 : 0;
+        return n;
+    };
+    const int before = visibleWindows();
+    item("PM_3Readme")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(cwd.file(QStringLiteral("readme.txt")))});
+    EXPECT_EQ(visibleWindows(), before);
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(SplashFixture, EachLinkShowsExactlyWhatItsClickOpens)
+{
+    const struct {
+        const char* label;
+        QUrl target;
+    } cases[] = {{"La_Http", SplashForm::homePage()}, {"La_Email", SplashForm::mailAddress()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto* label = splash.findChild<QLabel*>(QString::fromLatin1(c.label));
+        ASSERT_NE(label, nullptr);
+        opener.opened.clear();
+        QTest::mouseClick(label, Qt::LeftButton);
+        ASSERT_EQ(opener.opened.size(), 1);
+        EXPECT_EQ(opener.opened.front(), c.target);
+        EXPECT_EQ(label->text(), c.target.toString());
+        EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
+        // A right click is no click.
+        QTest::mouseClick(label, Qt::RightButton);
+        EXPECT_EQ(opener.opened.size(), 1);
+    }
+    EXPECT_EQ(SplashForm::mailAddress().scheme(), QStringLiteral("mailto"));
+}
+
+// --- Reset, About, Exit ------------------------------------------------------------------
+
+TEST_F(SplashFixture, ResetItemResetsTheScoresOncePerChoice)
+{
+    item("PM_8Hiscore")->trigger();
+    EXPECT_EQ(resets, 1);
+    // Also after PLAY: the menu keeps serving the device window.
+    splash.Puls_PlayClick();
+    item("PM_8Hiscore")->trigger();
+    EXPECT_EQ(resets, 2);
+}
+
+TEST_F(SplashFixture, AboutItemShowsTheOneAboutWindowAndOnlyRaisesItWhenOpen)
+{
+    item("PM_1About")->trigger();
+    ASSERT_TRUE(about.isVisible());
+    EXPECT_EQ(about.frameGeometry().topLeft(), QPoint(0, 0));
+
+    about.move(40, 50);
+    QApplication::processEvents();
+    item("PM_1About")->trigger();
+    EXPECT_TRUE(about.isVisible());
+    EXPECT_EQ(about.pos(), QPoint(40, 50));
+
+    int abouts = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        abouts += qobject_cast<AboutForm*>(w) ? 1 : 0;
+    EXPECT_EQ(abouts, 1);
+}
+
+TEST_F(SplashFixture, ExitEndsTheLoopEvenWithTheSplashUp)
+{
+    item("PM_10Exit")->trigger();
+    // The request is queued: nothing has ended yet.
+    EXPECT_TRUE(splash.isVisible());
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(42); });
+    guard.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
+} // namespace
