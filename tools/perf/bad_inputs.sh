@@ -30,7 +30,7 @@ other_windows() {
     for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
         local n
         n=$(xdotool getwindowname "$w" 2>/dev/null)
-        [ "$n" = "$WINDOW_TITLE" ] && continue
+        [ "$n" = "$WINDOW_TITLE" ] || [ "$n" = "$SPLASH_TITLE" ] && continue
         [ -z "$n" ] && continue
         echo "$w $n"
     done

@@ -6,6 +6,10 @@ PERF_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 RUN_DIR="${RUN_DIR:-$PERF_ROOT/build/run}"
 QUILLFIN="${QUILLFIN:-$RUN_DIR/quillfin}"
 WINDOW_TITLE="Quillfin Simulator"
+SPLASH_TITLE="About Quillfin..."
+# The splash dialog's PLAY button, in its window's coordinates.
+PLAY_X=134
+PLAY_Y=270
 
 # The TIME button's middle, in window coordinates.
 TIME_X=83
@@ -21,9 +25,17 @@ start_quillfin() {
     QF_PID=$!
 }
 
-# Waits for the device window, moves it on screen and gives it the focus; sets QF_WIN.
+# Waits for the device window, lets PLAY bring it in (when the splash dialog is there),
+# moves it to 100,100 so that screenshots can be cropped alike, and gives it the focus.
+# Sets QF_WIN.
 place_window() {
     QF_WIN=$(xdotool search --sync --name "$WINDOW_TITLE" | head -n1)
+    local splash
+    splash=$(xdotool search --onlyvisible --name "$SPLASH_TITLE" 2>/dev/null | head -n1)
+    if [ -n "$splash" ]; then
+        xdotool mousemove --window "$splash" "$PLAY_X" "$PLAY_Y" click 1
+        sleep 0.3
+    fi
     xdotool windowmove "$QF_WIN" 100 100
     xdotool windowfocus "$QF_WIN"
     sleep 0.3
