@@ -13,10 +13,11 @@ BENCH="${STARTUP_BENCH:-$PERF_ROOT/build/bench/startup_bench}"
 median() { sort -n | awk '{v[NR] = $1} END {m = v[int((NR + 1) / 2)]; printf "median %.1f ms, min %.1f, max %.1f (%d runs)", m, v[1], v[NR], NR}'; }
 
 bench_runs() {
-    local platform=$1 i t0 out frame
+    local platform=$1 i t0 out frame config
     for ((i = 0; i < RUNS; ++i)); do
+        config=$(mktemp -d)
         t0=$(now_ns)
-        out=$(cd "$RUN_DIR" && QT_QPA_PLATFORM=$platform XDG_CONFIG_HOME="$(mktemp -d)" SDL_AUDIODRIVER=dummy \
+        out=$(cd "$RUN_DIR" && QT_QPA_PLATFORM=$platform XDG_CONFIG_HOME="$config" SDL_AUDIODRIVER=dummy \
               "$BENCH" 2>/dev/null)
         frame=$(sed -n 's/.*first_frame_epoch_ns=\([0-9]*\).*/\1/p' <<<"$out")
         awk -v a="$t0" -v b="$frame" 'BEGIN { printf "%.2f\n", (b - a) / 1e6 }'
@@ -24,6 +25,7 @@ bench_runs() {
 }
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "(launch = just before the fork; includes the shell's fork and exec, about 1-3 ms)"
 echo "startup_bench, launch to first painted frame, offscreen: $(bench_runs offscreen | median)"
 echo "startup_bench, launch to first painted frame, xcb:       $(bench_runs xcb | median)"
 
