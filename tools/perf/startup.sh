@@ -29,22 +29,26 @@ echo "(launch = just before the fork; includes the shell's fork and exec, about 
 echo "startup_bench, launch to first painted frame, offscreen: $(bench_runs offscreen | median)"
 echo "startup_bench, launch to first painted frame, xcb:       $(bench_runs xcb | median)"
 
+# $1: the title to wait for (a regular expression).
 real_runs() {
-    local i t0 t1
+    local title=$1 i t0 t1
     for ((i = 0; i < RUNS; ++i)); do
         QF_CONFIG=$(mktemp -d)
+        QF_LOG=$(mktemp)
         t0=$(now_ns)
         start_quillfin
         # A short pause between polls: a storm of X connections makes the server turn some away.
-        until xdotool search --onlyvisible --name "$WINDOW_TITLE" >/dev/null 2>&1; do
-            kill -0 "$QF_PID" 2>/dev/null || { echo "quillfin ended before its window showed" >&2; exit 1; }
+        until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
+            kill -0 "$QF_PID" 2>/dev/null || { echo "quillfin ended before its window showed:" >&2; cat "$QF_LOG" >&2; exit 1; }
             sleep 0.002
         done
         t1=$(now_ns)
         stop_quillfin
+        rm -f "$QF_LOG"
         unset QF_CONFIG
         awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f\n", (b - a) / 1e6 }'
     done
 }
-echo "quillfin, launch to window mapped (polled, ~5 ms steps): $(real_runs | median)"
+echo "quillfin, launch to splash dialog mapped (polled, ~5 ms steps): $(real_runs "$SPLASH_TITLE" | median)"
+echo "quillfin, launch to device window mapped (polled, ~5 ms steps): $(real_runs "$WINDOW_TITLE" | median)"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
