@@ -1,0 +1,94 @@
+// Start-up of the device window as the program makes it (the program's own host: SDL sound
+// opened from ./SOUND, the best-score store), timed from main() to the first painted frame.
+// Target: process start to first painted frame within 200 ms.
+//   cd build/run && startup_bench      (offscreen unless QT_QPA_PLATFORM says otherwise)
+// Prints the phases and, for a script that knows when it launched us, the wall-clock moment
+// of main() and of the first frame in nanoseconds since the epoch.
+#include "PaintProbeWindow.h"
+#include "app/AppHost.h"
+#include "timing/Clock.h"
+#include "timing/Random.h"
+#include "timing/Scheduler.h"
+#include "timing/TimeOfDay.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+long long epochNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+double msBetween(Steady::time_point a, Steady::time_point b)
+{
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace quillfin;
+    const long long mainEpochNs = epochNs();
+    const Steady::time_point atMain = Steady::now();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    app::DeviceWindow::usePhysicalPixels();
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Brenlow"));
+    QApplication::setApplicationName(QStringLiteral("Quillfin"));
+    const Steady::time_point atApplication = Steady::now();
+
+    timing::SteadyClock clock;
+    timing::Scheduler scheduler(clock);
+    timing::SystemTimeOfDay timeOfDay;
+    timing::SeededRandom random(timeOfDay);
+    app::AppHost host;
+    bench::PaintProbeWindow window(scheduler, timeOfDay, random, host);
+    const Steady::time_point atWindow = Steady::now();
+
+    // The first paint of a shown window is flushed by the handling of its expose, which ends
+    // before the event loop turns again: the next turn marks the end of the first frame.
+    std::optional<Steady::time_point> atPaint;
+    std::optional<Steady::time_point> atFrame;
+    long long frameEpochNs = 0;
+    window.onPainted([&](const QRegion&, Steady::time_point done) {
+        if (atPaint)
+            return;
+        atPaint = done;
+        QTimer::singleShot(0, &application, [&] {
+            atFrame = Steady::now();
+            frameEpochNs = epochNs();
+            QCoreApplication::quit();
+        });
+    });
+    // On the screen: the program's own start position lies outside it and gets no paint until
+    // the splash dialog brings the window in.
+    window.move(0, 0);
+    window.show();
+    const Steady::time_point atShow = Steady::now();
+    QTimer::singleShot(5000, &application, &QCoreApplication::quit);
+    QApplication::exec();
+
+    if (!atFrame) {
+        std::printf("no frame painted within 5 s\n");
+        return 1;
+    }
+    std::printf("main -> QApplication        %8.2f ms\n", msBetween(atMain, atApplication));
+    std::printf("QApplication -> window made %8.2f ms\n", msBetween(atApplication, atWindow));
+    std::printf("window made -> shown        %8.2f ms\n", msBetween(atWindow, atShow));
+    std::printf("shown -> first paint done   %8.2f ms\n", msBetween(atShow, *atPaint));
+    std::printf("main -> first frame         %8.2f ms\n", msBetween(atMain, *atFrame));
+    std::printf("main_epoch_ns=%lld first_frame_epoch_ns=%lld\n", mainEpochNs, frameEpochNs);
+    return 0;
+}
