@@ -8,16 +8,39 @@
 
 namespace quillfin::app {
 
+AppHost::AppHost()
+{
+    idleCheck_.setInterval(1000);
+    idleCheck_.setTimerType(Qt::CoarseTimer);
+    QObject::connect(&idleCheck_, &QTimer::timeout, [this] {
+        if (sinceSound_.elapsed() >= kIdleMs && audio_.suspendIfIdle())
+            idleCheck_.stop();
+    });
+}
+
+void AppHost::noteSound()
+{
+    sinceSound_.start();
+    if (!idleCheck_.isActive())
+        idleCheck_.start();
+}
+
 game::Host::SoundOpen AppHost::openSound(int channel, const std::string& path)
 {
     const services::SdlAudio::SoundOpen opened = audio_.openSound(channel, path);
+    if (opened.ok)
+        noteSound();
     // The box the user sees names no file; whoever started us from a terminal gets the reason.
     if (!opened.ok)
         std::cerr << "quillfin: " << opened.error << std::endl;
     return SoundOpen{opened.ok, opened.lengthMs, opened.error};
 }
 
-void AppHost::playSound(int channel, long long fromMs) { audio_.playSound(channel, fromMs); }
+void AppHost::playSound(int channel, long long fromMs)
+{
+    audio_.playSound(channel, fromMs);
+    noteSound();
+}
 
 void AppHost::stopSound(int channel) { audio_.stopSound(channel); }
 

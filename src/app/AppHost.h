@@ -4,12 +4,17 @@
 #include "services/HiScoreStore.h"
 #include "services/SdlAudio.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 namespace quillfin::app {
 
 // The program's host: the platform services the device asks for, on the GUI thread. Sound
 // goes to SDL's audio device, best scores to the per-user store, dialogs through Qt.
 class AppHost final : public game::Host {
 public:
+    AppHost();
+
     SoundOpen openSound(int channel, const std::string& path) override;
     void playSound(int channel, long long fromMs) override;
     void stopSound(int channel) override;
@@ -24,9 +29,18 @@ public:
 
     const services::HiScoreStore& store() const { return store_; }
 
+    // How long the sound output may stay silent before its device is closed until the next play.
+    static constexpr int kIdleMs = 5000;
+
 private:
+    void noteSound();
+
     services::SdlAudio audio_;
     services::HiScoreStore store_;
+    // An open audio device wakes its thread for every block even in silence; in clock mode
+    // the program should sleep, so the device is closed after a while without sound.
+    QTimer idleCheck_;
+    QElapsedTimer sinceSound_;
 };
 
 }  // namespace quillfin::app

@@ -122,9 +122,7 @@ SdlAudio::SoundOpen SdlAudio::openSound(int channel, const std::string& path)
     ch.samples = std::move(samples);
     // A play command not yet taken up belongs to the old sound: retire it with the swap.
     send(ch, 0);
-    ch.seenGeneration = ch.generation;
-    ch.active = false;
-    ch.cursor = 0;
+    retireCommands(ch);
     SDL_UnlockAudioDevice(device_);
 
     SoundOpen r;
@@ -140,15 +138,49 @@ void SdlAudio::send(Channel& ch, std::uint32_t startPlusOne)
                      std::memory_order_release);
 }
 
+void SdlAudio::retireCommands(Channel& ch)
+{
+    ch.seenGeneration = ch.generation;
+    ch.seenByCallback.store(ch.generation, std::memory_order_release);
+    ch.active = false;
+    ch.cursor = 0;
+}
+
 void SdlAudio::playSound(int channel, long long fromMs)
 {
-    if (!validChannel(channel) || device_ == 0)
+    if (!validChannel(channel))
+        return;
+    if (device_ == 0 && suspended_) {
+        std::string error;
+        if (!openDevice(error))
+            return;  // a play that cannot sound is not an error the game hears of
+        suspended_ = false;
+    }
+    if (device_ == 0)
         return;
     Channel& ch = channels_[static_cast<std::size_t>(channel)];
     const long long frame = std::max(0LL, fromMs) * kRate / 1000;
     const auto start = static_cast<std::uint32_t>(
         std::min<long long>(frame, static_cast<long long>(ch.samples.size())));
     send(ch, start + 1);
+}
+
+bool SdlAudio::suspendIfIdle()
+{
+    if (device_ == 0)
+        return true;
+    for (const Channel& ch : channels_) {
+        if (ch.seenByCallback.load(std::memory_order_acquire) != ch.generation)
+            return false;
+    }
+    if (sounding_.load(std::memory_order_relaxed))
+        return false;
+    SDL_CloseAudioDevice(device_);  // returns once the callback has run for the last time
+    device_ = 0;
+    suspended_ = true;
+    for (Channel& ch : channels_)
+        retireCommands(ch);
+    return true;
 }
 
 void SdlAudio::stopSound(int channel)
@@ -206,6 +238,14 @@ void SdlAudio::mix(std::int16_t* out, int frames)
         }
         out[i] = static_cast<std::int16_t>(std::clamp(sum, -32768, 32767));
     }
+    // Whether anything still sounds, published before the commands taken up: whoever sees a
+    // command as taken up (acquire) also sees what this block left sounding.
+    bool any = false;
+    for (const Channel& ch : channels_)
+        any = any || ch.active;
+    sounding_.store(any, std::memory_order_relaxed);
+    for (Channel& ch : channels_)
+        ch.seenByCallback.store(ch.seenGeneration, std::memory_order_release);
 }
 
 }  // namespace quillfin::services

@@ -40,6 +40,12 @@ public:
     // Silences the channel from the next block on.
     void stopSound(int channel);
 
+    // Closes the audio device while nothing sounds and no command is on its way, so that an
+    // idle program does not keep an audio thread waking a few hundred times a second; the
+    // next play opens it again. True when the device is closed (or was never opened).
+    bool suspendIfIdle();
+    bool suspended() const { return suspended_; }
+
     // How plays reach the device: the number the callback has taken up on the channel, and the
     // moment (steady clock) the callback that took up the latest one began.
     std::uint64_t playsTakenUp(int channel) const;
@@ -56,6 +62,7 @@ private:
         std::uint32_t seenGeneration = 0;
         std::size_t cursor = 0;
         bool active = false;
+        std::atomic<std::uint32_t> seenByCallback{0};  // the callback's seenGeneration, published
         std::atomic<std::uint64_t> takenUp{0};
         std::atomic<std::int64_t> takenUpAtNs{0};
     };
@@ -65,8 +72,12 @@ private:
     bool openDevice(std::string& error);
     void send(Channel& ch, std::uint32_t startPlusOne);
 
+    void retireCommands(Channel& ch);
+
     bool subsystem_ = false;
     std::uint32_t device_ = 0;
+    bool suspended_ = false;
+    std::atomic<bool> sounding_{false};  // some channel was active at the end of the last block
     std::array<Channel, kChannelCount> channels_;
 };
 

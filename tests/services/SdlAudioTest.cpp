@@ -203,6 +203,28 @@ TEST_F(SdlAudioTest, StopSilencesAtOnceAndLeavesOtherChannelsPlaying)
     EXPECT_EQ(std::find(firstAlone, out.end(), std::int16_t{740}), out.end());
 }
 
+TEST_F(SdlAudioTest, SuspendsWhileIdleAndWakesOnTheNextPlay)
+{
+    useDiskDriver();
+    {
+        SdlAudio audio;
+        ASSERT_TRUE(audio.openSound(1, file("blip.wav", wav16(level(1000, 50)))).ok);
+        audio.playSound(1, 0);
+        EXPECT_FALSE(audio.suspendIfIdle()) << "a play on its way keeps the device";
+        std::this_thread::sleep_for(20ms);
+        EXPECT_FALSE(audio.suspendIfIdle()) << "a sound still sounding keeps the device";
+        std::this_thread::sleep_for(150ms);
+        ASSERT_TRUE(audio.suspendIfIdle());
+        EXPECT_TRUE(audio.suspended());
+        audio.playSound(1, 0);
+        EXPECT_FALSE(audio.suspended());
+        std::this_thread::sleep_for(150ms);
+        EXPECT_EQ(audio.playsTakenUp(1), 2u);
+    }
+    // The reopened device writes the file anew: it holds the second play, whole.
+    EXPECT_EQ(countOf(written(), 1000), frames(50));
+}
+
 TEST_F(SdlAudioTest, ConvertsOtherWaveFormatsToTheDevice)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
