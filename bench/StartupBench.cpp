@@ -1,11 +1,17 @@
-// Start-up of the device window as the program makes it (the program's own host: SDL sound
-// opened from ./SOUND, the best-score store), timed from main() to the first painted frame.
+// Start-up as the program makes it (the program's own host: SDL sound opened from ./SOUND,
+// the best-score store), timed from main() to the first painted frame.
 // Target: process start to first painted frame within 200 ms.
-//   cd build/run && startup_bench      (offscreen unless QT_QPA_PLATFORM says otherwise)
+//   cd build/run && startup_bench [device|program]   (offscreen unless QT_QPA_PLATFORM says otherwise)
+// device: the device window alone, shown on the screen; program: the whole start-up of the
+// program (device window off-screen, about window, splash), up to the splash's first frame,
+// which is the first thing the user sees.
 // Prints the phases and, for a script that knows when it launched us, the wall-clock moment
 // of main() and of the first frame in nanoseconds since the epoch.
 #include "PaintProbeWindow.h"
 #include "app/AppHost.h"
+#include "dialogs/AboutForm.h"
+#include "dialogs/Fonts.h"
+#include "dialogs/SplashForm.h"
 #include "timing/Clock.h"
 #include "timing/Random.h"
 #include "timing/Scheduler.h"
@@ -15,6 +21,8 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
+#include <string>
 #include <cstdio>
 #include <optional>
 
@@ -33,6 +41,27 @@ double msBetween(Steady::time_point a, Steady::time_point b)
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+// The splash paints through its children too; the end of its first paint event is what counts.
+class SplashPaintProbe final : public QObject {
+public:
+    explicit SplashPaintProbe(std::function<void(Steady::time_point)> painted) : painted_(std::move(painted)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            watched->removeEventFilter(this);
+            QCoreApplication::sendEvent(watched, e);  // paint now, then note the moment
+            painted_(Steady::now());
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void(Steady::time_point)> painted_;
+    bool done_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -40,6 +69,7 @@ int main(int argc, char** argv)
     using namespace quillfin;
     const long long mainEpochNs = epochNs();
     const Steady::time_point atMain = Steady::now();
+    const bool wholeProgram = argc > 1 && std::string(argv[1]) == "program";
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -47,6 +77,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Brenlow"));
     QApplication::setApplicationName(QStringLiteral("Quillfin"));
+    dialogs::installFontSubstitutions();
     const Steady::time_point atApplication = Steady::now();
 
     timing::SteadyClock clock;
@@ -62,7 +93,7 @@ int main(int argc, char** argv)
     std::optional<Steady::time_point> atPaint;
     std::optional<Steady::time_point> atFrame;
     long long frameEpochNs = 0;
-    window.onPainted([&](const QRegion&, Steady::time_point done) {
+    auto firstFrame = [&](Steady::time_point done) {
         if (atPaint)
             return;
         atPaint = done;
@@ -71,10 +102,25 @@ int main(int argc, char** argv)
             frameEpochNs = epochNs();
             QCoreApplication::quit();
         });
+    };
+    window.onPainted([&](const QRegion&, Steady::time_point done) {
+        if (!wholeProgram)
+            firstFrame(done);
     });
-    // On the screen: the program's own start position lies outside it and gets no paint until
-    // the splash dialog brings the window in.
-    window.move(0, 0);
+    std::optional<dialogs::AboutForm> about;
+    std::optional<dialogs::SplashForm> splash;
+    SplashPaintProbe splashProbe(firstFrame);
+    if (wholeProgram) {
+        window.move(-650, -400);
+        about.emplace();
+        splash.emplace(&window, &*about, [] {});
+        splash->installEventFilter(&splashProbe);
+        splash->show();
+    } else {
+        // On the screen: the program's own start position lies outside it and gets no paint
+        // until the splash dialog brings the window in.
+        window.move(0, 0);
+    }
     window.show();
     const Steady::time_point atShow = Steady::now();
     QTimer::singleShot(5000, &application, &QCoreApplication::quit);

@@ -13,12 +13,12 @@ BENCH="${STARTUP_BENCH:-$PERF_ROOT/build/bench/startup_bench}"
 median() { sort -n | awk '{v[NR] = $1} END {m = v[int((NR + 1) / 2)]; printf "median %.1f ms, min %.1f, max %.1f (%d runs)", m, v[1], v[NR], NR}'; }
 
 bench_runs() {
-    local platform=$1 i t0 out frame config
+    local platform=$1 mode=$2 i t0 out frame config
     for ((i = 0; i < RUNS; ++i)); do
         config=$(mktemp -d)
         t0=$(now_ns)
         out=$(cd "$RUN_DIR" && QT_QPA_PLATFORM=$platform XDG_CONFIG_HOME="$config" SDL_AUDIODRIVER=dummy \
-              "$BENCH" 2>/dev/null)
+              "$BENCH" "$mode" 2>/dev/null)
         frame=$(sed -n 's/.*first_frame_epoch_ns=\([0-9]*\).*/\1/p' <<<"$out")
         awk -v a="$t0" -v b="$frame" 'BEGIN { printf "%.2f\n", (b - a) / 1e6 }'
     done
@@ -26,8 +26,9 @@ bench_runs() {
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "(launch = just before the fork; includes the shell's fork and exec, about 1-3 ms)"
-echo "startup_bench, launch to first painted frame, offscreen: $(bench_runs offscreen | median)"
-echo "startup_bench, launch to first painted frame, xcb:       $(bench_runs xcb | median)"
+echo "startup_bench, device window alone, launch to first painted frame, offscreen: $(bench_runs offscreen device | median)"
+echo "startup_bench, device window alone, launch to first painted frame, xcb:       $(bench_runs xcb device | median)"
+echo "startup_bench, whole start-up, launch to the splash's first frame, xcb:        $(bench_runs xcb program | median)"
 
 # $1: the title to wait for (a regular expression).
 real_runs() {
