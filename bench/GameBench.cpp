@@ -1,4 +1,5 @@
 // Headless game ticks per second in virtual time: the whole device, a game that never ends.
+#include "NullHost.h"
 #include "game/Device.h"
 #include "timing/VirtualTime.h"
 
@@ -8,26 +9,13 @@ namespace {
 
 using namespace quillfin;
 
-class NullHost final : public game::Host {
-public:
-    SoundOpen openSound(int, const std::string&) override { return {true, 200, {}}; }
-    void playSound(int, long long) override {}
-    void stopSound(int) override {}
-    void storeCreate(const std::string&) override {}
-    int storeReadInteger(const std::string&, int def) override { return def; }
-    std::optional<std::string> storeWriteInteger(const std::string&, int) override { return std::nullopt; }
-    void beep() override {}
-    void showErrorBox(const std::string&, const std::string&) override {}
-    void requestQuit() override {}
-};
-
 void BM_GameTicks(benchmark::State& state)
 {
     const int mode = static_cast<int>(state.range(0));
     timing::VirtualTime vt;
     timing::ClockedTimeOfDay tod(vt.clock());
     timing::SeededRandom random(tod);
-    NullHost host;
+    bench::NullHost host;
     game::Device device(vt.scheduler(), tod, random, host);
     device.FormCreate();
     long long ticks = 0;

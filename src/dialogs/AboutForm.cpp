@@ -37,15 +37,7 @@ const QColor kWhite(255, 255, 255);
 AboutForm::AboutForm(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("AboutForm"));
-    setWindowTitle(QStringLiteral("About the author..."));
-    setFixedSize(kClientWidth, kClientHeight);
-    setContextMenuPolicy(Qt::NoContextMenu);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    setPalette(palette);
-    setAutoFillBackground(true);
-    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setUpBlackWindow(this, QStringLiteral("AboutForm"), QStringLiteral("About the author..."), kClientWidth, kClientHeight);
 
     placePicture(this, QStringLiteral("Im_Foto"), {9, 9, 252, 84}, QStringLiteral(":/assets/Im_Foto.png"));
     auto* bevel = new BevelFrame(this);

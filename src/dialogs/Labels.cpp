@@ -1,10 +1,25 @@
 #include "dialogs/Labels.h"
 
+#include "dialogs/Fonts.h"
+
 #include <QFontMetrics>
 #include <QPalette>
 #include <QPixmap>
 
 namespace quillfin::dialogs {
+
+void setUpBlackWindow(QWidget* window, const QString& name, const QString& caption, int width, int height)
+{
+    window->setObjectName(name);
+    window->setWindowTitle(caption);
+    window->setFixedSize(width, height);
+    window->setContextMenuPolicy(Qt::NoContextMenu);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    window->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+}
 
 namespace {
 

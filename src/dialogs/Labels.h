@@ -8,6 +8,10 @@
 
 namespace quillfin::dialogs {
 
+// Makes a window one of the dialogs' black windows: its name and caption, a fixed client size,
+// no context menu, the dialogs' default font.
+void setUpBlackWindow(QWidget* window, const QString& name, const QString& caption, int width, int height);
+
 // A fixed label of the dialogs' black windows: its own box, one line of text, its own colour
 // and no background of its own, so the window's black shows through. A text wider than its
 // box widens the box instead of being cut.

@@ -45,15 +45,7 @@ SplashForm::SplashForm(QWidget* deviceWindow, AboutForm* about, std::function<vo
       resetHiScores_(std::move(resetHiScores)),
       opener_(opener ? opener : &ShellOpener::desktop())
 {
-    setObjectName(QStringLiteral("SplashForm"));
-    setWindowTitle(QStringLiteral("About Quillfin..."));
-    setFixedSize(kClientWidth, kClientHeight);
-    setContextMenuPolicy(Qt::NoContextMenu);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    setPalette(palette);
-    setAutoFillBackground(true);
-    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setUpBlackWindow(this, QStringLiteral("SplashForm"), QStringLiteral("About Quillfin..."), kClientWidth, kClientHeight);
 
     buildControls();
     buildMenu();
