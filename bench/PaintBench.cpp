@@ -1,6 +1,6 @@
 // Paint cost of the device window: a full repaint, and the repaint after one segment changes.
 // Targets: full repaint within 2 ms, one-segment repaint within 0.2 ms.
-#include "FakeHost.h"
+#include "NullHost.h"
 #include "app/DeviceWindow.h"
 #include "timing/Random.h"
 #include "timing/TimeOfDay.h"
@@ -19,7 +19,7 @@ struct Rig {
     timing::VirtualTime time;
     timing::ClockedTimeOfDay timeOfDay{time.clock()};
     timing::SeededRandom random{timeOfDay};
-    app::testing::FakeHost host;
+    bench::NullHost host;
     app::DeviceWindow window{time.scheduler(), timeOfDay, random, host};
     QImage target{lcd::kWindowWidth, lcd::kWindowHeight, QImage::Format_ARGB32_Premultiplied};
 };

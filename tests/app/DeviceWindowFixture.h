@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FakeHost.h"
+#include "core/FakeHost.h"
 #include "StandInPictures.h"
 #include "app/DeviceWindow.h"
 #include "timing/Random.h"
@@ -16,6 +16,8 @@
 #include <memory>
 
 namespace quillfin::app::testing {
+
+using quillfin::testing::FakeHost;
 
 // The real device window on stand-in pictures, device time that moves only when told,
 // and a fixed time of day (10:30 A.M.).

@@ -53,7 +53,7 @@ TEST_F(DeviceWindowInput, WindowIsTheBorderlessFaceOffScreen)
     EXPECT_EQ(window->pos(), QPoint(-650, -400));
     EXPECT_EQ(window->windowTitle(), "Quillfin Simulator");
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(host.errors.empty());
+    EXPECT_TRUE(host.errorBoxes.empty());
 }
 
 TEST_F(DeviceWindowInput, LeftDragMovesByThePointerTravelTopFirst)
