@@ -7,10 +7,7 @@
 #include "NullHost.h"
 #include "PaintProbeWindow.h"
 #include "SampleStats.h"
-#include "timing/Clock.h"
-#include "timing/Random.h"
-#include "timing/Scheduler.h"
-#include "timing/TimeOfDay.h"
+#include "timing/RealTime.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -49,12 +46,9 @@ int main(int argc, char** argv)
     app::DeviceWindow::usePhysicalPixels();
     QApplication application(argc, argv);
 
-    timing::SteadyClock clock;
-    timing::Scheduler scheduler(clock);
-    timing::SystemTimeOfDay timeOfDay;
-    timing::SeededRandom random(timeOfDay);
+    timing::RealTime time;
     bench::NullHost host;
-    bench::PaintProbeWindow window(scheduler, timeOfDay, random, host);
+    bench::PaintProbeWindow window(time.scheduler, time.timeOfDay, time.random, host);
     window.move(0, 0);
     window.show();
     game::Device& device = window.device();

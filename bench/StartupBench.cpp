@@ -12,10 +12,7 @@
 #include "dialogs/AboutForm.h"
 #include "dialogs/Fonts.h"
 #include "dialogs/SplashForm.h"
-#include "timing/Clock.h"
-#include "timing/Random.h"
-#include "timing/Scheduler.h"
-#include "timing/TimeOfDay.h"
+#include "timing/RealTime.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -80,12 +77,9 @@ int main(int argc, char** argv)
     dialogs::installFontSubstitutions();
     const Steady::time_point atApplication = Steady::now();
 
-    timing::SteadyClock clock;
-    timing::Scheduler scheduler(clock);
-    timing::SystemTimeOfDay timeOfDay;
-    timing::SeededRandom random(timeOfDay);
+    timing::RealTime time;
     app::AppHost host;
-    bench::PaintProbeWindow window(scheduler, timeOfDay, random, host);
+    bench::PaintProbeWindow window(time.scheduler, time.timeOfDay, time.random, host);
     const Steady::time_point atWindow = Steady::now();
 
     // The first paint of a shown window is flushed by the handling of its expose, which ends

@@ -7,10 +7,7 @@
 #include "NullHost.h"
 #include "SampleStats.h"
 #include "app/DeviceWindow.h"
-#include "timing/Clock.h"
-#include "timing/Random.h"
-#include "timing/Scheduler.h"
-#include "timing/TimeOfDay.h"
+#include "timing/RealTime.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -92,12 +89,9 @@ int main(int argc, char** argv)
     // The device clock counts whole milliseconds from its making; originAt is that moment to a
     // microsecond or so, to tell how late each event came after the millisecond it was due.
     const Steady::time_point originAt = Steady::now();
-    timing::SteadyClock clock;
-    timing::Scheduler scheduler(clock);
-    timing::SystemTimeOfDay timeOfDay;
-    timing::SeededRandom random(timeOfDay);
+    timing::RealTime time;
     bench::NullHost host;
-    app::DeviceWindow window(scheduler, timeOfDay, random, host);
+    app::DeviceWindow window(time.scheduler, time.timeOfDay, time.random, host);
     window.move(0, 0);
     window.show();
     game::Device& device = window.device();

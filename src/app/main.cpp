@@ -3,10 +3,7 @@
 #include "dialogs/AboutForm.h"
 #include "dialogs/Fonts.h"
 #include "dialogs/SplashForm.h"
-#include "timing/Clock.h"
-#include "timing/Random.h"
-#include "timing/Scheduler.h"
-#include "timing/TimeOfDay.h"
+#include "timing/RealTime.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,16 +29,13 @@ int main(int argc, char* argv[])
     }
 
     // Everything the device hears of the outside world, alive as long as the window.
-    timing::SteadyClock clock;
-    timing::Scheduler scheduler(clock);
-    timing::SystemTimeOfDay timeOfDay;
-    timing::SeededRandom random(timeOfDay);
+    timing::RealTime time;
     app::AppHost host;
 
     // Start-up order: the device (its creation opens the store and the sounds), the about
     // window (hidden), then the splash, shown at once, centred. The device window waits
     // off-screen until PLAY brings it to the middle of the screen.
-    app::DeviceWindow form1(scheduler, timeOfDay, random, host);
+    app::DeviceWindow form1(time.scheduler, time.timeOfDay, time.random, host);
     form1.move(-650, -400);
     dialogs::AboutForm aboutForm;
     dialogs::SplashForm splashForm(&form1, &aboutForm, [&form1] { form1.device().PM_8HiscoreClick(); });
