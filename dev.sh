@@ -7,30 +7,55 @@ cd "$(dirname "$0")"
 
 PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-svg-dev libqt6svg6-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick
 )
 
+# Names an installed package provides (virtual names such as libgl-dev's alternatives), one a line.
+provided_names() {
+  dpkg-query -W -f='${db:Status-Status}\t${Provides}\n' 2>/dev/null |
+    awk -F'\t' '$1 == "installed" { n = split($2, a, /, */)
+                                    for (i = 1; i <= n; i++) { sub(/ .*/, "", a[i]); sub(/:.*/, "", a[i]); print a[i] } }'
+}
+
 install_missing() {
-  local missing=()
+  if ! command -v dpkg-query >/dev/null; then
+    echo "dev.sh: not a Debian system; make sure these (or their equivalents) are installed: ${PACKAGES[*]}" >&2
+    return 0
+  fi
+  local missing=() provided
+  provided="$(provided_names)"
   for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" = installed ] && continue
+    grep -Fxq -- "$p" <<<"$provided" && continue
+    missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
   local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "dev.sh: these packages are missing: ${missing[*]}" >&2
+      echo "Install them as root, then run this again:  apt-get install ${missing[*]}" >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 werror() { if [ -n "${CI:-}" ]; then echo ON; else echo OFF; fi; }
 
-build() {
+configure() {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFIN_WERROR="$(werror)"
+}
+
+build() {
+  configure
   cmake --build build -j"$(nproc)"
 }
 
@@ -46,7 +71,14 @@ sanitized_tests() {
 case "${1:-}" in
   run)
     install_missing
-    build
+    # Only the program and what its folder holds (sounds, documents): no tests, no benchmarks.
+    configure
+    cmake --build build -j"$(nproc)" --target quillfin
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+      echo "dev.sh: built build/run/quillfin, but there is no display to show it on." >&2
+      echo "Run this from a graphical session (X11 or Wayland)." >&2
+      exit 1
+    fi
     cd build/run
     exec ./quillfin
     ;;
