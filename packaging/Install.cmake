@@ -1,6 +1,6 @@
 # cmake --install lays the program out in one folder that holds SOUND/ and the documents
-# (the program looks for them in its working directory), with a launcher in bin/, a desktop
-# entry whose working directory is that folder, and the icon.
+# (the program looks for them in its working directory), with a launcher in bin/ that starts
+# it there, a desktop entry and the icon.
 include(GNUInstallDirs)
 
 set(QUILLFIN_APPDIR "${CMAKE_INSTALL_LIBDIR}/quillfin")
@@ -13,14 +13,10 @@ install(FILES ${CMAKE_BINARY_DIR}/assets/images/icon-256.png
 install(FILES ${CMAKE_BINARY_DIR}/assets/images/icon-32.png
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps" RENAME quillfin.png)
 
-# The launcher and the desktop entry name the program's folder, so they are written at
-# install time, when the prefix (cmake --install --prefix) is known.
-install(CODE "
-  set(QUILLFIN_INSTALL_APPDIR \"\${CMAKE_INSTALL_PREFIX}/${QUILLFIN_APPDIR}\")
-  configure_file(\"${CMAKE_CURRENT_LIST_DIR}/quillfin.desktop.in\"
-                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/quillfin.desktop\" @ONLY)
-  configure_file(\"${CMAKE_CURRENT_LIST_DIR}/quillfin-launcher.sh.in\"
-                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quillfin\" @ONLY
-                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-  message(STATUS \"Installing: desktop entry and launcher for \${QUILLFIN_INSTALL_APPDIR}\")
-")
+# The launcher goes in bin/ and starts the program in its folder, found relative to itself, so
+# neither it nor the desktop entry (which runs the launcher from the PATH) names the prefix.
+file(RELATIVE_PATH QUILLFIN_APPDIR_FROM_BINDIR "/${CMAKE_INSTALL_BINDIR}" "/${QUILLFIN_APPDIR}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/quillfin-launcher.sh.in ${CMAKE_BINARY_DIR}/packaging/quillfin @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/quillfin.desktop.in ${CMAKE_BINARY_DIR}/packaging/quillfin.desktop @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/quillfin DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(FILES ${CMAKE_BINARY_DIR}/packaging/quillfin.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
