@@ -1,6 +1,7 @@
 // Headless game ticks per second in virtual time: the whole device, a game that never ends.
-#include "NullHost.h"
 #include "game/Device.h"
+#include "replay/DeviceProbe.h"
+#include "replay/RecordingHost.h"
 #include "timing/VirtualTime.h"
 
 #include <benchmark/benchmark.h>
@@ -15,22 +16,22 @@ void BM_GameTicks(benchmark::State& state)
     timing::VirtualTime vt;
     timing::ClockedTimeOfDay tod(vt.clock());
     timing::SeededRandom random(tod);
-    bench::NullHost host;
+    replay::RecordingHost host{replay::RecordingHost::Records::None};
     game::Device device(vt.scheduler(), tod, random, host);
     device.FormCreate();
+    game::DeviceProbe probe(device);
     long long ticks = 0;
-    device.TimerGioco.OnTimer([&] {
-        device.tick.TimerGiocoTimer();
+    device.watchTicks({}, [&] {
         ++ticks;
         // Stand where the lowest waiting fish bites so that games last: a simple player.
         for (int l = 1; l <= 3; ++l) {
-            if (device.lcd.lit(device.tables.FishSeg[l][l + 2]))
-                device.state.ManPos = l;
+            if (device.lcd().lit(device.tables().FishSeg[l][l + 2]))
+                probe.state().ManPos = l;
         }
     });
-    const int key = mode == 1 ? game::kVkLeft : game::kVkRight;
+    const game::Key key = mode == 1 ? game::Key::Left : game::Key::Right;
     for (auto _ : state) {
-        if (!device.state.Playing) {
+        if (!device.state().Playing) {
             device.FormKeyDown(key);
             device.FormKeyUp(key);
         }

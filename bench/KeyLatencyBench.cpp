@@ -4,9 +4,10 @@
 // Presses are posted at random moments, as the window system would queue them, so they meet
 // the game tick, the leg animation and the catch-free play at any point.
 #include "KeepGameGoing.h"
-#include "NullHost.h"
 #include "PaintProbeWindow.h"
 #include "SampleStats.h"
+#include "app/ToQRect.h"
+#include "replay/RecordingHost.h"
 #include "timing/RealTime.h"
 
 #include <QApplication>
@@ -32,8 +33,7 @@ double msBetween(Steady::time_point a, Steady::time_point b)
 
 QRect manRect(const game::Device& d, int place)
 {
-    const lcd::Rect& r = lcd::rectOf(d.tables.ManSeg[static_cast<std::size_t>(place)][0]);
-    return QRect(r.left, r.top, r.width, r.height);
+    return app::toQRect(lcd::rectOf(d.tables().ManSeg[static_cast<std::size_t>(place)][0]));
 }
 
 }  // namespace
@@ -47,15 +47,13 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
 
     timing::RealTime time;
-    bench::NullHost host;
+    replay::RecordingHost host{replay::RecordingHost::Records::None};
     bench::PaintProbeWindow window(time.scheduler, time.timeOfDay, time.random, host);
     window.move(0, 0);
     window.show();
-    game::Device& device = window.device();
-    device.TimerGioco.OnTimer([&] {
-        device.tick.TimerGiocoTimer();
-        bench::clearHooks(device);
-    });
+    const game::Device& device = window.device();
+    game::DeviceProbe probe(window.device());
+    window.device().watchTicks({}, [&] { bench::clearHooks(probe, device); });
 
     struct Pending {
         Steady::time_point posted;
@@ -68,7 +66,7 @@ int main(int argc, char** argv)
     int skipped = 0;
 
     window.onPainted([&](const QRegion& region, Steady::time_point done) {
-        if (pending && !pending->painted && device.state.ManPos == pending->place
+        if (pending && !pending->painted && device.state().ManPos == pending->place
             && region.intersects(manRect(device, pending->place)))
             pending->painted = done;
     });
@@ -96,10 +94,10 @@ int main(int argc, char** argv)
             ++skipped;
             pending.reset();
         }
-        const int from = device.state.ManPos;
+        const int from = device.state().ManPos;
         const bool left = from == 3 || (from != 1 && leftward(rng));
         const Qt::Key key = left ? Qt::Key_Left : Qt::Key_Right;
-        if (device.state.CanMove)
+        if (device.state().CanMove)
             pending = Pending{Steady::now(), from + (left ? -1 : 1), std::nullopt};
         QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
         QTimer::singleShot(30, &window, [&window, key] {

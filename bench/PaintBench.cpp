@@ -1,6 +1,8 @@
 // Paint cost of the device window: a full repaint, and the repaint after one segment changes.
 // Targets: full repaint within 2 ms, one-segment repaint within 0.2 ms.
-#include "NullHost.h"
+#include "app/ToQRect.h"
+#include "replay/DeviceProbe.h"
+#include "replay/RecordingHost.h"
 #include "app/DeviceWindow.h"
 #include "timing/Random.h"
 #include "timing/TimeOfDay.h"
@@ -19,8 +21,9 @@ struct Rig {
     timing::VirtualTime time;
     timing::ClockedTimeOfDay timeOfDay{time.clock()};
     timing::SeededRandom random{timeOfDay};
-    bench::NullHost host;
+    replay::RecordingHost host{replay::RecordingHost::Records::None};
     app::DeviceWindow window{time.scheduler(), timeOfDay, random, host};
+    game::DeviceProbe probe{window.device()};
     QImage target{lcd::kWindowWidth, lcd::kWindowHeight, QImage::Format_ARGB32_Premultiplied};
 };
 
@@ -43,10 +46,9 @@ BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
 void BM_OneSegmentChange(benchmark::State& state)
 {
     Rig& r = rig();
-    const lcd::Rect& s = lcd::rectOf(lcd::Element::Im_Fish23);
-    const QRect rect(s.left, s.top, s.width, s.height);
+    const QRect rect = app::toQRect(lcd::rectOf(lcd::Element::Im_Fish23));
     for (auto _ : state) {
-        r.window.device().lcd.setLit(lcd::Element::Im_Fish23, !r.window.device().lcd.lit(lcd::Element::Im_Fish23));
+        r.probe.lcd().setLit(lcd::Element::Im_Fish23, !r.window.device().lcd().lit(lcd::Element::Im_Fish23));
         r.window.render(&r.target, rect.topLeft(), QRegion(rect));
         benchmark::DoNotOptimize(r.target.constBits());
     }
@@ -60,10 +62,9 @@ void BM_OneSegmentChangeOnScreen(benchmark::State& state)
     r.window.move(0, 0);
     r.window.show();
     QCoreApplication::processEvents();
-    const lcd::Rect& s = lcd::rectOf(lcd::Element::Im_Fish23);
-    const QRect rect(s.left, s.top, s.width, s.height);
+    const QRect rect = app::toQRect(lcd::rectOf(lcd::Element::Im_Fish23));
     for (auto _ : state) {
-        r.window.device().lcd.setLit(lcd::Element::Im_Fish23, !r.window.device().lcd.lit(lcd::Element::Im_Fish23));
+        r.probe.lcd().setLit(lcd::Element::Im_Fish23, !r.window.device().lcd().lit(lcd::Element::Im_Fish23));
         r.window.repaint(rect);
     }
     r.window.hide();

@@ -9,9 +9,7 @@
 // of main() and of the first frame in nanoseconds since the epoch.
 #include "PaintProbeWindow.h"
 #include "app/AppHost.h"
-#include "dialogs/AboutForm.h"
-#include "dialogs/Fonts.h"
-#include "dialogs/SplashForm.h"
+#include "app/Startup.h"
 #include "timing/RealTime.h"
 
 #include <QApplication>
@@ -70,11 +68,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    app::DeviceWindow::usePhysicalPixels();
+    app::Startup::prepare();
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Brenlow"));
-    QApplication::setApplicationName(QStringLiteral("Quillfin"));
-    dialogs::installFontSubstitutions();
+    app::Startup::setUpApplication();
     const Steady::time_point atApplication = Steady::now();
 
     timing::RealTime time;
@@ -101,15 +97,11 @@ int main(int argc, char** argv)
         if (!wholeProgram)
             firstFrame(done);
     });
-    std::optional<dialogs::AboutForm> about;
-    std::optional<dialogs::SplashForm> splash;
+    std::optional<app::Startup> startup;
     SplashPaintProbe splashProbe(firstFrame);
     if (wholeProgram) {
-        window.move(-650, -400);
-        about.emplace();
-        splash.emplace(&window, &*about, [] {});
-        splash->installEventFilter(&splashProbe);
-        splash->show();
+        startup.emplace(window);
+        startup->splash().installEventFilter(&splashProbe);
     } else {
         // On the screen: the program's own start position lies outside it and gets no paint
         // until the splash dialog brings the window in.

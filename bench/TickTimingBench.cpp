@@ -4,9 +4,9 @@
 // within 0.1 % of 120 ms.
 //   tick_timing_bench [seconds=60]      (offscreen unless QT_QPA_PLATFORM says otherwise)
 #include "KeepGameGoing.h"
-#include "NullHost.h"
 #include "SampleStats.h"
 #include "app/DeviceWindow.h"
+#include "replay/RecordingHost.h"
 #include "timing/RealTime.h"
 
 #include <QApplication>
@@ -90,27 +90,31 @@ int main(int argc, char** argv)
     // microsecond or so, to tell how late each event came after the millisecond it was due.
     const Steady::time_point originAt = Steady::now();
     timing::RealTime time;
-    bench::NullHost host;
+    replay::RecordingHost host{replay::RecordingHost::Records::None};
     app::DeviceWindow window(time.scheduler, time.timeOfDay, time.random, host);
     window.move(0, 0);
     window.show();
-    game::Device& device = window.device();
+    const game::Device& device = window.device();
+    game::DeviceProbe probe(window.device());
 
     PeriodLog tick;
     long long ticksAtOtherSpeed = 0;
     std::vector<double> lateness;
-    device.TimerGioco.OnTimer([&] {
-        const Steady::time_point now = Steady::now();
-        tick.event(now);
-        // The scheduler has already moved due() on by one period.
-        const timing::TimeMs dueMs = device.TimerGioco.due() - device.TimerGioco.Interval();
-        lateness.push_back(msBetween(originAt + std::chrono::milliseconds(dueMs), now));
-        device.tick.TimerGiocoTimer();
-        bench::clearHooks(device);
-        tick.runningAtNominal = device.TimerGioco.Enabled() && device.TimerGioco.Interval() == 120;
-        if (device.TimerGioco.Interval() != 120)
-            ++ticksAtOtherSpeed;
-    });
+    const timing::Timer& gioco = device.timers().TimerGioco;
+    window.device().watchTicks(
+        [&] {
+            const Steady::time_point now = Steady::now();
+            tick.event(now);
+            // The scheduler has already moved due() on by one period.
+            const timing::TimeMs dueMs = gioco.due() - gioco.Interval();
+            lateness.push_back(msBetween(originAt + std::chrono::milliseconds(dueMs), now));
+        },
+        [&] {
+            bench::clearHooks(probe, device);
+            tick.runningAtNominal = gioco.Enabled() && gioco.Interval() == 120;
+            if (gioco.Interval() != 120)
+                ++ticksAtOtherSpeed;
+        });
 
     PeriodLog baseline;
     QTimer coarse;

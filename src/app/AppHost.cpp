@@ -25,9 +25,14 @@ void AppHost::noteSound()
         idleCheck_.start();
 }
 
-game::Host::SoundOpen AppHost::openSound(int channel, const std::string& path)
+namespace {
+// The sound output's channels are numbered in the order of the device's sounds.
+int channelOf(game::Sound sound) { return static_cast<int>(sound); }
+}  // namespace
+
+game::Host::SoundOpen AppHost::openSound(game::Sound sound, const std::string& path)
 {
-    const services::SdlAudio::SoundOpen opened = audio_.openSound(channel, path);
+    const services::SdlAudio::SoundOpen opened = audio_.openSound(channelOf(sound), path);
     if (opened.ok)
         noteSound();
     // The box the user sees names no file; whoever started us from a terminal gets the reason.
@@ -36,13 +41,13 @@ game::Host::SoundOpen AppHost::openSound(int channel, const std::string& path)
     return SoundOpen{opened.ok, opened.lengthMs, opened.error};
 }
 
-void AppHost::playSound(int channel, long long fromMs)
+void AppHost::playSound(game::Sound sound, long long fromMs)
 {
-    audio_.playSound(channel, fromMs);
+    audio_.playSound(channelOf(sound), fromMs);
     noteSound();
 }
 
-void AppHost::stopSound(int channel) { audio_.stopSound(channel); }
+void AppHost::stopSound(game::Sound sound) { audio_.stopSound(channelOf(sound)); }
 
 void AppHost::storeCreate(const std::string& key) { store_.Create(key); }
 

@@ -15,9 +15,9 @@ class AppHost final : public game::Host {
 public:
     AppHost();
 
-    SoundOpen openSound(int channel, const std::string& path) override;
-    void playSound(int channel, long long fromMs) override;
-    void stopSound(int channel) override;
+    SoundOpen openSound(game::Sound sound, const std::string& path) override;
+    void playSound(game::Sound sound, long long fromMs) override;
+    void stopSound(game::Sound sound) override;
 
     void storeCreate(const std::string& key) override;
     int storeReadInteger(const std::string& ident, int def) override;
@@ -26,8 +26,6 @@ public:
     void beep() override;
     void showErrorBox(const std::string& caption, const std::string& text) override;
     void requestQuit() override;
-
-    const services::HiScoreStore& store() const { return store_; }
 
     // How long the sound output may stay silent before its device is closed until the next play.
     static constexpr int kIdleMs = 5000;

@@ -1,5 +1,7 @@
 #include "app/DeviceWindow.h"
 
+#include "app/ToQRect.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -18,8 +20,6 @@ using lcd::Element;
 using lcd::Kind;
 
 namespace {
-
-QRect toQRect(const lcd::Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
 
 struct ButtonLook {
     Element element;
@@ -46,15 +46,15 @@ const ButtonLook* lookOf(std::optional<Element> e)
     return nullptr;
 }
 
-// The device reads virtual-key codes; only the two arrows matter to it. Every other key
-// still reaches it (its release clears the key latch), under a code that means nothing.
-int virtualKey(int qtKey)
+// Only the two arrows matter to the device. Every other key still reaches it (its release
+// clears the key latch).
+game::Key deviceKey(int qtKey)
 {
     if (qtKey == Qt::Key_Left)
-        return game::kVkLeft;
+        return game::Key::Left;
     if (qtKey == Qt::Key_Right)
-        return game::kVkRight;
-    return 0;
+        return game::Key::Right;
+    return game::Key::Other;
 }
 
 std::optional<game::MouseButton> deviceButton(Qt::MouseButton b)
@@ -116,17 +116,16 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
     if (QFile::exists(icon))
         setWindowIcon(QIcon(icon));
 
-    device_.lcd.setChangeListener([this](const lcd::Rect& r) { update(toQRect(r)); });
+    device_.setChangeListener([this](const lcd::Rect& r) { update(toQRect(r)); });
     device_.FormCreate();
-    driver_.sync();
 }
 
-DeviceWindow::~DeviceWindow() { device_.lcd.setChangeListener({}); }
+DeviceWindow::~DeviceWindow() { device_.setChangeListener({}); }
 
 std::optional<Element> DeviceWindow::elementAt(QPoint p) const
 {
     for (auto it = lcd::kCatalogue.rbegin(); it != lcd::kCatalogue.rend(); ++it) {
-        if (device_.lcd.lit(it->id) && it->rect.contains(p.x(), p.y()))
+        if (device_.lcd().lit(it->id) && it->rect.contains(p.x(), p.y()))
             return it->id;
     }
     return std::nullopt;
@@ -175,8 +174,6 @@ bool DeviceWindow::event(QEvent* e)
         handled = QWidget::event(e);
         break;
     }
-    // Any handler may have switched a timer.
-    driver_.sync();
     return handled;
 }
 
@@ -192,14 +189,14 @@ void DeviceWindow::paintEvent(QPaintEvent* e)
             p.drawImage(r.topLeft(), face, r);
     }
     for (const lcd::ElementInfo& info : lcd::kCatalogue) {
-        if (info.kind == Kind::Face || !device_.lcd.lit(info.id))
+        if (info.kind == Kind::Face || !device_.lcd().lit(info.id))
             continue;
         const QRect r = toQRect(info.rect);
         if (!r.intersects(dirty))
             continue;
         const QImage* img = nullptr;
         if (info.kind == Kind::DigitPlace) {
-            const int glyph = device_.lcd.picture(info.id);
+            const int glyph = device_.lcd().picture(info.id);
             if (glyph != lcd::Lcd::kNoGlyph)
                 img = &pictures_.picture(lcd::glyphElement(glyph));
         } else {
@@ -302,7 +299,7 @@ void DeviceWindow::keyPressEvent(QKeyEvent* e)
     if (dispatchShortcut(e))
         return;
     // Auto-repeated presses reach the device too: the held arrow keeps its key down.
-    device_.FormKeyDown(virtualKey(e->key()));
+    device_.FormKeyDown(deviceKey(e->key()));
 }
 
 void DeviceWindow::keyReleaseEvent(QKeyEvent* e)
@@ -311,7 +308,7 @@ void DeviceWindow::keyReleaseEvent(QKeyEvent* e)
     // The platform turns a held key into release/press pairs; only the real release counts.
     if (e->isAutoRepeat())
         return;
-    device_.FormKeyUp(virtualKey(e->key()));
+    device_.FormKeyUp(deviceKey(e->key()));
 }
 
 void DeviceWindow::showHint(QHelpEvent* e)

@@ -52,10 +52,6 @@ public:
     // The topmost shown element at a window point (the face when nothing else is there).
     std::optional<lcd::Element> elementAt(QPoint windowPos) const;
 
-    // Re-arms the timer wake-up; for code that switches the device's timers from outside
-    // the window's own handlers (a menu item, for instance).
-    void syncTimers() { driver_.sync(); }
-
     bool FirstActivation = true;
     int DragX = 0;
     int DragY = 0;

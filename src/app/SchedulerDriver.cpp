@@ -11,11 +11,13 @@ SchedulerDriver::SchedulerDriver(timing::Scheduler& scheduler) : scheduler_(sche
     // A coarse timer may fire up to 5 % late; the game tick's rhythm would wobble.
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] { wake(); });
+    scheduler_.setDueListener([this](std::optional<timing::TimeMs> due) { arm(due); });
 }
 
-void SchedulerDriver::sync()
+SchedulerDriver::~SchedulerDriver() { scheduler_.setDueListener({}); }
+
+void SchedulerDriver::arm(std::optional<timing::TimeMs> due)
 {
-    const std::optional<timing::TimeMs> due = scheduler_.nextDue();
     if (!due) {
         timer_.stop();
         armedFor_.reset();
@@ -32,9 +34,10 @@ void SchedulerDriver::sync()
 void SchedulerDriver::wake()
 {
     armedFor_.reset();
-    // An early wake (the clock counts whole milliseconds) fires nothing and simply re-arms.
+    // An early wake (the clock counts whole milliseconds) fires nothing and simply re-arms:
+    // the plan has not changed, so the scheduler has nothing to tell.
     scheduler_.runDue();
-    sync();
+    arm(scheduler_.nextDue());
 }
 
 }  // namespace quillfin::app

@@ -9,21 +9,20 @@
 namespace quillfin::app {
 
 // Lets the Qt event loop drive the device's timers: one precise single-shot wake-up at the
-// scheduler's next due moment, on the scheduler's own clock. Between events nothing runs.
+// scheduler's next due moment, on the scheduler's own clock, re-armed whenever the scheduler
+// says that moment changed. Between events nothing runs.
 class SchedulerDriver {
 public:
     explicit SchedulerDriver(timing::Scheduler& scheduler);
+    ~SchedulerDriver();
     SchedulerDriver(const SchedulerDriver&) = delete;
     SchedulerDriver& operator=(const SchedulerDriver&) = delete;
-
-    // Re-arms the wake-up for the scheduler's present plan. Call after anything that may have
-    // switched a timer; it costs nothing when the plan has not changed.
-    void sync();
 
     // Whether a wake-up is pending, and for which device-time moment.
     std::optional<timing::TimeMs> armedFor() const { return armedFor_; }
 
 private:
+    void arm(std::optional<timing::TimeMs> due);
     void wake();
 
     timing::Scheduler& scheduler_;

@@ -2,8 +2,8 @@
 // Time is in milliseconds of device time from the injected scheduler; handlers run one at a time.
 #pragma once
 
-#include "game/GameState.h"
 #include "game/GameStart.h"
+#include "game/GameState.h"
 #include "game/GameTick.h"
 #include "game/HiScores.h"
 #include "game/Host.h"
@@ -20,14 +20,43 @@
 #include "timing/Scheduler.h"
 #include "timing/TimeOfDay.h"
 
+#include <functional>
+#include <string>
+
 namespace quillfin::game {
 
-// Virtual-key codes of the two keys the device reads.
-inline constexpr int kVkLeft = 37;
-inline constexpr int kVkRight = 39;
+class DeviceProbe;
 
 class Device {
 public:
+    // The window's eight timers. Creation order is the order in which timers due at the same
+    // moment fire.
+    struct Timers {
+        explicit Timers(timing::Scheduler& s)
+            : TimerClock{s, 1000}, TimerBlink{s, 200}, TimerGambe{s, 250}, TimerStart{s, 1}, TimerGioco{s, 120},
+              TimerGot{s, 440}, TimerMiss{s, 1}, TimerMiss2{s, 1}
+        {
+        }
+        timing::Timer TimerClock;
+        timing::Timer TimerBlink;
+        timing::Timer TimerGambe;
+        timing::Timer TimerStart;
+        timing::Timer TimerGioco;
+        timing::Timer TimerGot;
+        timing::Timer TimerMiss;
+        timing::Timer TimerMiss2;
+    };
+
+    struct SoundPlayers {
+        SoundPlayers(Host& host, const timing::Scheduler& s)
+            : MPlayerStart{Sound::Start, host, s}, MPlayerFish{Sound::Fish, host, s}, MPlayerGot{Sound::Got, host, s}
+        {
+        }
+        SoundPlayer MPlayerStart;
+        SoundPlayer MPlayerFish;
+        SoundPlayer MPlayerGot;
+    };
+
     Device(timing::Scheduler& scheduler, const timing::TimeOfDay& timeOfDay, timing::Random& random, Host& host);
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -37,53 +66,74 @@ public:
     void FormCreate();
 
     // --- inputs, as the window delivers them ---
-    void FormKeyDown(int key) { modes.FormKeyDown(key); }
-    void FormKeyUp(int key) { modes.FormKeyUp(key); }
-    void Puls_ACLMouseDown(MouseButton b) { modes.Puls_ACLMouseDown(b); }
-    void Puls_ACLMouseUp(MouseButton b) { modes.Puls_ACLMouseUp(b); }
-    void Puls_TimeMouseDown(MouseButton b) { time.Puls_TimeMouseDown(b); }
-    void Puls_TimeMouseUp(MouseButton b) { time.Puls_TimeMouseUp(b); }
+    void FormKeyDown(Key key) { modes_.FormKeyDown(key); }
+    void FormKeyUp(Key key) { modes_.FormKeyUp(key); }
+    void Puls_ACLMouseDown(MouseButton b) { modes_.Puls_ACLMouseDown(b); }
+    void Puls_ACLMouseUp(MouseButton b) { modes_.Puls_ACLMouseUp(b); }
+    void Puls_TimeMouseDown(MouseButton b) { time_.Puls_TimeMouseDown(b); }
+    void Puls_TimeMouseUp(MouseButton b) { time_.Puls_TimeMouseUp(b); }
     // The pop-up menu's "Reset Hi-Scores".
-    void PM_8HiscoreClick() { hiScores.ResetHiScores(); }
+    void PM_8HiscoreClick() { hiScores_.ResetHiScores(); }
 
+    // Told the rectangle of every element whose look changes: what a window must repaint.
+    void setChangeListener(lcd::Lcd::ChangeListener listener) { lcd_.setChangeListener(std::move(listener)); }
+
+    // --- what may be read from outside ---
+    const lcd::Lcd& lcd() const { return lcd_; }
+    const lcd::SegmentTables& tables() const { return tables_; }
+    const GameState& state() const { return state_; }
+    const Timers& timers() const { return timers_; }
+    const SoundPlayers& players() const { return players_; }
+
+    // Calls before and after each game tick, for tests that check what a tick leaves behind
+    // and benchmarks that count ticks; either may be empty.
+    void watchTicks(std::function<void()> before, std::function<void()> after);
+
+private:
+    friend class Modes;
+    friend class TimeButton;
+    friend class ScoreDisplay;
+    friend class GameStart;
+    friend class GameTick;
+    friend class Sequences;
+    friend class HiScores;
+    // The tests' and benchmarks' way to set up a situation directly.
+    friend class DeviceProbe;
+
+    // The whole-screen patterns, each with the miss count it stands for.
+    void RiempiSchermo();
+    void SvuotaSchermo();
+    void PreparaSchermo();
+    // Stops every game timer (not the clock, not the sounds).
+    void BloccaTimers();
     // Stops the start tune and puts it back to its beginning.
     void BloccaMPlayers();
     // The platform's default error report: the application-titled error box.
     void ReportError(const std::string& message);
 
-    // --- what the device is made of (public so tests and the window can look inside) ---
-    timing::Scheduler& scheduler;
-    const timing::TimeOfDay& timeOfDay;
-    timing::Random& random;
-    Host& host;
+    timing::Scheduler& scheduler_;
+    const timing::TimeOfDay& timeOfDay_;
+    timing::Random& random_;
+    Host& host_;
 
-    GameState state;
-    lcd::Lcd lcd;
-    lcd::SegmentTables tables;
-    lcd::Screen screen{lcd, tables, state.MissCount};
-    lcd::NumberDisplay digits{lcd, tables};
+    GameState state_;
+    lcd::Lcd lcd_;
+    lcd::SegmentTables tables_;
+    lcd::Screen screen_{lcd_, tables_};
+    lcd::NumberDisplay digits_{lcd_, tables_};
+    Timers timers_{scheduler_};
+    SoundPlayers players_{host_, scheduler_};
 
-    // Creation order is the order in which timers due at the same moment fire.
-    timing::Timer TimerClock{scheduler, 1000};
-    timing::Timer TimerBlink{scheduler, 200};
-    timing::Timer TimerGambe{scheduler, 250};
-    timing::Timer TimerStart{scheduler, 1};
-    timing::Timer TimerGioco{scheduler, 120};
-    timing::Timer TimerGot{scheduler, 440};
-    timing::Timer TimerMiss{scheduler, 1};
-    timing::Timer TimerMiss2{scheduler, 1};
+    Modes modes_{*this};
+    TimeButton time_{*this};
+    ScoreDisplay score_{*this};
+    GameStart start_{*this};
+    GameTick tick_{*this};
+    Sequences sequences_{*this};
+    HiScores hiScores_{*this};
 
-    SoundPlayer MPlayerStart{0, host, scheduler};
-    SoundPlayer MPlayerFish{1, host, scheduler};
-    SoundPlayer MPlayerGot{2, host, scheduler};
-
-    Modes modes{*this};
-    TimeButton time{*this};
-    ScoreDisplay score{*this};
-    GameStart start{*this};
-    GameTick tick{*this};
-    Sequences sequences{*this};
-    HiScores hiScores{*this};
+    std::function<void()> beforeTick_;
+    std::function<void()> afterTick_;
 };
 
 }  // namespace quillfin::game

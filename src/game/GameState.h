@@ -1,5 +1,5 @@
 // GameState: every variable that links one device event to the next, under its own name.
-// Integers are counts, places and steps as documented; all start at zero or false.
+// Integers are counts, places (1..3) and sequence steps, as noted beside each; all start at 0/false.
 #pragma once
 
 namespace quillfin::game {

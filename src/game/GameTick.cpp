@@ -11,12 +11,12 @@ namespace {
 bool odd(int phase) { return phase == 1 || phase == 3 || phase == 5; }
 }  // namespace
 
-bool GameTick::lit(Element e) const { return d_.lcd.lit(e); }
-void GameTick::set(Element e, bool on) { d_.lcd.setLit(e, on); }
+bool GameTick::lit(Element e) const { return d_.lcd_.lit(e); }
+void GameTick::set(Element e, bool on) { d_.lcd_.setLit(e, on); }
 
 void GameTick::TimerGiocoTimer()
 {
-    GameState& s = d_.state;
+    GameState& s = d_.state_;
     const int p = s.ManPos;
 
     // A fish and a crab at the fisherman's place are both caught in one tick.
@@ -31,8 +31,8 @@ void GameTick::TimerGiocoTimer()
         return;
 
     bool entry = false;
-    d_.random.Randomize();
-    if (odd(s.Phase) && d_.random.Draw(3) == 0)
+    d_.random_.Randomize();
+    if (odd(s.Phase) && d_.random_.Draw(3) == 0)
         entry = true;
 
     const bool gameB = s.Mode == 2;
@@ -52,65 +52,68 @@ void GameTick::TimerGiocoTimer()
 
 bool GameTick::catchFish(int p)
 {
-    const auto& t = d_.tables;
+    const auto& t = d_.tables_;
     const Element top = t.FishSeg[p][p + 2];
     if (!lit(top))
         return false;
-    GameState& s = d_.state;
-    s.CanMove = false;
-    d_.TimerGioco.SetEnabled(false);
-    d_.TimerGambe.SetEnabled(false);
+    holdForCatch();
     set(t.StickSeg[p][1], false);
     set(top, false);
     set(t.ManSeg[p][3], true);
     set(t.FishGotSeg[p], true);
-    s.Score += 1;
-    d_.score.TrasformaScore(s.Score);
-    d_.MPlayerFish.Stop();
-    d_.MPlayerGot.Play();
-    d_.TimerGot.SetEnabled(true);
+    scoreCatch(1);
     return true;
 }
 
 bool GameTick::catchCrab(int p)
 {
-    const auto& t = d_.tables;
+    const auto& t = d_.tables_;
     if (!lit(t.CrabSeg[p][0]))
         return false;
-    GameState& s = d_.state;
-    s.CrabCounter = 1;
-    s.CrabAge = 0;
-    s.CanMove = false;
-    d_.TimerGioco.SetEnabled(false);
-    d_.TimerGambe.SetEnabled(false);
+    d_.state_.CrabCounter = 1;
+    d_.state_.CrabAge = 0;
+    holdForCatch();
     set(t.StickSeg[p][0], false);
     set(t.CrabSeg[p][0], false);
     set(t.CrabSeg[p][1], false);
     set(t.ManSeg[p][3], true);
-    s.Score += 2;
-    d_.score.TrasformaScore(s.Score);
-    d_.MPlayerFish.Stop();
-    d_.MPlayerGot.Play();
-    d_.TimerGot.SetEnabled(true);
+    scoreCatch(2);
     return true;
+}
+
+void GameTick::holdForCatch()
+{
+    d_.state_.CanMove = false;
+    d_.timers_.TimerGioco.SetEnabled(false);
+    d_.timers_.TimerGambe.SetEnabled(false);
+}
+
+void GameTick::scoreCatch(int points)
+{
+    GameState& s = d_.state_;
+    s.Score += points;
+    d_.score_.TrasformaScore(s.Score);
+    d_.players_.MPlayerFish.Stop();
+    d_.players_.MPlayerGot.Play();
+    d_.timers_.TimerGot.SetEnabled(true);
 }
 
 GameTick::Outcome GameTick::missesAndCrab(int p)
 {
-    GameState& s = d_.state;
-    const auto& t = d_.tables;
+    GameState& s = d_.state_;
+    const auto& t = d_.tables_;
     Outcome outcome = Outcome::None;
 
     // Every lane is tested: with two fish biting elsewhere the higher lane is recorded.
     for (int l = 1; l <= 3; ++l) {
         if (lit(t.FishSeg[l][l + 2]) && l != p) {
             outcome = Outcome::FishMiss;
-            d_.modes.BloccaTimers();
+            d_.BloccaTimers();
             d_.BloccaMPlayers();
             s.MissStep = 1;
             s.MissLane = l;
-            d_.TimerMiss.SetInterval(240);
-            d_.TimerMiss.SetEnabled(true);
+            d_.timers_.TimerMiss.SetInterval(240);
+            d_.timers_.TimerMiss.SetEnabled(true);
         }
     }
 
@@ -121,16 +124,16 @@ GameTick::Outcome GameTick::missesAndCrab(int p)
             // Stops a fish-miss sequence started above: the crab's sequence plays instead
             // and the missed fish stays at its hook.
             outcome = Outcome::CrabMiss;
-            d_.modes.BloccaTimers();
+            d_.BloccaTimers();
             d_.BloccaMPlayers();
             s.Miss2Step = 0;
-            d_.TimerMiss2.SetInterval(240);
-            d_.TimerMiss2.SetEnabled(true);
+            d_.timers_.TimerMiss2.SetInterval(240);
+            d_.timers_.TimerMiss2.SetEnabled(true);
         }
         if (++s.CrabCounter == 6) {
-            d_.random.Randomize();
-            if (d_.random.Draw(4) == 0) {
-                s.CrabLine = d_.random.Draw(3) + 1;
+            d_.random_.Randomize();
+            if (d_.random_.Draw(4) == 0) {
+                s.CrabLine = d_.random_.Draw(3) + 1;
                 set(t.CrabSeg[s.CrabLine][0], true);
                 set(t.CrabSeg[s.CrabLine][1], true);
                 s.CrabAge = 1;
@@ -158,7 +161,7 @@ void GameTick::moveLane1GameA()
     take(E::Im_Fish11, E::Im_Fish0);
     set(E::Im_Fish0, false);
     if (lit(E::Im_Fish12))
-        d_.MPlayerFish.Play();
+        d_.players_.MPlayerFish.Play();
     bend(E::Im_Fish13, E::Im_Stick1, E::Im_Stick1A);
 }
 
@@ -175,7 +178,7 @@ void GameTick::moveLane1GameB()
         set(E::Im_Fish11B, true);
     }
     // Drawn whether or not a fish is there, so the draws stay in step.
-    if (d_.random.Draw(7) < 2) {
+    if (d_.random_.Draw(7) < 2) {
         take(E::Im_Fish11A, E::Im_Fish11);
         set(E::Im_Fish11, false);
     }
@@ -186,7 +189,7 @@ void GameTick::moveLane1GameB()
     set(E::Im_Fish0, false);
     bend(E::Im_Fish13, E::Im_Stick1, E::Im_Stick1A);
     if (lit(E::Im_Fish12) || lit(E::Im_Fish11A))
-        d_.MPlayerFish.Play();
+        d_.players_.MPlayerFish.Play();
 }
 
 void GameTick::moveLane2()
@@ -197,7 +200,7 @@ void GameTick::moveLane2()
     take(E::Im_Fish21, E::Im_Fish0);
     set(E::Im_Fish0, false);
     if (lit(E::Im_Fish23))
-        d_.MPlayerFish.Play();
+        d_.players_.MPlayerFish.Play();
     bend(E::Im_Fish24, E::Im_Stick2, E::Im_Stick2A);
 }
 
@@ -210,7 +213,7 @@ void GameTick::moveLane3GameA()
     take(E::Im_Fish31, E::Im_Fish0);
     set(E::Im_Fish0, false);
     if (lit(E::Im_Fish34))
-        d_.MPlayerFish.Play();
+        d_.players_.MPlayerFish.Play();
     bend(E::Im_Fish35, E::Im_Stick3, E::Im_Stick3A);
 }
 
@@ -227,7 +230,7 @@ void GameTick::moveLane3GameB()
         set(E::Im_Fish32A, false);
         set(E::Im_Fish32B, true);
     }
-    if (d_.random.Draw(7) < 2) {
+    if (d_.random_.Draw(7) < 2) {
         take(E::Im_Fish32A, E::Im_Fish32);
         set(E::Im_Fish32, false);
     }
@@ -239,7 +242,7 @@ void GameTick::moveLane3GameB()
     set(E::Im_Fish0, false);
     bend(E::Im_Fish35, E::Im_Stick3, E::Im_Stick3A);
     if (lit(E::Im_Fish34))
-        d_.MPlayerFish.Play();
+        d_.players_.MPlayerFish.Play();
 }
 
 int GameTick::fishCount() const
@@ -258,8 +261,8 @@ int GameTick::fishCount() const
 
 bool GameTick::entryAllowed(bool entry) const
 {
-    const GameState& s = d_.state;
-    const auto& t = d_.tables;
+    const GameState& s = d_.state_;
+    const auto& t = d_.tables_;
     const int l = (s.Phase + 1) / 2;  // the lane that moves at the next tick
 
     if (s.Mode == 2) {

@@ -23,6 +23,10 @@ private:
 
     bool catchFish(int p);
     bool catchCrab(int p);
+    // A catch stops the fisherman and the tick until the catch sequence has run...
+    void holdForCatch();
+    // ...and scores, shows the score and plays the catch sound over the fish sound.
+    void scoreCatch(int points);
     Outcome missesAndCrab(int p);
     void moveLane1GameA();
     void moveLane1GameB();

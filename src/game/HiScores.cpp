@@ -6,17 +6,17 @@ namespace quillfin::game {
 
 void HiScores::ReadAtStartup()
 {
-    GameState& s = d_.state;
-    d_.host.storeCreate(kKey);
+    GameState& s = d_.state_;
+    d_.host_.storeCreate(kKey);
     // Read under the names the values have always been read by; the store matches names
     // without regard to case, so these find the values written as "HiScoreA"/"HiScoreB".
-    s.HiScoreA = d_.host.storeReadInteger("HiscoreA", s.HiScoreA);
-    s.HiScoreB = d_.host.storeReadInteger("HiscoreB", s.HiScoreB);
+    s.HiScoreA = d_.host_.storeReadInteger("HiscoreA", s.HiScoreA);
+    s.HiScoreB = d_.host_.storeReadInteger("HiscoreB", s.HiScoreB);
 }
 
 bool HiScores::Save(const std::string& ident, int value)
 {
-    if (const auto error = d_.host.storeWriteInteger(ident, value)) {
+    if (const auto error = d_.host_.storeWriteInteger(ident, value)) {
         d_.ReportError(*error);
         return false;
     }
@@ -25,14 +25,14 @@ bool HiScores::Save(const std::string& ident, int value)
 
 void HiScores::ResetHiScores()
 {
-    GameState& s = d_.state;
+    GameState& s = d_.state_;
     s.HiScoreA = 0;
     s.HiScoreB = 0;
     if (!Save("HiScoreA", s.HiScoreA))
         return;
     if (!Save("HiScoreB", s.HiScoreB))
         return;
-    d_.host.beep();
+    d_.host_.beep();
 }
 
 }  // namespace quillfin::game

@@ -9,23 +9,29 @@ namespace quillfin::game {
 
 enum class MouseButton { Left, Right, Middle };
 
+// The keys the device reads. Other is any key it has no use for: its release still counts.
+enum class Key { Left, Right, Other };
+
+// The three sounds, one player each.
+enum class Sound { Start, Fish, Got };
+
 class Host {
 public:
     virtual ~Host() = default;
 
-    // --- sound output: one channel per player (0 start, 1 fish, 2 catch) ---
-    // Loads the wave file at path (relative to the working directory) for the channel and
+    // --- sound output: one channel per sound ---
+    // Loads the wave file at path (relative to the working directory) for the sound and
     // returns its length in ms, or the reason it cannot be played.
     struct SoundOpen {
         bool ok = false;
         long long lengthMs = 0;
         std::string error;
     };
-    virtual SoundOpen openSound(int channel, const std::string& path) = 0;
-    // Starts the channel's sound from fromMs to its end, in the background.
-    virtual void playSound(int channel, long long fromMs) = 0;
-    // Silences the channel at once.
-    virtual void stopSound(int channel) = 0;
+    virtual SoundOpen openSound(Sound sound, const std::string& path) = 0;
+    // Starts the sound from fromMs to its end, in the background.
+    virtual void playSound(Sound sound, long long fromMs) = 0;
+    // Silences the sound at once.
+    virtual void stopSound(Sound sound) = 0;
 
     // --- best-score store: two text values under one per-user key ---
     // Opens (creating when missing) the key; a failure is not reported.

@@ -9,12 +9,12 @@ void ScoreDisplay::TrasformaScore(int& value)
     // One subtraction each, first of the value passed, then of Score (which may be the same).
     if (value > 999)
         value -= 1000;
-    if (d_.state.Score > 999)
-        d_.state.Score -= 1000;
+    if (d_.state_.Score > 999)
+        d_.state_.Score -= 1000;
 
     render(value);
 
-    if (d_.state.Playing)
+    if (d_.state_.Playing)
         setLevelAndSpeed();
 }
 
@@ -26,7 +26,7 @@ void ScoreDisplay::render(int v)
     // glyph outside 0..9 is ever asked for.
     if (v < 0)
         v = 0;
-    lcd::NumberDisplay& n = d_.digits;
+    lcd::NumberDisplay& n = d_.digits_;
     n.BlankPlace(1);
     n.ShowDigit(2, v / 100);
     n.ShowDigit(3, v / 10 % 10);
@@ -35,14 +35,14 @@ void ScoreDisplay::render(int v)
 
 void ScoreDisplay::setLevelAndSpeed()
 {
-    int n = d_.state.Score;
+    int n = d_.state_.Score;
     int h = 0;
     while (n > 100) {
         n -= 100;
         ++h;
     }
 
-    int& limit = d_.state.FishLimit;
+    int& limit = d_.state_.FishLimit;
     if (n <= 3)
         limit = 1;
     else if (n <= 9)
@@ -57,7 +57,7 @@ void ScoreDisplay::setLevelAndSpeed()
         limit = 6;
     // n == 100: the level stays as it was
 
-    d_.TimerGioco.SetInterval(h == 0 ? 120 : 115 - 8 * h);
+    d_.timers_.TimerGioco.SetInterval(h == 0 ? 120 : 115 - 8 * h);
 }
 
 }  // namespace quillfin::game

@@ -6,7 +6,7 @@ namespace quillfin::game {
 
 bool SoundPlayer::Open(const std::string& path, std::string* error)
 {
-    const Host::SoundOpen result = host_.openSound(channel_, path);
+    const Host::SoundOpen result = host_.openSound(sound_, path);
     if (!result.ok) {
         if (error)
             *error = result.error;
@@ -41,7 +41,7 @@ void SoundPlayer::Play()
     startPos_ = from;
     startTime_ = scheduler_.now();
     playing_ = true;
-    host_.playSound(channel_, from);
+    host_.playSound(sound_, from);
 }
 
 void SoundPlayer::Stop()
@@ -52,7 +52,7 @@ void SoundPlayer::Stop()
     startPos_ = position();
     playing_ = false;
     if (audible)
-        host_.stopSound(channel_);
+        host_.stopSound(sound_);
 }
 
 void SoundPlayer::Rewind()
@@ -60,7 +60,7 @@ void SoundPlayer::Rewind()
     if (!open_)
         return;
     if (playing())
-        host_.stopSound(channel_);
+        host_.stopSound(sound_);
     playing_ = false;
     startPos_ = 0;
 }

@@ -11,8 +11,8 @@ namespace quillfin::game {
 
 class SoundPlayer {
 public:
-    SoundPlayer(int channel, Host& host, const timing::Scheduler& scheduler)
-        : channel_(channel), host_(host), scheduler_(scheduler)
+    SoundPlayer(Sound sound, Host& host, const timing::Scheduler& scheduler)
+        : sound_(sound), host_(host), scheduler_(scheduler)
     {
     }
 
@@ -26,13 +26,11 @@ public:
     // Back to the start without playing.
     void Rewind();
 
-    bool isOpen() const { return open_; }
     bool playing() const;
     long long position() const;
-    long long length() const { return length_; }
 
 private:
-    int channel_;
+    Sound sound_;
     Host& host_;
     const timing::Scheduler& scheduler_;
     bool open_ = false;

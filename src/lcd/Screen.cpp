@@ -25,17 +25,10 @@ void Screen::MostraTuttoStick(bool lit)
             lcd_.setLit(t_.StickSeg[l][c], lit);
 }
 
-void Screen::MostraMiss()
+void Screen::MostraMiss(int missCount)
 {
-    if (MissCount == 0) {
-        for (int i = 1; i <= 3; ++i)
-            lcd_.setLit(t_.MissSeg[i], false);
-        return;
-    }
-    for (int i = 1; i <= MissCount; ++i)
-        lcd_.setLit(t_.MissSeg[i], true);
-    for (int i = MissCount + 1; i <= 3; ++i)
-        lcd_.setLit(t_.MissSeg[i], false);
+    for (int i = 1; i <= 3; ++i)
+        lcd_.setLit(t_.MissSeg[i], i <= missCount);
 }
 
 void Screen::RiempiSchermo()
@@ -54,26 +47,16 @@ void Screen::RiempiSchermo()
     lcd_.setLit(E::Im_GameA, false);
     lcd_.setLit(E::Im_GameB, false);
 
-    MissCount = 3;
-    MostraMiss();
+    MostraMiss(3);
 
     MostraTuttoCrab(true);
     MostraTuttoStick(true);
     MostraTuttoMan(true);
 
-    lcd_.setLit(E::Im_Fish0, true);
-    for (int c = 1; c <= 3; ++c)
-        lcd_.setLit(t_.FishSeg[1][c], true);
-    lcd_.setLit(t_.FishAltSeg[1][0], true);
-    lcd_.setLit(t_.FishAltSeg[1][1], true);
-    for (int c = 1; c <= 4; ++c)
-        lcd_.setLit(t_.FishSeg[2][c], true);
-    lcd_.setLit(E::Im_Fish31, true);
+    // Every fish but two cells of lane 3's detour and the fish in the air.
+    setAllFish(true);
     lcd_.setLit(E::Im_Fish32, false);
-    for (int c = 3; c <= 5; ++c)
-        lcd_.setLit(t_.FishSeg[3][c], true);
     lcd_.setLit(E::Im_Fish32A, false);
-    lcd_.setLit(E::Im_Fish32B, true);
     for (int p = 1; p <= 3; ++p)
         lcd_.setLit(t_.FishGotSeg[p], false);
 }
@@ -109,8 +92,7 @@ void Screen::SvuotaSchermo()
     lcd_.setLit(E::Im_GameA, false);
     lcd_.setLit(E::Im_GameB, false);
 
-    MissCount = 0;
-    MostraMiss();
+    MostraMiss(0);
 
     MostraTuttoCrab(false);
     MostraTuttoStick(false);
@@ -129,8 +111,7 @@ void Screen::PreparaSchermo()
     lcd_.setLit(E::Im_GameA, false);
     lcd_.setLit(E::Im_GameB, false);
 
-    MissCount = 0;
-    MostraMiss();
+    MostraMiss(0);
 
     MostraTuttoCrab(false);
     MostraTuttoMan(false);

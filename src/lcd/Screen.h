@@ -1,5 +1,5 @@
 // Screen: the group switches and the three whole-screen patterns of the LCD.
-// Owns no state but the miss count it is handed; every step runs in the documented order.
+// Owns no state: the miss markers show the count they are handed (the all-segments screen, 3).
 #pragma once
 
 #include "lcd/Lcd.h"
@@ -9,16 +9,13 @@ namespace quillfin::lcd {
 
 class Screen {
 public:
-    // missCount is the game's MissCount: the patterns set it and MostraMiss reads it.
-    Screen(Lcd& lcd, const SegmentTables& tables, int& missCount)
-        : lcd_(lcd), t_(tables), MissCount(missCount)
-    {
-    }
+    Screen(Lcd& lcd, const SegmentTables& tables) : lcd_(lcd), t_(tables) {}
 
     void MostraTuttoMan(bool lit);
     void MostraTuttoCrab(bool lit);
     void MostraTuttoStick(bool lit);
-    void MostraMiss();
+    // The first missCount (0..3) miss markers lit, the others dark.
+    void MostraMiss(int missCount);
 
     void RiempiSchermo();   // all segments
     void SvuotaSchermo();   // blank
@@ -29,7 +26,6 @@ private:
 
     Lcd& lcd_;
     const SegmentTables& t_;
-    int& MissCount;
 };
 
 }  // namespace quillfin::lcd

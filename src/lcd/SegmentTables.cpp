@@ -14,8 +14,6 @@ void SegmentTables::Fill()
     MissSeg.fill(kEmptyCell);
     NumPos.fill(kEmptyCell);
 
-    for (int d = 0; d <= 9; ++d)
-        NumGlyph[d] = glyphElement(d);
     NumPos[1] = E::Im_NumPos1;
     NumPos[2] = E::Im_NumPos2;
     NumPos[3] = E::Im_NumPos3;

@@ -22,7 +22,6 @@ struct SegmentTables {
     std::array<Element, 4> FishGotSeg{};  // [place] the caught fish in the air
     std::array<Element, 4> MissSeg{};     // [1..3] miss markers
     std::array<Element, 5> NumPos{};      // [1..4] digit places, left to right
-    std::array<Element, 10> NumGlyph{};   // [0..9] glyph sources
 
     // Fills every table from the catalogue (done once, when the device is created).
     void Fill();

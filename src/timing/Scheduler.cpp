@@ -8,6 +8,7 @@ int Scheduler::runDue()
 {
     const TimeMs now = clock_.now();
     int fired = 0;
+    running_ = true;
     for (;;) {
         Timer* next = nullptr;
         for (Timer* t : timers_) {
@@ -15,10 +16,32 @@ int Scheduler::runDue()
                 next = t;
         }
         if (next == nullptr)
-            return fired;
+            break;
         next->fire(now);
         ++fired;
     }
+    running_ = false;
+    planChanged();
+    return fired;
+}
+
+void Scheduler::setDueListener(DueListener listener)
+{
+    dueListener_ = std::move(listener);
+    toldDue_ = nextDue();
+    if (dueListener_)
+        dueListener_(toldDue_);
+}
+
+void Scheduler::planChanged()
+{
+    if (!dueListener_ || running_)
+        return;
+    const std::optional<TimeMs> due = nextDue();
+    if (due == toldDue_)
+        return;
+    toldDue_ = due;
+    dueListener_(due);
 }
 
 std::optional<TimeMs> Scheduler::nextDue() const
@@ -34,6 +57,7 @@ std::optional<TimeMs> Scheduler::nextDue() const
 void Scheduler::detach(Timer* timer)
 {
     timers_.erase(std::remove(timers_.begin(), timers_.end(), timer), timers_.end());
+    planChanged();
 }
 
 Timer::Timer(Scheduler& scheduler, int intervalMs, Handler onTimer)
@@ -51,6 +75,7 @@ void Timer::SetEnabled(bool enabled)
     enabled_ = enabled;
     if (enabled_)
         restart();
+    scheduler_.planChanged();
 }
 
 void Timer::SetInterval(int intervalMs)
@@ -60,6 +85,7 @@ void Timer::SetInterval(int intervalMs)
     interval_ = intervalMs;
     if (enabled_)
         restart();
+    scheduler_.planChanged();
 }
 
 void Timer::restart() { due_ = scheduler_.now() + interval_; }

@@ -29,13 +29,23 @@ public:
     // The earliest moment a timer is due, or nothing when every timer is off.
     std::optional<TimeMs> nextDue() const;
 
+    // Told the new nextDue() whenever it changes, so whoever waits on the scheduler's behalf
+    // can re-arm its one wake-up. Inside runDue() the changes are gathered and told once, at
+    // its end. One listener; an empty function removes it.
+    using DueListener = std::function<void(std::optional<TimeMs>)>;
+    void setDueListener(DueListener listener);
+
 private:
     friend class Timer;
     void attach(Timer* timer) { timers_.push_back(timer); }
     void detach(Timer* timer);
+    void planChanged();
 
     const Clock& clock_;
     std::vector<Timer*> timers_;  // creation order: the tie-break for timers due together
+    DueListener dueListener_;
+    std::optional<TimeMs> toldDue_;
+    bool running_ = false;
 };
 
 // A window timer: disabled at creation; Enabled and Interval as properties.

@@ -1,5 +1,7 @@
 #include "DeviceWindowFixture.h"
 
+#include "app/ToQRect.h"
+
 #include <QApplication>
 #include <map>
 
@@ -50,7 +52,7 @@ const QImage& DeviceWindowFixture::sourcePicture(Element e)
 QImage DeviceWindowFixture::expectedScreen() const
 {
     QImage out = sourcePicture(Element::Im_Base).convertToFormat(QImage::Format_RGB32);
-    const lcd::Lcd& lcd = window->device().lcd;
+    const lcd::Lcd& lcd = window->device().lcd();
     for (const lcd::ElementInfo& e : lcd::kCatalogue) {
         if (e.kind == Kind::Face || !lcd.lit(e.id))
             continue;
@@ -84,8 +86,7 @@ void DeviceWindowFixture::mouse(QEvent::Type type, QPoint p, Qt::MouseButton but
 
 QRect DeviceWindowFixture::rectOf(Element e)
 {
-    const lcd::Rect& r = lcd::rectOf(e);
-    return QRect(r.left, r.top, r.width, r.height);
+    return toQRect(lcd::rectOf(e));
 }
 
 QPoint DeviceWindowFixture::centreOf(Element e) { return rectOf(e).center(); }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/FakeHost.h"
+#include "replay/DeviceProbe.h"
+#include "replay/RecordingHost.h"
 #include "StandInPictures.h"
 #include "app/DeviceWindow.h"
 #include "timing/Random.h"
@@ -17,7 +18,7 @@
 
 namespace quillfin::app::testing {
 
-using quillfin::testing::FakeHost;
+using replay::RecordingHost;
 
 // The real device window on stand-in pictures, device time that moves only when told,
 // and a fixed time of day (10:30 A.M.).
@@ -53,7 +54,7 @@ protected:
     timing::VirtualTime time;
     timing::ClockedTimeOfDay timeOfDay{time.clock()};
     timing::SeededRandom random{timeOfDay};
-    FakeHost host;
+    RecordingHost host;
     std::unique_ptr<DeviceWindow> window;
 };
 

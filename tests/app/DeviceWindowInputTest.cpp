@@ -98,7 +98,7 @@ TEST_P(DeviceWindowPress, OnlyLeftDragsOnFaceOrLcdMoveTheWindow)
     mouse(QEvent::MouseMove, c.at + QPoint(10, 5), Qt::NoButton, c.button);
     EXPECT_EQ(window->pos(), c.drags ? QPoint(210, 205) : QPoint(200, 200));
     release(c.at + QPoint(10, 5), c.button);
-    EXPECT_EQ(window->device().state.Mode, 3) << "no key of the device was worked";
+    EXPECT_EQ(window->device().state().Mode, 3) << "no key of the device was worked";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,8 +133,8 @@ TEST_F(DeviceWindowInput, TimeKeyKeepsTheMouseUntilReleasedElsewhere)
     EXPECT_EQ(window->pos(), QPoint(-650, -400)) << "a press on TIME is no drag";
     release({500, 30});
     EXPECT_TRUE(buttonShown(screen(), Element::Puls_Time));
-    EXPECT_EQ(window->device().state.Mode, 0);
-    EXPECT_TRUE(window->device().TimerClock.Enabled());
+    EXPECT_EQ(window->device().state().Mode, 0);
+    EXPECT_TRUE(window->device().timers().TimerClock.Enabled());
 }
 
 TEST_F(DeviceWindowInput, SecondButtonGoesToTheElementHoldingTheMouse)
@@ -157,7 +157,7 @@ TEST_F(DeviceWindowInput, AclPressBlanksTheLcdAndReleaseFillsIt)
 {
     press(centreOf(Element::Puls_ACL));
     const QImage held = screen();
-    EXPECT_TRUE(showsFace(held, QRect(174, 70, 265, 185))) << window->device().lcd.describeLit();
+    EXPECT_TRUE(showsFace(held, QRect(174, 70, 265, 185))) << window->device().lcd().describeLit();
     EXPECT_TRUE(showsFace(held, rectOf(Element::Puls_ACL)));
     release(centreOf(Element::Puls_ACL));
     const QImage after = screen();
@@ -170,7 +170,7 @@ TEST_F(DeviceWindowInput, ArrowKeyHidesItsButtonWhileHeld)
     QTest::keyPress(window.get(), Qt::Key_Left);
     EXPECT_FALSE(buttonShown(screen(), Element::Puls_Left));
     EXPECT_TRUE(buttonShown(screen(), Element::Puls_Right));
-    EXPECT_EQ(window->device().state.Mode, 1) << "left arrow starts game A";
+    EXPECT_EQ(window->device().state().Mode, 1) << "left arrow starts game A";
     QTest::keyRelease(window.get(), Qt::Key_Left);
     EXPECT_TRUE(buttonShown(screen(), Element::Puls_Left));
 
@@ -182,7 +182,7 @@ TEST_F(DeviceWindowInput, ArrowKeyHidesItsButtonWhileHeld)
 
 TEST_F(DeviceWindowInput, AutoRepeatPressesReachTheDeviceButTheirReleasesDoNot)
 {
-    game::GameState& s = window->device().state;
+    const game::GameState& s = window->device().state();
     key(QEvent::KeyPress, Qt::Key_Left);
     time.advance(1100);  // start sequence: fisherman at place 2, moves allowed
     ASSERT_TRUE(s.CanMove);
@@ -206,9 +206,9 @@ TEST_F(DeviceWindowInput, AutoRepeatPressesReachTheDeviceButTheirReleasesDoNot)
 TEST_F(DeviceWindowInput, ReleaseOfAnyOtherKeyClearsTheLatch)
 {
     key(QEvent::KeyPress, Qt::Key_Left);
-    ASSERT_TRUE(window->device().state.KeyLatch);
+    ASSERT_TRUE(window->device().state().KeyLatch);
     key(QEvent::KeyRelease, Qt::Key_Space);
-    EXPECT_FALSE(window->device().state.KeyLatch);
+    EXPECT_FALSE(window->device().state().KeyLatch);
     EXPECT_FALSE(buttonShown(screen(), Element::Puls_Left)) << "only its own release shows GAME A again";
 }
 
@@ -247,11 +247,11 @@ TEST_F(DeviceWindowInput, MenuShortcutsComeBeforeTheDevice)
 
     QTest::keyPress(window.get(), Qt::Key_Left);
     EXPECT_EQ(offTriggered, 0);
-    EXPECT_EQ(window->device().state.Mode, 3) << "the disabled item's key never reaches the device";
+    EXPECT_EQ(window->device().state().Mode, 3) << "the disabled item's key never reaches the device";
     EXPECT_TRUE(buttonShown(screen(), Element::Puls_Left));
 
     QTest::keyPress(window.get(), Qt::Key_Right);
-    EXPECT_EQ(window->device().state.Mode, 2) << "other keys still reach the device";
+    EXPECT_EQ(window->device().state().Mode, 2) << "other keys still reach the device";
 }
 
 struct LookCase {
@@ -321,7 +321,7 @@ TEST(DeviceWindowRealTime, EventLoopRunsTheDeviceTimers)
     timing::ClockedTimeOfDay timeOfDay(clock);
     timeOfDay.set(15, 45);
     timing::SeededRandom random(timeOfDay);
-    FakeHost host;
+    RecordingHost host;
     DeviceWindow window(scheduler, timeOfDay, random, host, QString());
     const QPoint key(80, 85);
     QMouseEvent down(QEvent::MouseButtonPress, QPointF(key), QPointF(window.pos() + key), Qt::LeftButton,
@@ -330,7 +330,7 @@ TEST(DeviceWindowRealTime, EventLoopRunsTheDeviceTimers)
                    Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &down);
     QApplication::sendEvent(&window, &up);
-    const lcd::Lcd& lcd = window.device().lcd;
+    const lcd::Lcd& lcd = window.device().lcd();
     QTRY_COMPARE_WITH_TIMEOUT(lcd.picture(Element::Im_NumPos4), 5, 2000);
     EXPECT_EQ(lcd.picture(Element::Im_NumPos2), 3);
     EXPECT_EQ(lcd.picture(Element::Im_NumPos3), 4);

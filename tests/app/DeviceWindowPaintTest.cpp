@@ -19,7 +19,7 @@ protected:
     // Whether a lit segment or digit other than skip has a black pixel at window point (x, y).
     bool litBlackAt(int x, int y, Element skip) const
     {
-        const lcd::Lcd& lcd = window->device().lcd;
+        const lcd::Lcd& lcd = window->device().lcd();
         for (const auto& e : lcd::kCatalogue) {
             if (e.id == skip || !lcd.lit(e.id) || !e.rect.contains(x, y))
                 continue;
@@ -51,7 +51,7 @@ protected:
 
 struct ScreenCase {
     const char* name;
-    std::function<void(game::Device&)> apply;
+    std::function<void(lcd::Lcd&)> apply;
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
@@ -60,37 +60,42 @@ class DeviceWindowScreens : public DeviceWindowPaint, public ::testing::WithPara
 
 TEST_P(DeviceWindowScreens, ShowsFaceButtonsAndLitPicturesByTheSeeThroughRule)
 {
-    GetParam().apply(window->device());
+    GetParam().apply(game::DeviceProbe(window->device()).lcd());
     const QImage got = screen();
     ASSERT_EQ(got.size(), QSize(611, 319));
-    EXPECT_EQ(firstDifference(got, expectedScreen()), "") << window->device().lcd.describeLit();
+    EXPECT_EQ(firstDifference(got, expectedScreen()), "") << window->device().lcd().describeLit();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, DeviceWindowScreens,
     ::testing::Values(
         // FormCreate's all-segments pattern with 12:00 A.M.; several segments stay dark.
-        ScreenCase{"AfterStartUp", [](game::Device&) {}},
+        ScreenCase{"AfterStartUp", [](lcd::Lcd&) {}},
         // The letterings whose corner pixel is black are drawn like every other picture.
         ScreenCase{"LetteringsLit",
-                   [](game::Device& d) {
+                   [](lcd::Lcd& l) {
                        for (Element e : {Element::Im_GameA, Element::Im_GameB, Element::Im_TimeAM, Element::Im_TimePM})
-                           d.lcd.setLit(e, true);
+                           l.setLit(e, true);
                    }},
-        ScreenCase{"Blank", [](game::Device& d) { d.screen.SvuotaSchermo(); }},
+        ScreenCase{"Blank",
+                   [](lcd::Lcd& l) {
+                       lcd::SegmentTables t;
+                       t.Fill();
+                       lcd::Screen(l, t).SvuotaSchermo();
+                   }},
         ScreenCase{"EveryPictureLitDigitsChanged",
-                   [](game::Device& d) {
+                   [](lcd::Lcd& l) {
                        for (const auto& e : lcd::kCatalogue) {
                            if (e.kind == Kind::Segment || e.kind == Kind::DigitPlace)
-                               d.lcd.setLit(e.id, true);
+                               l.setLit(e.id, true);
                        }
-                       d.lcd.setPicture(Element::Im_NumPos1, 8);
-                       d.lcd.setPicture(Element::Im_NumPos4, lcd::Lcd::kNoGlyph);
+                       l.setPicture(Element::Im_NumPos1, 8);
+                       l.setPicture(Element::Im_NumPos4, lcd::Lcd::kNoGlyph);
                    }},
         ScreenCase{"ButtonPicturesHidden",
-                   [](game::Device& d) {
+                   [](lcd::Lcd& l) {
                        for (Element e : {Element::Puls_Time, Element::Puls_ACL, Element::Puls_Left, Element::Puls_Right})
-                           d.lcd.setLit(e, false);
+                           l.setLit(e, false);
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -99,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DeviceWindowPaint, WhiteLetsLowerPicturesAndFaceThroughAndDarkDrawsNothing)
 {
     const QImage got = screen();
-    const lcd::Lcd& lcd = window->device().lcd;
+    const lcd::Lcd& lcd = window->device().lcd();
     const QImage& face = sourcePicture(Element::Im_Base);
     int lowerShowsThrough = 0;
     int faceShowsThrough = 0;
@@ -143,7 +148,7 @@ TEST_F(DeviceWindowPaint, RepaintOfOneRectangleMatchesFullRepaint)
 {
     for (Element e : {Element::Im_Fish32, Element::Im_Man2, Element::Im_NumPos2}) {
         QImage partial = screen();
-        lcd::Lcd& lcd = window->device().lcd;
+        lcd::Lcd& lcd = game::DeviceProbe(window->device()).lcd();
         lcd.setLit(e, !lcd.lit(e));
         const QRect r = rectOf(e);
         window->render(&partial, r.topLeft(), QRegion(r));
@@ -170,14 +175,14 @@ TEST_F(DeviceWindowPaint, ChangesOfOneHandlerRepaintOnceWhereTheyChanged)
     } recorder;
     window->installEventFilter(&recorder);
 
-    const lcd::Lcd before = window->device().lcd;
+    const lcd::Lcd before = window->device().lcd();
     press(centreOf(Element::Puls_ACL));  // blanks the LCD: many segments change at once
     QCoreApplication::processEvents();
     window->removeEventFilter(&recorder);
 
     ASSERT_EQ(recorder.regions.size(), 1);
     const QRegion painted = recorder.regions.front();
-    const lcd::Lcd& after = window->device().lcd;
+    const lcd::Lcd& after = window->device().lcd();
     int changed = 0;
     for (const auto& e : lcd::kCatalogue) {
         if (before.lit(e.id) != after.lit(e.id)) {

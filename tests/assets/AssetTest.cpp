@@ -1,3 +1,4 @@
+#include "app/ToQRect.h"
 #include "lcd/Catalogue.h"
 
 #include <QColor>
@@ -40,11 +41,6 @@ Average averageOf(const QImage& image, const QRect& area)
     }
     const double n = 255.0 * area.width() * area.height();
     return {r / n, g / n, b / n};
-}
-
-QRect toQRect(const Rect& r)
-{
-    return QRect(r.left, r.top, r.width, r.height);
 }
 
 }  // namespace
@@ -166,7 +162,7 @@ TEST(ButtonPictures, CoverALighterPressedKeyOnTheFace)
         const QImage released = load(info(e).name);
         ASSERT_EQ(released.size(), QSize(rectOf(e).width, rectOf(e).height));
         const Average up = averageOf(released, released.rect());
-        const Average down = averageOf(face, toQRect(rectOf(e)));
+        const Average down = averageOf(face, quillfin::app::toQRect(rectOf(e)));
         EXPECT_NEAR(up.red, 0.92, 0.03);
         EXPECT_NEAR(up.green, 0.51, 0.03);
         EXPECT_NEAR(up.blue, 0.26, 0.03);

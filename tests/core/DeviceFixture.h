@@ -1,8 +1,9 @@
 // A fresh device in virtual time: manual clock, time of day that follows it, scripted draws.
 #pragma once
 
-#include "FakeHost.h"
 #include "game/Device.h"
+#include "replay/DeviceProbe.h"
+#include "replay/RecordingHost.h"
 #include "timing/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <functional>
 
 namespace quillfin::testing {
+
+using replay::RecordingHost;
 
 // Draws come from a script first; once it is empty, from `fallback`.
 // The default fallback answers n - 1: no entry draw, no crab, no detour.
@@ -39,37 +42,38 @@ protected:
     DeviceTest() { timeOfDay.set(10, 30); }
     void SetUp() override { device.FormCreate(); }
 
-    bool lit(lcd::Element e) const { return device.lcd.lit(e); }
-    void light(lcd::Element e, bool on = true) { device.lcd.setLit(e, on); }
+    bool lit(lcd::Element e) const { return device.lcd().lit(e); }
+    void light(lcd::Element e, bool on = true) { probe.lcd().setLit(e, on); }
     std::string number() const
     {
         std::string out;
         for (int i = 1; i <= 4; ++i) {
-            const auto place = device.tables.NumPos[i];
-            const int g = device.lcd.picture(place);
-            out += !device.lcd.lit(place) ? '-' : g < 0 ? ' ' : static_cast<char>('0' + g);
+            const auto place = device.tables().NumPos[i];
+            const int g = device.lcd().picture(place);
+            out += !device.lcd().lit(place) ? '-' : g < 0 ? ' ' : static_cast<char>('0' + g);
         }
         return out;
     }
     void advance(timing::TimeMs ms) { vt.advance(ms); }
-    void key(int vk)
+    void key(game::Key k)
     {
-        device.FormKeyDown(vk);
-        device.FormKeyUp(vk);
+        device.FormKeyDown(k);
+        device.FormKeyUp(k);
     }
-    // Starts a game with the arrow of `vk` and runs until the score 0 shows (1050 ms).
-    void startGame(int vk)
+    // Starts a game with the arrow `k` and runs until the score 0 shows (1050 ms).
+    void startGame(game::Key k)
     {
-        key(vk);
+        key(k);
         advance(1050);
     }
 
     timing::VirtualTime vt;
     timing::ClockedTimeOfDay timeOfDay{vt.clock()};
     ScriptedRandom random;
-    FakeHost host;
+    RecordingHost host;
     game::Device device{vt.scheduler(), timeOfDay, random, host};
-    game::GameState& s = device.state;
+    game::DeviceProbe probe{device};
+    game::GameState& s = probe.state();
 };
 
 }  // namespace quillfin::testing

@@ -14,23 +14,23 @@ protected:
     // test calls each tick itself.
     void playing(int mode)
     {
-        key(mode == 1 ? game::kVkLeft : game::kVkRight);
+        key(mode == 1 ? game::Key::Left : game::Key::Right);
         advance(1050);
-        device.TimerGioco.SetEnabled(false);
-        device.TimerGambe.SetEnabled(false);
+        probe.timers().TimerGioco.SetEnabled(false);
+        probe.timers().TimerGambe.SetEnabled(false);
         for (E fish : {E::Im_Fish0, E::Im_Fish11, E::Im_Fish12, E::Im_Fish13, E::Im_Fish21, E::Im_Fish22,
                        E::Im_Fish23, E::Im_Fish24, E::Im_Fish31, E::Im_Fish32, E::Im_Fish33, E::Im_Fish34,
                        E::Im_Fish35, E::Im_Fish11A, E::Im_Fish11B, E::Im_Fish32A, E::Im_Fish32B})
             light(fish, false);
         random.script.clear();
     }
-    void tick() { device.tick.TimerGiocoTimer(); }
+    void tick() { probe.TimerGiocoTimer(); }
     void moveTo(int place)
     {
         while (s.ManPos > place)
-            key(game::kVkLeft);
+            key(game::Key::Left);
         while (s.ManPos < place)
-            key(game::kVkRight);
+            key(game::Key::Right);
     }
 };
 
@@ -40,10 +40,10 @@ TEST_P(FirstFish, ClimbsLaneOneAndIsJudgedAtTickFifteen)
 {
     const int catchAt = GetParam();
     {
-        key(game::kVkLeft);
+        key(game::Key::Left);
         advance(150);  // fisherman shown, tick started: ticks at 270, 390, ...
         ASSERT_EQ(s.ManPos, 2);
-        const int fishPlaysBefore = host.plays(1);
+        const int fishPlaysBefore = host.plays(game::Sound::Fish);
         std::vector<std::string> trace;
         for (int n = 1; n <= 15; ++n) {
             if (n == 15 && catchAt == 1)
@@ -56,11 +56,11 @@ TEST_P(FirstFish, ClimbsLaneOneAndIsJudgedAtTickFifteen)
                 EXPECT_TRUE(lit(E::Im_Fish11) && !lit(E::Im_Fish0));
             }
             if (n == 7) {
-                EXPECT_EQ(host.plays(1), fishPlaysBefore);
+                EXPECT_EQ(host.plays(game::Sound::Fish), fishPlaysBefore);
             }
             if (n == 8) {
                 EXPECT_TRUE(lit(E::Im_Fish12) && !lit(E::Im_Fish11));
-                EXPECT_EQ(host.plays(1), fishPlaysBefore + 1) << "fish sound one cell below the hook";
+                EXPECT_EQ(host.plays(game::Sound::Fish), fishPlaysBefore + 1) << "fish sound one cell below the hook";
             }
             if (n == 13) {
                 EXPECT_TRUE(lit(E::Im_Stick1) && !lit(E::Im_Stick1A));
@@ -75,14 +75,14 @@ TEST_P(FirstFish, ClimbsLaneOneAndIsJudgedAtTickFifteen)
             EXPECT_EQ(s.Score, 1);
             EXPECT_TRUE(lit(E::Im_Man1C) && lit(E::Im_Fish1Got));
             EXPECT_FALSE(lit(E::Im_Stick1A));
-            EXPECT_TRUE(device.TimerGot.Enabled());
-            EXPECT_FALSE(device.TimerGioco.Enabled());
+            EXPECT_TRUE(device.timers().TimerGot.Enabled());
+            EXPECT_FALSE(device.timers().TimerGioco.Enabled());
             EXPECT_EQ(number(), " 001");
         } else {
             EXPECT_EQ(s.Score, 0);
             EXPECT_EQ(s.MissLane, 1);
-            EXPECT_TRUE(device.TimerMiss.Enabled());
-            EXPECT_FALSE(device.TimerGioco.Enabled());
+            EXPECT_TRUE(device.timers().TimerMiss.Enabled());
+            EXPECT_FALSE(device.timers().TimerGioco.Enabled());
         }
     }
 }
@@ -99,15 +99,15 @@ TEST_F(GameTickTest, TwoFishBitingElsewhereGiveOneMissForTheHigherLane)
     tick();
     EXPECT_EQ(s.MissLane, 3);
     EXPECT_EQ(s.Phase, phase) << "a miss tick keeps its phase";
-    EXPECT_TRUE(device.TimerMiss.Enabled());
+    EXPECT_TRUE(device.timers().TimerMiss.Enabled());
     advance(1980);  // the whole fish-miss sequence
     EXPECT_EQ(s.MissCount, 1);
     EXPECT_FALSE(lit(E::Im_Fish35));
     EXPECT_TRUE(lit(E::Im_Stick3));
     EXPECT_TRUE(lit(E::Im_Fish13)) << "the lane-1 fish waits at its hook";
-    EXPECT_TRUE(device.TimerGioco.Enabled());
+    EXPECT_TRUE(device.timers().TimerGioco.Enabled());
     moveTo(1);  // the fisherman can get there before the next tick
-    advance(device.TimerGioco.Interval());
+    advance(device.timers().TimerGioco.Interval());
     EXPECT_EQ(s.Score, 1);
 }
 
@@ -124,15 +124,15 @@ TEST_F(GameTickTest, CatchTickOnlyCatchesAndMovesNothing)
     EXPECT_EQ(s.Score, 1);
     EXPECT_EQ(s.Phase, 2);
     EXPECT_TRUE(lit(E::Im_Fish11) && !lit(E::Im_Fish12)) << "lane 1 did not move";
-    EXPECT_FALSE(device.TimerMiss.Enabled());
+    EXPECT_FALSE(device.timers().TimerMiss.Enabled());
     EXPECT_FALSE(s.CanMove);
-    key(game::kVkLeft);
+    key(game::Key::Left);
     EXPECT_EQ(s.ManPos, 2) << "no moves during the catch sequence";
     advance(440);
     EXPECT_TRUE(s.CanMove);
     EXPECT_TRUE(lit(E::Im_Stick2) && !lit(E::Im_Man2C) && !lit(E::Im_Fish2Got));
     moveTo(1);
-    advance(device.TimerGioco.Interval());
+    advance(device.timers().TimerGioco.Interval());
     EXPECT_EQ(s.Score, 2) << "the other fish is judged after the catch sequence";
 }
 
@@ -145,6 +145,13 @@ struct EntryCase {
     int draw;  // the entry draw of 3 (odd phases)
     bool enters;
 };
+
+// A failing case names itself and its situation rather than its bytes.
+void PrintTo(const EntryCase& c, std::ostream* os)
+{
+    *os << '"' << c.what << "\" (phase " << c.phase << ", score " << c.score << ", limit " << c.fishLimit << ", "
+        << c.fish.size() << " fish, draw " << c.draw << (c.enters ? ": enters)" : ": stays out)");
+}
 
 const EntryCase kEntryCases[] = {
         {"up to 40 never right behind one", 1, 40, 6, {E::Im_Fish11}, 0, false},
@@ -216,15 +223,15 @@ TEST_F(GameTickTest, CrabGettingAwayInAFishMissTickPlaysTheCrabMiss)
     light(E::Im_Crab1A);
     light(E::Im_Fish35);
     tick();
-    EXPECT_FALSE(device.TimerMiss.Enabled());
-    EXPECT_TRUE(device.TimerMiss2.Enabled());
+    EXPECT_FALSE(device.timers().TimerMiss.Enabled());
+    EXPECT_TRUE(device.timers().TimerMiss2.Enabled());
     advance(2220);
     EXPECT_EQ(s.MissCount, 1);
     EXPECT_FALSE(lit(E::Im_Crab1) || lit(E::Im_Crab1A) || lit(E::Im_Crab1B));
     EXPECT_TRUE(lit(E::Im_Fish35)) << "the missed fish stays at its hook";
-    EXPECT_FALSE(device.TimerMiss2.Enabled());
-    advance(device.TimerGioco.Interval());
-    EXPECT_TRUE(device.TimerMiss.Enabled());
+    EXPECT_FALSE(device.timers().TimerMiss2.Enabled());
+    advance(device.timers().TimerGioco.Interval());
+    EXPECT_TRUE(device.timers().TimerMiss.Enabled());
     EXPECT_EQ(s.MissLane, 3);
 }
 
@@ -242,13 +249,13 @@ TEST_F(GameTickTest, CrabLeftAfterAFishMissNeverGetsAwayButCanBeCaught)
     ASSERT_EQ(s.MissCount, 1);
     EXPECT_EQ(s.CrabAge, 0);
     EXPECT_TRUE(lit(E::Im_Crab1));
-    device.TimerGioco.SetEnabled(false);
+    probe.timers().TimerGioco.SetEnabled(false);
     for (int n = 0; n < 40; ++n) {
         tick();
         // Keep the lanes empty so that no fish miss interrupts.
         for (E f : {E::Im_Fish0, E::Im_Fish11, E::Im_Fish21, E::Im_Fish31})
             light(f, false);
-        ASSERT_FALSE(device.TimerMiss2.Enabled()) << "tick " << n;
+        ASSERT_FALSE(device.timers().TimerMiss2.Enabled()) << "tick " << n;
     }
     EXPECT_TRUE(lit(E::Im_Crab1));
     moveTo(1);
@@ -279,10 +286,10 @@ TEST_F(GameTickTest, GameBDetourTakesThreeMovesAndCountsOnce)
     s.FishLimit = 6;
     light(E::Im_Fish11);
     random.script = {0};  // the draw of 7 turns the fish off
-    const int plays = host.plays(1);
+    const int plays = host.plays(game::Sound::Fish);
     tick();
     EXPECT_TRUE(lit(E::Im_Fish11A) && !lit(E::Im_Fish11) && !lit(E::Im_Fish12));
-    EXPECT_EQ(host.plays(1), plays + 1) << "a fish turning off plays the fish sound";
+    EXPECT_EQ(host.plays(game::Sound::Fish), plays + 1) << "a fish turning off plays the fish sound";
     for (int n = 0; n < 6; ++n)
         tick();
     EXPECT_TRUE(lit(E::Im_Fish11B) && !lit(E::Im_Fish11A));
@@ -294,7 +301,7 @@ TEST_F(GameTickTest, GameBDetourTakesThreeMovesAndCountsOnce)
     light(E::Im_Fish0, false);
     light(E::Im_Fish11A);
     light(E::Im_Fish32A);
-    EXPECT_EQ(device.tick.fishCount(), 1);
+    EXPECT_EQ(probe.fishCount(), 1);
 }
 
 TEST_F(GameTickTest, GameADrawsOnlyThrees)

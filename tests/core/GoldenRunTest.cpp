@@ -1,7 +1,7 @@
 // Golden runs: each script in tests/golden is played into a fresh device and its trace compared
 // with the stored baseline. QUILLFIN_UPDATE_GOLDEN=1 rewrites the baselines after a deliberate
 // change; review the diff before committing it.
-#include "game/Replay.h"
+#include "replay/Replay.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST_P(GoldenRun, TraceMatchesTheBaseline)
     ASSERT_TRUE(in) << script;
     std::ostringstream trace;
     std::string error;
-    ASSERT_TRUE(quillfin::game::Replay::Run(in, trace, &error)) << error;
+    ASSERT_TRUE(quillfin::replay::Replay::Run(in, trace, &error)) << error;
 
     if (std::getenv("QUILLFIN_UPDATE_GOLDEN")) {
         std::ofstream(baseline) << trace.str();
@@ -63,15 +63,48 @@ INSTANTIATE_TEST_SUITE_P(Scripts, GoldenRun,
                              return name;
                          });
 
-TEST(Replay, RejectsMalformedScripts)
+struct BadLine {
+    const char* line;
+    const char* why;  // a part of the message
+};
+
+void PrintTo(const BadLine& c, std::ostream* os) { *os << '"' << c.line << '"'; }
+
+class ReplayRejects : public ::testing::TestWithParam<BadLine> {};
+
+// A line the runner cannot read exactly stops it with the line's number, rather than playing
+// something else than was written.
+TEST_P(ReplayRejects, TheLineItCannotReadExactly)
 {
-    for (const char* bad : {"press nose\n", "wait soon\n", "time 25:00\n", "jump\n"}) {
-        std::istringstream in(bad);
-        std::ostringstream out;
-        std::string error;
-        EXPECT_FALSE(quillfin::game::Replay::Run(in, out, &error)) << bad;
-        EXPECT_NE(error.find("line 1"), std::string::npos) << error;
-    }
+    std::istringstream in(std::string("# a comment, then good lines\ntime 07:15\nwait 5\n") + GetParam().line + "\n");
+    std::ostringstream out;
+    std::string error;
+    EXPECT_FALSE(quillfin::replay::Replay::Run(in, out, &error));
+    EXPECT_EQ(error.rfind("line 4: ", 0), 0u) << error;
+    EXPECT_NE(error.find(GetParam().why), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReplayRejects,
+    ::testing::Values(BadLine{"wait .9", "bad wait '.9'"}, BadLine{"wait 10s", "bad wait '10s'"},
+                      BadLine{"wait 1e3", "bad wait '1e3'"}, BadLine{"wait -5", "bad wait '-5'"},
+                      BadLine{"wait +5", "bad wait '+5'"}, BadLine{"wait soon", "bad wait"},
+                      BadLine{"wait 99999999999999999999", "bad wait"}, BadLine{"wait", "needs an argument"},
+                      BadLine{"wait 10 ms", "unexpected 'ms'"}, BadLine{"press left now", "unexpected 'now'"},
+                      BadLine{"sounds on", "unexpected 'on'"}, BadLine{"press nose", "unknown input 'nose'"},
+                      BadLine{"time 25:00", "bad time"}, BadLine{"time 12:60", "bad time"},
+                      BadLine{"time 12:00:00.5", "bad time"}, BadLine{"time 12:00.500", "bad time"},
+                      BadLine{"time 12", "bad time"}, BadLine{"time 1:2:3:4", "bad time"},
+                      BadLine{"time 12:00 pm", "unexpected 'pm'"}, BadLine{"jump", "unknown command 'jump'"}));
+
+TEST(Replay, ReadsEveryWellFormedLine)
+{
+    std::istringstream in("\n   \n# comment\ntime 7:05\ntime 23:59:59.999\nsounds\nwait 0\n"
+                          "press left\r\nwait 3\nrelease left\npress time\nrelease time\npress acl\nrelease acl\n");
+    std::ostringstream out;
+    std::string error;
+    EXPECT_TRUE(quillfin::replay::Replay::Run(in, out, &error)) << error;
+    EXPECT_NE(out.str().find("play:0@0"), std::string::npos) << "the start tune, once sounds are on";
 }
 
 }  // namespace

@@ -72,34 +72,34 @@ TEST_F(ModesTest, TimeHeldShowsAlarmThenReleaseStartsTheClock)
     EXPECT_EQ(number(), "1030");
     advance(1);
     EXPECT_EQ(number(), "1031") << "ticks every 1000 ms after the first";
-    EXPECT_EQ(device.TimerClock.Interval(), 1000);
+    EXPECT_EQ(device.timers().TimerClock.Interval(), 1000);
 }
 
 TEST_F(ModesTest, TimeWithOtherButtonsChangesNothing)
 {
-    const std::string before = device.lcd.describeLit();
+    const std::string before = device.lcd().describeLit();
     for (MouseButton b : {MouseButton::Right, MouseButton::Middle}) {
         pressTime(b);
         EXPECT_TRUE(lit(Element::Puls_Time));
         releaseTime(b);
     }
-    EXPECT_EQ(device.lcd.describeLit(), before);
+    EXPECT_EQ(device.lcd().describeLit(), before);
     EXPECT_EQ(s.Mode, 3);
-    EXPECT_FALSE(device.TimerClock.Enabled());
+    EXPECT_FALSE(device.timers().TimerClock.Enabled());
 }
 
 TEST_F(ModesTest, TimeDuringPlayOnlyMovesItsPicture)
 {
-    startGame(game::kVkLeft);
-    const std::string before = device.lcd.describeLit();
+    startGame(game::Key::Left);
+    const std::string before = device.lcd().describeLit();
     pressTime();
     EXPECT_FALSE(lit(Element::Puls_Time));
-    EXPECT_EQ(device.lcd.describeLit(), before);
+    EXPECT_EQ(device.lcd().describeLit(), before);
     releaseTime();
     EXPECT_TRUE(lit(Element::Puls_Time));
     EXPECT_EQ(s.Mode, 1);
-    EXPECT_FALSE(device.TimerClock.Enabled());
-    EXPECT_TRUE(device.TimerGioco.Enabled());
+    EXPECT_FALSE(device.timers().TimerClock.Enabled());
+    EXPECT_TRUE(device.timers().TimerGioco.Enabled());
 }
 
 struct ScoreCase {
@@ -125,13 +125,13 @@ TEST_F(ModesTest, ScoreDisplaySetsLevelAndSpeedWhilePlaying)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.score);
         s.FishLimit = 77;
-        device.TimerGioco.SetInterval(500);
+        probe.timers().TimerGioco.SetInterval(500);
         s.Score = c.score;
-        device.score.TrasformaScore(s.Score);
+        probe.TrasformaScore(s.Score);
         EXPECT_EQ(number(), c.digits);
         EXPECT_EQ(s.Score, c.scoreAfter);
         EXPECT_EQ(s.FishLimit, c.fishLimit < 0 ? 77 : c.fishLimit);
-        EXPECT_EQ(device.TimerGioco.Interval(), c.interval);
+        EXPECT_EQ(device.timers().TimerGioco.Interval(), c.interval);
     }
 }
 
@@ -140,59 +140,59 @@ TEST_F(ModesTest, BestScoresWrapOnceAndNeverShowABadGlyph)
     s.Playing = false;
     s.FishLimit = 3;
     s.HiScoreA = 1500;
-    device.score.TrasformaScore(s.HiScoreA);
+    probe.TrasformaScore(s.HiScoreA);
     EXPECT_EQ(s.HiScoreA, 500);
     EXPECT_EQ(number(), " 500");
 
     s.HiScoreB = 2500;
-    device.score.TrasformaScore(s.HiScoreB);
+    probe.TrasformaScore(s.HiScoreB);
     EXPECT_EQ(s.HiScoreB, 1500);
     EXPECT_EQ(number(), " 500") << "1000 and more leave the display as it was";
 
     s.HiScoreA = -42;  // only from a hand-edited store
-    device.score.TrasformaScore(s.HiScoreA);
+    probe.TrasformaScore(s.HiScoreA);
     EXPECT_EQ(number(), " 000");
     EXPECT_EQ(s.HiScoreA, -42);
 
     s.Score = 1200;  // rendering a best score wraps Score too
-    device.score.TrasformaScore(s.HiScoreB);
+    probe.TrasformaScore(s.HiScoreB);
     EXPECT_EQ(s.Score, 200);
     EXPECT_EQ(s.FishLimit, 3) << "no level or speed while not playing";
-    EXPECT_EQ(device.TimerGioco.Interval(), 120);
+    EXPECT_EQ(device.timers().TimerGioco.Interval(), 120);
 }
 
 TEST_F(ModesTest, HeldArrowMovesOncePerPressAndAnyReleaseRearms)
 {
-    startGame(game::kVkLeft);
+    startGame(game::Key::Left);
     ASSERT_EQ(s.ManPos, 2);
-    device.FormKeyDown(game::kVkRight);
+    device.FormKeyDown(game::Key::Right);
     EXPECT_FALSE(lit(Element::Puls_Right));
-    device.FormKeyDown(game::kVkRight);  // auto-repeat
-    device.FormKeyDown(game::kVkRight);
+    device.FormKeyDown(game::Key::Right);  // auto-repeat
+    device.FormKeyDown(game::Key::Right);
     EXPECT_EQ(s.ManPos, 3);
     EXPECT_TRUE(lit(Element::Im_Man3));
     EXPECT_FALSE(lit(Element::Im_Man2));
-    device.FormKeyUp(game::kVkRight);
+    device.FormKeyUp(game::Key::Right);
     EXPECT_TRUE(lit(Element::Puls_Right));
 
-    device.FormKeyDown(game::kVkLeft);
-    device.FormKeyDown(game::kVkLeft);
+    device.FormKeyDown(game::Key::Left);
+    device.FormKeyDown(game::Key::Left);
     EXPECT_EQ(s.ManPos, 2);
-    device.FormKeyUp(65);  // another key's release re-arms the held arrow
-    device.FormKeyDown(game::kVkLeft);
+    device.FormKeyUp(game::Key::Other);  // another key's release re-arms the held arrow
+    device.FormKeyDown(game::Key::Left);
     EXPECT_EQ(s.ManPos, 1);
-    device.FormKeyUp(game::kVkLeft);
+    device.FormKeyUp(game::Key::Left);
 
-    key(game::kVkLeft);  // at the edge: stays
+    key(game::Key::Left);  // at the edge: stays
     EXPECT_EQ(s.ManPos, 1);
     EXPECT_TRUE(lit(Element::Im_Man1));
 }
 
 TEST_F(ModesTest, StartingPressNeverAlsoMoves)
 {
-    device.FormKeyDown(game::kVkLeft);
+    device.FormKeyDown(game::Key::Left);
     advance(2000);                      // held until long after the fisherman appears
-    device.FormKeyDown(game::kVkLeft);  // auto-repeat
+    device.FormKeyDown(game::Key::Left);  // auto-repeat
     EXPECT_EQ(s.ManPos, 2);
     EXPECT_EQ(s.Mode, 1);
 }
@@ -203,17 +203,18 @@ TEST_F(ModesTest, AclInClockModeStopsTheClockAndShowsAllSegments)
     advance(10);
     device.Puls_ACLMouseDown(MouseButton::Left);
     EXPECT_FALSE(lit(Element::Puls_ACL));
-    EXPECT_EQ(device.lcd.describeLit(), "Im_NumPos1=_ Im_NumPos2=_ Im_NumPos3=_ Im_NumPos4=_")
+    EXPECT_EQ(device.lcd().describeLit(), "Im_NumPos1=_ Im_NumPos2=_ Im_NumPos3=_ Im_NumPos4=_")
         << "blank but for the empty places";
+    EXPECT_EQ(s.MissCount, 0);
     EXPECT_TRUE(s.Playing);
-    key(game::kVkLeft);  // ignored while held
+    key(game::Key::Left);  // ignored while held
     EXPECT_NE(s.Mode, 1);
     device.Puls_ACLMouseUp(MouseButton::Left);
     EXPECT_TRUE(lit(Element::Puls_ACL));
     EXPECT_EQ(s.Mode, 3);
     EXPECT_EQ(s.MissCount, 3);
     EXPECT_FALSE(s.Playing);
-    EXPECT_FALSE(device.TimerClock.Enabled());
+    EXPECT_FALSE(device.timers().TimerClock.Enabled());
     advance(120'000);
     EXPECT_EQ(number(), "1200");
 }
@@ -221,10 +222,10 @@ TEST_F(ModesTest, AclInClockModeStopsTheClockAndShowsAllSegments)
 TEST_F(ModesTest, AclAbandonsAGameWithoutTouchingTheBestScore)
 {
     s.HiScoreA = 3;
-    startGame(game::kVkLeft);
+    startGame(game::Key::Left);
     s.Score = 50;
     device.Puls_ACLMouseDown(MouseButton::Right);  // other buttons do nothing
-    EXPECT_TRUE(device.TimerGioco.Enabled());
+    EXPECT_TRUE(device.timers().TimerGioco.Enabled());
     device.Puls_ACLMouseDown(MouseButton::Left);
     device.Puls_ACLMouseUp(MouseButton::Left);
     advance(100'000);
@@ -233,9 +234,10 @@ TEST_F(ModesTest, AclAbandonsAGameWithoutTouchingTheBestScore)
     EXPECT_EQ(s.Mode, 3);
     EXPECT_FALSE(s.Playing);
     EXPECT_FALSE(s.CanMove);
-    for (const auto* t : {&device.TimerStart, &device.TimerGambe, &device.TimerBlink, &device.TimerGioco,
-                          &device.TimerMiss, &device.TimerMiss2, &device.TimerGot, &device.TimerClock})
-        EXPECT_FALSE(t->Enabled());
+    const game::Device::Timers& t = device.timers();
+    for (const auto* timer : {&t.TimerStart, &t.TimerGambe, &t.TimerBlink, &t.TimerGioco, &t.TimerMiss, &t.TimerMiss2,
+                              &t.TimerGot, &t.TimerClock})
+        EXPECT_FALSE(timer->Enabled());
 }
 
 }  // namespace

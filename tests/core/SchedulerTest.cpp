@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,41 @@ TEST_F(SchedulerTest, TimerStoppedByAnEarlierHandlerInTheSameMomentDoesNotFire)
     second.SetEnabled(true);
     vt.advance(1000);
     EXPECT_TRUE(log.timesOf("second").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Whoever waits on the scheduler's behalf hears of every change of the earliest due moment,
+// once, and nothing while the handlers of one run are still changing it.
+TEST_F(SchedulerTest, DueListenerHearsEachChangeOfTheNextDueMomentOnce)
+{
+    using Told = std::vector<std::optional<TimeMs>>;
+    Told told;
+    Timer a(vt.scheduler(), 100, log.recorder("a"));
+    Timer b(vt.scheduler(), 30);
+    b.OnTimer([&] {
+        // A handler that reprograms two timers: heard as one change, after the run.
+        a.SetInterval(50);
+        b.SetEnabled(false);
+    });
+    vt.scheduler().setDueListener([&](std::optional<TimeMs> due) { told.push_back(due); });
+    EXPECT_EQ(told, (Told{std::nullopt})) << "the present plan, at once";
+
+    a.SetEnabled(true);
+    a.SetEnabled(true);  // no change, nothing told
+    EXPECT_EQ(told, (Told{std::nullopt, 100}));
+    b.SetEnabled(true);
+    EXPECT_EQ(told, (Told{std::nullopt, 100, 30}));
+    vt.advance(30);
+    EXPECT_EQ(told, (Told{std::nullopt, 100, 30, 80}));
+    a.SetEnabled(false);
+    EXPECT_EQ(told, (Told{std::nullopt, 100, 30, 80, std::nullopt}));
+
+    vt.scheduler().setDueListener({});
+    a.SetEnabled(true);
+    EXPECT_EQ(told.size(), 5u) << "a removed listener hears nothing";
 }
 
 }  // namespace

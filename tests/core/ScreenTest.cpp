@@ -30,8 +30,7 @@ protected:
 
     Lcd lcd;
     SegmentTables tables;
-    int missCount = -1;
-    Screen screen{lcd, tables, missCount};
+    Screen screen{lcd, tables};
 };
 
 using Pattern = void (Screen::*)();
@@ -39,7 +38,6 @@ using Pattern = void (Screen::*)();
 struct PatternCase {
     const char* name;
     Pattern apply;
-    int missCount;
     std::vector<int> pictures;            // NumPos1..4; -2 = unchanged
     std::map<std::string, Want> differs;  // every other segment: `rest`
     Want rest;
@@ -48,16 +46,16 @@ struct PatternCase {
 const std::vector<PatternCase>& cases()
 {
     static const std::vector<PatternCase> all = {
-        {"RiempiSchermo", &Screen::RiempiSchermo, 3, {1, 2, 0, 0},
+        {"RiempiSchermo", &Screen::RiempiSchermo, {1, 2, 0, 0},
          {{"Im_NumPos1", Want::Same}, {"Im_TimePM", Want::Dark}, {"Im_GameA", Want::Dark}, {"Im_GameB", Want::Dark},
           {"Im_Fish32", Want::Dark}, {"Im_Fish32A", Want::Dark}, {"Im_Fish1Got", Want::Dark},
           {"Im_Fish2Got", Want::Dark}, {"Im_Fish3Got", Want::Dark}},
          Want::Lit},
-        {"SvuotaSchermo", &Screen::SvuotaSchermo, 0, {-1, -1, -1, -1},
+        {"SvuotaSchermo", &Screen::SvuotaSchermo, {-1, -1, -1, -1},
          {{"Im_NumPos1", Want::Same}, {"Im_NumPos2", Want::Same}, {"Im_NumPos3", Want::Same},
           {"Im_NumPos4", Want::Same}},
          Want::Dark},
-        {"PreparaSchermo", &Screen::PreparaSchermo, 0, {-2, -2, -2, -2},
+        {"PreparaSchermo", &Screen::PreparaSchermo, {-2, -2, -2, -2},
          {{"Im_NumPos1", Want::Same}, {"Im_NumPos2", Want::Lit}, {"Im_NumPos3", Want::Lit}, {"Im_NumPos4", Want::Lit},
           {"Im_TimeAM", Want::Same}, {"Im_TimePM", Want::Same}, {"Im_TimePP", Want::Lit}, {"Im_Note", Want::Lit},
           {"Im_Stick1", Want::Lit}, {"Im_Stick2", Want::Lit}, {"Im_Stick3", Want::Lit}},
@@ -73,7 +71,6 @@ TEST_F(ScreenTest, PatternsGiveTheirResultingStatesFromAnyStart)
             SCOPED_TRACE(std::string(c.name) + (start ? " from all lit" : " from all dark"));
             setEverything(start);
             (screen.*c.apply)();
-            EXPECT_EQ(missCount, c.missCount);
             for (const auto& e : kCatalogue) {
                 if (e.kind != Kind::Segment && e.kind != Kind::DigitPlace)
                     continue;
@@ -96,8 +93,7 @@ TEST_F(ScreenTest, MostraMissLightsExactlyTheFirstMissCountMarkers)
         for (bool start : {false, true}) {
             for (int i = 1; i <= 3; ++i)
                 lcd.setLit(tables.MissSeg[i], start);
-            missCount = n;
-            screen.MostraMiss();
+            screen.MostraMiss(n);
             for (int i = 1; i <= 3; ++i)
                 EXPECT_EQ(lcd.lit(tables.MissSeg[i]), i <= n) << "MissCount " << n << " marker " << i;
         }

@@ -13,7 +13,7 @@ protected:
     // Starts a game and lets the next tick find a fish biting at line 3 (fisherman at 2).
     void startAndMissLane3(int mode = 1)
     {
-        key(mode == 1 ? game::kVkLeft : game::kVkRight);
+        key(mode == 1 ? game::Key::Left : game::Key::Right);
         advance(1050);
         biteAtLine3();
     }
@@ -22,7 +22,7 @@ protected:
         light(E::Im_Fish35);
         light(E::Im_Stick3A);
         light(E::Im_Stick3, false);
-        while (!device.TimerMiss.Enabled())
+        while (!device.timers().TimerMiss.Enabled())
             advance(1);
     }
     void crabMissAtLine1()
@@ -31,15 +31,15 @@ protected:
         s.CrabAge = 3;
         light(E::Im_Crab1);
         light(E::Im_Crab1A);
-        while (!device.TimerMiss2.Enabled())
+        while (!device.timers().TimerMiss2.Enabled())
             advance(1);
     }
     // Runs time forward to just before and just at `ms` from now, counting fish-sound plays.
     int playsWithin(timing::TimeMs ms)
     {
-        const int before = host.plays(1);
+        const int before = host.plays(game::Sound::Fish);
         advance(ms);
-        return host.plays(1) - before;
+        return host.plays(game::Sound::Fish) - before;
     }
 };
 
@@ -56,21 +56,21 @@ TEST_F(SequencesTest, FishMissBlinksSevenStepsWithTheFishSound)
     EXPECT_EQ(playsWithin(290), 1);  // step 6
     EXPECT_EQ(s.MissCount, 1);
     EXPECT_TRUE(lit(E::Im_Miss1));
-    EXPECT_TRUE(device.TimerMiss.Enabled());
-    key(game::kVkLeft);
+    EXPECT_TRUE(device.timers().TimerMiss.Enabled());
+    key(game::Key::Left);
     EXPECT_EQ(s.ManPos, 1) << "the fisherman moves during a miss sequence";
     EXPECT_EQ(playsWithin(289), 0);
     EXPECT_EQ(playsWithin(1), 1) << "step 7 at 1.98 s";
     EXPECT_FALSE(lit(E::Im_Fish35) || lit(E::Im_Stick3A));
     EXPECT_TRUE(lit(E::Im_Stick3));
-    EXPECT_FALSE(device.TimerMiss.Enabled());
-    EXPECT_TRUE(device.TimerGioco.Enabled() && device.TimerGambe.Enabled());
+    EXPECT_FALSE(device.timers().TimerMiss.Enabled());
+    EXPECT_TRUE(device.timers().TimerGioco.Enabled() && device.timers().TimerGambe.Enabled());
     EXPECT_EQ(s.CrabCounter, 0);
 }
 
 TEST_F(SequencesTest, CrabMissWorksTheClawsAfterASilentFirstStep)
 {
-    key(game::kVkRight);
+    key(game::Key::Right);
     advance(1050);
     crabMissAtLine1();
     EXPECT_EQ(playsWithin(479), 0);
@@ -85,8 +85,8 @@ TEST_F(SequencesTest, CrabMissWorksTheClawsAfterASilentFirstStep)
     EXPECT_EQ(s.MissCount, 1);
     EXPECT_EQ(playsWithin(1), 1) << "step 7 at 2.22 s";
     EXPECT_FALSE(lit(E::Im_Crab1) || lit(E::Im_Crab1A) || lit(E::Im_Crab1B));
-    EXPECT_FALSE(device.TimerMiss2.Enabled());
-    EXPECT_TRUE(device.TimerGioco.Enabled());
+    EXPECT_FALSE(device.timers().TimerMiss2.Enabled());
+    EXPECT_TRUE(device.timers().TimerGioco.Enabled());
 }
 
 TEST_F(SequencesTest, ThirdMissByACrabEndsTheGameLikeOneByAFish)
@@ -95,7 +95,7 @@ TEST_F(SequencesTest, ThirdMissByACrabEndsTheGameLikeOneByAFish)
         SCOPED_TRACE(byCrab ? "crab" : "fish");
         device.PM_8HiscoreClick();
         host.writes.clear();
-        key(game::kVkRight);
+        key(game::Key::Right);
         advance(1050);
         s.MissCount = 2;
         s.Score = 9;
@@ -107,15 +107,15 @@ TEST_F(SequencesTest, ThirdMissByACrabEndsTheGameLikeOneByAFish)
         EXPECT_EQ(s.HiScoreB, 9);
         ASSERT_EQ(host.writes.size(), 1u);
         EXPECT_EQ(host.writes[0], (std::pair<std::string, int>{"HiScoreB", 9}));
-        EXPECT_TRUE(device.TimerBlink.Enabled());
-        EXPECT_FALSE(device.TimerGioco.Enabled());
+        EXPECT_TRUE(device.timers().TimerBlink.Enabled());
+        EXPECT_FALSE(device.timers().TimerGioco.Enabled());
     }
 }
 
 TEST_F(SequencesTest, BlinkAlternatesBestAndFinalScoreThenHandsOverToTheClock)
 {
     s.HiScoreA = 12;
-    key(game::kVkLeft);
+    key(game::Key::Left);
     advance(1050);
     s.Score = 7;
     s.MissCount = 2;
@@ -134,10 +134,10 @@ TEST_F(SequencesTest, BlinkAlternatesBestAndFinalScoreThenHandsOverToTheClock)
     EXPECT_EQ(number(), " 007");
     // 222 events take 49.6 s from the first.
     advance(49'600 - 100 - 350 - 100 - 1);
-    EXPECT_TRUE(device.TimerBlink.Enabled());
+    EXPECT_TRUE(device.timers().TimerBlink.Enabled());
     EXPECT_EQ(s.Mode, 1);
     advance(1);
-    EXPECT_FALSE(device.TimerBlink.Enabled());
+    EXPECT_FALSE(device.timers().TimerBlink.Enabled());
     EXPECT_EQ(s.Mode, 0);
     EXPECT_EQ(number(), " 012") << "the last value shown is the best score";
     EXPECT_FALSE(lit(E::Im_Miss3));
@@ -153,25 +153,25 @@ TEST_F(SequencesTest, ArrowDuringTheBlinkStartsANewGameAndTimeStopsIt)
 {
     for (bool arrow : {true, false}) {
         SCOPED_TRACE(arrow ? "arrow" : "TIME");
-        key(game::kVkLeft);
+        key(game::Key::Left);
         advance(1050);
         s.MissCount = 2;
         biteAtLine3();
         advance(1980 + 5000);
-        ASSERT_TRUE(device.TimerBlink.Enabled());
+        ASSERT_TRUE(device.timers().TimerBlink.Enabled());
         if (arrow) {
-            device.FormKeyDown(game::kVkRight);
+            device.FormKeyDown(game::Key::Right);
             EXPECT_EQ(s.Mode, 2);
             EXPECT_TRUE(s.Playing);
             EXPECT_TRUE(lit(E::Im_GameB) && !lit(E::Im_GameA));
-            device.FormKeyUp(game::kVkRight);
-            EXPECT_FALSE(device.TimerBlink.Enabled());
+            device.FormKeyUp(game::Key::Right);
+            EXPECT_FALSE(device.timers().TimerBlink.Enabled());
             EXPECT_EQ(number(), " 000");
             device.Puls_ACLMouseDown(MouseButton::Left);
             device.Puls_ACLMouseUp(MouseButton::Left);
         } else {
             device.Puls_TimeMouseDown(MouseButton::Left);
-            EXPECT_FALSE(device.TimerBlink.Enabled());
+            EXPECT_FALSE(device.timers().TimerBlink.Enabled());
             EXPECT_EQ(number(), "1200");
             EXPECT_TRUE(lit(E::Im_TimePM));
             device.Puls_TimeMouseUp(MouseButton::Left);
@@ -182,12 +182,12 @@ TEST_F(SequencesTest, ArrowDuringTheBlinkStartsANewGameAndTimeStopsIt)
 
 TEST_F(SequencesTest, CatchSequenceResumesAfter440ms)
 {
-    key(game::kVkLeft);
+    key(game::Key::Left);
     advance(1050);
     light(E::Im_Fish24);
     light(E::Im_Stick2A);
     light(E::Im_Stick2, false);
-    while (!device.TimerGot.Enabled())
+    while (!device.timers().TimerGot.Enabled())
         advance(1);
     EXPECT_TRUE(lit(E::Im_Man2C) && lit(E::Im_Fish2Got));
     advance(439);
@@ -196,14 +196,14 @@ TEST_F(SequencesTest, CatchSequenceResumesAfter440ms)
     EXPECT_FALSE(lit(E::Im_Man2C) || lit(E::Im_Fish2Got));
     EXPECT_TRUE(lit(E::Im_Stick2));
     EXPECT_TRUE(s.CanMove);
-    EXPECT_FALSE(device.TimerGot.Enabled());
-    EXPECT_TRUE(device.TimerGioco.Enabled() && device.TimerGambe.Enabled());
+    EXPECT_FALSE(device.timers().TimerGot.Enabled());
+    EXPECT_TRUE(device.timers().TimerGioco.Enabled() && device.timers().TimerGambe.Enabled());
 }
 
 TEST_F(SequencesTest, EqualScoreWritesNothingAndARefusedWriteIsReportedButTheBlinkStarts)
 {
     s.HiScoreA = 0;
-    key(game::kVkLeft);
+    key(game::Key::Left);
     advance(1050);
     s.MissCount = 2;
     biteAtLine3();
@@ -211,7 +211,7 @@ TEST_F(SequencesTest, EqualScoreWritesNothingAndARefusedWriteIsReportedButTheBli
     EXPECT_TRUE(host.writes.empty()) << "0 does not beat 0";
 
     host.refuseWrites = true;
-    key(game::kVkLeft);
+    key(game::Key::Left);
     advance(1050);
     s.Score = 5;
     s.MissCount = 2;
@@ -221,7 +221,7 @@ TEST_F(SequencesTest, EqualScoreWritesNothingAndARefusedWriteIsReportedButTheBli
     EXPECT_EQ(host.errorBoxes[0].first, "Quillfin (Horvik) Simulator");
     EXPECT_EQ(host.errorBoxes[0].second, "Failed to set data for 'HiScoreA'");
     EXPECT_EQ(s.HiScoreA, 5) << "the new best stays in memory";
-    EXPECT_TRUE(device.TimerBlink.Enabled());
+    EXPECT_TRUE(device.timers().TimerBlink.Enabled());
 }
 
 }  // namespace

@@ -17,54 +17,59 @@ class Soak : public ::testing::TestWithParam<int> {};
 TEST_P(Soak, InvariantsHoldOverAMillionTicks)
 {
     const int mode = GetParam();
-    const int startKey = mode == 1 ? game::kVkLeft : game::kVkRight;
+    const game::Key startKey = mode == 1 ? game::Key::Left : game::Key::Right;
     timing::VirtualTime vt;
     timing::ClockedTimeOfDay tod(vt.clock());
     tod.set(8, 0);
     timing::SeededRandom random(tod);
-    FakeHost host;
+    RecordingHost host;
     game::Device device(vt.scheduler(), tod, random, host);
     device.FormCreate();
-    const auto& s = device.state;
-    const auto& t = device.tables;
-    auto lit = [&](E e) { return device.lcd.lit(e); };
+    game::DeviceProbe probe(device);
+    const auto& s = device.state();
+    const auto& t = device.tables();
+    auto lit = [&](E e) { return device.lcd().lit(e); };
 
     long long ticks = 0;
     int games = 0;
     int entriesChecked = 0;
-    device.TimerGioco.OnTimer([&] {
-        const int phase = s.Phase;
-        const bool waitingBefore = lit(E::Im_Fish0);
-        device.tick.TimerGiocoTimer();
-        ++ticks;
-        ASSERT_GE(s.ManPos, 1);
-        ASSERT_LE(s.ManPos, 3);
-        ASSERT_GE(s.MissCount, 0);
-        ASSERT_LE(s.MissCount, 3);
-        int fishermen = 0;
-        bool catchShown = false;
-        for (int p = 1; p <= 3; ++p) {
-            fishermen += lit(t.ManSeg[p][0]) ? 1 : 0;
-            catchShown = catchShown || lit(t.ManSeg[p][3]);
-        }
-        ASSERT_LE(fishermen, 1);
-        if (!catchShown) {
-            for (int l = 1; l <= 3; ++l)
-                ASSERT_FALSE(lit(t.StickSeg[l][0]) && lit(t.StickSeg[l][1])) << "line " << l;
-        }
-        // A fish that entered in this tick found room, or an empty screen.
-        if (s.Phase != phase && !waitingBefore && lit(E::Im_Fish0)) {
-            const int count = device.tick.fishCount();
-            ASSERT_TRUE(count < s.FishLimit || count == 0) << count << " fish, limit " << s.FishLimit;
-            ++entriesChecked;
-        }
-    });
+    int phase = 0;
+    bool waitingBefore = false;
+    device.watchTicks(
+        [&] {
+            phase = s.Phase;
+            waitingBefore = lit(E::Im_Fish0);
+        },
+        [&] {
+            ++ticks;
+            ASSERT_GE(s.ManPos, 1);
+            ASSERT_LE(s.ManPos, 3);
+            ASSERT_GE(s.MissCount, 0);
+            ASSERT_LE(s.MissCount, 3);
+            int fishermen = 0;
+            bool catchShown = false;
+            for (int p = 1; p <= 3; ++p) {
+                fishermen += lit(t.ManSeg[p][0]) ? 1 : 0;
+                catchShown = catchShown || lit(t.ManSeg[p][3]);
+            }
+            ASSERT_LE(fishermen, 1);
+            if (!catchShown) {
+                for (int l = 1; l <= 3; ++l)
+                    ASSERT_FALSE(lit(t.StickSeg[l][0]) && lit(t.StickSeg[l][1])) << "line " << l;
+            }
+            // A fish that entered in this tick found room, or an empty screen.
+            if (s.Phase != phase && !waitingBefore && lit(E::Im_Fish0)) {
+                const int count = probe.fishCount();
+                ASSERT_TRUE(count < s.FishLimit || count == 0) << count << " fish, limit " << s.FishLimit;
+                ++entriesChecked;
+            }
+        });
 
     std::mt19937 player(1234 + static_cast<unsigned>(mode));
     std::uniform_int_distribution<int> pause(20, 400);
     std::uniform_int_distribution<int> action(0, 99);
     bool held = false;
-    int heldKey = 0;
+    game::Key heldKey = game::Key::Left;
     while (ticks < 1'000'000) {
         vt.advance(pause(player));
         if (!s.Playing) {
@@ -78,7 +83,7 @@ TEST_P(Soak, InvariantsHoldOverAMillionTicks)
             device.FormKeyUp(heldKey);
             held = false;
         } else if (!held && a < 90) {
-            heldKey = a % 2 ? game::kVkLeft : game::kVkRight;
+            heldKey = a % 2 ? game::Key::Left : game::Key::Right;
             device.FormKeyDown(heldKey);
             held = true;
         } else if (a < 92) {

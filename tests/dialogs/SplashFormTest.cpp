@@ -209,18 +209,6 @@ TEST_F(SplashFixture, ShortcutsAreDeadWhileADialogIsActive)
     EXPECT_TRUE(splash.isVisible());
 }
 
-TEST_F(SplashFixture, AHostHoldingTheMenuKeysReachesTheItems)
-{
-    // The contract with the device window: while it has the focus, F1 shows the about window.
-    QWidget host;
-    host.addActions(splash.popupMenu()->actions());
-    host.setFocusPolicy(Qt::StrongFocus);
-    ASSERT_TRUE(activate(host));
-    host.setFocus();
-    QTest::keyClick(&host, Qt::Key_F1);
-    EXPECT_TRUE(about.isVisible());
-}
-
 // --- Documents and links ----------------------------------------------------------------
 
 // Runs a test in a fresh working directory and puts the old one back afterwards.

@@ -1,5 +1,6 @@
 #include "Previews.h"
 
+#include "app/ToQRect.h"
 #include "lcd/Catalogue.h"
 
 #include <QPainter>
@@ -22,8 +23,7 @@ QString nameOf(Element e)
 QRect rectOf(const QString& name)
 {
     const auto e = lcd::elementNamed(name.toStdString());
-    const lcd::Rect r = lcd::rectOf(*e);
-    return QRect(r.left, r.top, r.width, r.height);
+    return app::toQRect(lcd::rectOf(*e));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Previews.h"
 #include "SvgLayers.h"
 
+#include "app/ToQRect.h"
 #include "lcd/Catalogue.h"
 
 #include <QDir>
@@ -27,11 +28,6 @@ namespace {
 QString nameOf(const lcd::ElementInfo& e)
 {
     return QString::fromLatin1(e.name.data(), qsizetype(e.name.size()));
-}
-
-QRect toQRect(const lcd::Rect& r)
-{
-    return QRect(r.left, r.top, r.width, r.height);
 }
 
 [[noreturn]] void fail(const QString& message)
@@ -137,7 +133,7 @@ int main(int argc, char** argv)
         if (!lcdArt.hasGroup(name))
             fail("lcd.svg has no group " + name);
         const QImage render = lcdArt.renderOnly({name});
-        const QRect rect = toQRect(e.rect);
+        const QRect rect = app::toQRect(e.rect);
         if (const int stray = MonoPicture::inkOutside(render, rect); stray > 0)
             problems << QStringLiteral("%1 draws %2 pixels outside its rectangle").arg(name).arg(stray);
         const QImage mono = MonoPicture::threshold(render, rect);
@@ -156,7 +152,7 @@ int main(int argc, char** argv)
     for (const lcd::ElementInfo& e : lcd::kCatalogue) {
         if (e.kind != lcd::Kind::Button)
             continue;
-        const QImage picture = buttons.copy(toQRect(e.rect));
+        const QImage picture = buttons.copy(app::toQRect(e.rect));
         output.colour(nameOf(e), picture);
         pictures.insert(nameOf(e), picture);
     }

@@ -43,7 +43,7 @@ place_window() {
 
 stop_quillfin() {
     if [ -n "${QF_PID:-}" ] && kill -0 "$QF_PID" 2>/dev/null; then
-        # SIGTERM alone does not end it (SDL's audio start-up takes over SIGINT and SIGTERM).
+        # SIGTERM ends it as a desktop session would; one that hangs is killed after half a second.
         kill "$QF_PID"
         sleep 0.5
         kill -0 "$QF_PID" 2>/dev/null && kill -KILL "$QF_PID"

@@ -1,58 +1,32 @@
-#include "game/Replay.h"
+#include "replay/Replay.h"
 
+#include "replay/RecordingHost.h"
 #include "game/Device.h"
 #include "timing/VirtualTime.h"
 
 #include <array>
+#include <charconv>
 #include <istream>
+#include <optional>
 #include <ostream>
-#include <sstream>
+#include <string_view>
+#include <vector>
 
-namespace quillfin::game {
+namespace quillfin::replay {
 
 namespace {
 
-// Sound and store calls are recorded into the trace line being built; the store keeps its
-// values in memory for the length of the run.
-class ReplayHost final : public Host {
-public:
-    std::string pending;
-    bool recordSounds = false;
-
-    SoundOpen openSound(int, const std::string&) override { return {true, kLengths[next_++ % 3], {}}; }
-    void playSound(int channel, long long fromMs) override
-    {
-        if (recordSounds)
-            pending += " play:" + std::to_string(channel) + "@" + std::to_string(fromMs);
-    }
-    void stopSound(int channel) override
-    {
-        if (recordSounds)
-            pending += " stop:" + std::to_string(channel);
-    }
-    void storeCreate(const std::string&) override {}
-    int storeReadInteger(const std::string&, int def) override { return def; }
-    std::optional<std::string> storeWriteInteger(const std::string& ident, int value) override
-    {
-        pending += " write:" + ident + "=" + std::to_string(value);
-        return std::nullopt;
-    }
-    void beep() override { pending += " beep"; }
-    void showErrorBox(const std::string&, const std::string& text) override { pending += " error:" + text; }
-    void requestQuit() override { pending += " quit"; }
-
-private:
-    static constexpr long long kLengths[3] = {1500, 120, 300};
-    int next_ = 0;
-};
-
 class Recorder {
 public:
-    Recorder(const lcd::Lcd& lcd, ReplayHost& host, std::ostream& out) : lcd_(lcd), host_(host), out_(out)
+    Recorder(const lcd::Lcd& lcd, RecordingHost& host, std::ostream& out) : lcd_(lcd), host_(host), out_(out)
     {
         snapshot(shown_, glyph_);
     }
 
+    // Sound calls go into the trace only once the script asks for them.
+    bool recordSounds = false;
+
+    // One trace line for what changed since the last flush, stamped now.
     void flush(timing::TimeMs now)
     {
         std::array<bool, lcd::kElementCount> shown{};
@@ -75,8 +49,13 @@ public:
                 line += e.name;
             }
         }
-        line += host_.pending;
-        host_.pending.clear();
+        for (const std::string& call : host_.calls) {
+            if (recordSounds || (call.rfind("play:", 0) != 0 && call.rfind("stop:", 0) != 0)) {
+                line += ' ';
+                line += call;
+            }
+        }
+        host_.calls.clear();
         if (!line.empty())
             out_ << now << line << '\n';
         shown_ = shown;
@@ -93,26 +72,82 @@ private:
     }
 
     const lcd::Lcd& lcd_;
-    ReplayHost& host_;
+    RecordingHost& host_;
     std::ostream& out_;
     std::array<bool, lcd::kElementCount> shown_{};
     std::array<int, lcd::kElementCount> glyph_{};
 };
 
-bool parseTime(const std::string& text, int& h, int& m, int& s, int& ms)
+// The whole of text as a decimal number of digits only: no sign, point, exponent or unit.
+template <typename Int>
+std::optional<Int> wholeNumber(std::string_view text)
 {
-    h = m = s = ms = 0;
-    char c1 = 0, c2 = 0, c3 = 0;
-    std::istringstream in(text);
-    if (!(in >> h >> c1 >> m) || c1 != ':')
-        return false;
-    if (in >> c2) {
-        if (c2 != ':' || !(in >> s))
-            return false;
-        if (in >> c3 && (c3 != '.' || !(in >> ms)))
-            return false;
+    if (text.empty() || text.front() < '0' || text.front() > '9')
+        return std::nullopt;
+    Int value{};
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+struct TimeOfDay {
+    int h = 0, m = 0, s = 0, ms = 0;
+};
+
+// HH:MM[:SS[.mmm]], each field in range; the milliseconds, when given, are three digits.
+std::optional<TimeOfDay> parseTime(std::string_view text)
+{
+    TimeOfDay t;
+    std::string_view fraction;
+    if (const auto dot = text.find('.'); dot != std::string_view::npos) {
+        fraction = text.substr(dot + 1);
+        text = text.substr(0, dot);
+        if (fraction.size() != 3)
+            return std::nullopt;
     }
-    return h >= 0 && h < 24 && m >= 0 && m < 60 && s >= 0 && s < 60 && ms >= 0 && ms < 1000;
+    std::vector<std::string_view> fields;
+    for (std::size_t from = 0;;) {
+        const auto colon = text.find(':', from);
+        fields.push_back(text.substr(from, colon - from));
+        if (colon == std::string_view::npos)
+            break;
+        from = colon + 1;
+    }
+    if (fields.size() < 2 || fields.size() > 3 || (fields.size() == 2 && !fraction.empty()))
+        return std::nullopt;
+    int* const parts[] = {&t.h, &t.m, &t.s};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const auto v = fields[i].size() <= 2 ? wholeNumber<int>(fields[i]) : std::nullopt;
+        if (!v)
+            return std::nullopt;
+        *parts[i] = *v;
+    }
+    if (!fraction.empty()) {
+        const auto v = wholeNumber<int>(fraction);
+        if (!v)
+            return std::nullopt;
+        t.ms = *v;
+    }
+    if (t.h > 23 || t.m > 59 || t.s > 59)
+        return std::nullopt;
+    return t;
+}
+
+std::vector<std::string_view> words(std::string_view line)
+{
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    for (;;) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+        if (i == line.size())
+            return out;
+        const std::size_t from = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
+        out.push_back(line.substr(from, i - from));
+    }
 }
 
 }  // namespace
@@ -122,66 +157,70 @@ bool Replay::Run(std::istream& script, std::ostream& trace, std::string* error)
     timing::VirtualTime vt;
     timing::ClockedTimeOfDay timeOfDay(vt.clock());
     timing::SeededRandom random(timeOfDay);
-    ReplayHost host;
-    Device device(vt.scheduler(), timeOfDay, random, host);
-    Recorder recorder(device.lcd, host, trace);
+    RecordingHost host;
+    // The lengths of the program's own sound files, to the millisecond.
+    host.lengths = {1500, 120, 300};
+    game::Device device(vt.scheduler(), timeOfDay, random, host);
+    Recorder recorder(device.lcd(), host, trace);
     device.FormCreate();
     recorder.flush(vt.now());
 
-    auto fail = [&](int lineNo, const std::string& why) {
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
         if (error)
             *error = "line " + std::to_string(lineNo) + ": " + why;
         return false;
     };
 
     std::string line;
-    int lineNo = 0;
     while (std::getline(script, line)) {
         ++lineNo;
-        std::istringstream in(line);
-        std::string verb, arg;
-        if (!(in >> verb) || verb[0] == '#')
+        const std::vector<std::string_view> w = words(line);
+        if (w.empty() || w[0].front() == '#')
             continue;
-        in >> arg;
+        const std::string verb(w[0]);
+        if (verb != "time" && verb != "sounds" && verb != "wait" && verb != "press" && verb != "release")
+            return fail("unknown command '" + verb + "'");
+        const std::size_t wanted = verb == "sounds" ? 1 : 2;
+        if (w.size() < wanted)
+            return fail("'" + verb + "' needs an argument");
+        if (w.size() > wanted)
+            return fail("unexpected '" + std::string(w[wanted]) + "' after '" + verb + "'");
+        const std::string arg = wanted > 1 ? std::string(w[1]) : std::string();
         if (verb == "time") {
-            int h, m, s, ms;
-            if (!parseTime(arg, h, m, s, ms))
-                return fail(lineNo, "bad time '" + arg + "'");
-            timeOfDay.set(h, m, s, ms);
+            const std::optional<TimeOfDay> t = parseTime(arg);
+            if (!t)
+                return fail("bad time '" + arg + "' (HH:MM[:SS[.mmm]])");
+            timeOfDay.set(t->h, t->m, t->s, t->ms);
         } else if (verb == "sounds") {
-            host.recordSounds = true;
+            recorder.recordSounds = true;
         } else if (verb == "wait") {
-            long long ms = 0;
-            try {
-                ms = std::stoll(arg);
-            } catch (...) {
-                return fail(lineNo, "bad wait '" + arg + "'");
-            }
-            if (ms < 0)
-                return fail(lineNo, "negative wait");
+            const std::optional<long long> ms = wholeNumber<long long>(arg);
+            if (!ms)
+                return fail("bad wait '" + arg + "' (whole milliseconds)");
             // One millisecond at a time, so every change is stamped with its own moment.
-            for (long long i = 0; i < ms; ++i) {
+            for (long long i = 0; i < *ms; ++i) {
                 vt.advance(1);
                 recorder.flush(vt.now());
             }
         } else if (verb == "press" || verb == "release") {
             const bool down = verb == "press";
             if (arg == "left")
-                down ? device.FormKeyDown(kVkLeft) : device.FormKeyUp(kVkLeft);
+                down ? device.FormKeyDown(game::Key::Left) : device.FormKeyUp(game::Key::Left);
             else if (arg == "right")
-                down ? device.FormKeyDown(kVkRight) : device.FormKeyUp(kVkRight);
+                down ? device.FormKeyDown(game::Key::Right) : device.FormKeyUp(game::Key::Right);
             else if (arg == "time")
-                down ? device.Puls_TimeMouseDown(MouseButton::Left) : device.Puls_TimeMouseUp(MouseButton::Left);
+                down ? device.Puls_TimeMouseDown(game::MouseButton::Left)
+                     : device.Puls_TimeMouseUp(game::MouseButton::Left);
             else if (arg == "acl")
-                down ? device.Puls_ACLMouseDown(MouseButton::Left) : device.Puls_ACLMouseUp(MouseButton::Left);
+                down ? device.Puls_ACLMouseDown(game::MouseButton::Left)
+                     : device.Puls_ACLMouseUp(game::MouseButton::Left);
             else
-                return fail(lineNo, "unknown input '" + arg + "'");
+                return fail("unknown input '" + arg + "'");
             recorder.flush(vt.now());
-        } else {
-            return fail(lineNo, "unknown command '" + verb + "'");
         }
     }
     return true;
 }
 
-}  // namespace quillfin::game
+}  // namespace quillfin::replay

@@ -1,6 +1,6 @@
 // quillfin-replay: plays an input script into the device, unthrottled, and prints the trace.
 //   quillfin-replay SCRIPT        (or - for standard input)
-#include "game/Replay.h"
+#include "replay/Replay.h"
 
 #include <fstream>
 #include <iostream>
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
         in = &file;
     }
     std::string error;
-    if (!quillfin::game::Replay::Run(*in, std::cout, &error)) {
+    if (!quillfin::replay::Replay::Run(*in, std::cout, &error)) {
         std::cerr << "quillfin-replay: " << error << '\n';
         return 1;
     }

@@ -1,0 +1,55 @@
+#include "app/Startup.h"
+
+#include "app/DeviceWindow.h"
+#include "dialogs/Fonts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+
+#include <cstdio>
+
+namespace quillfin::app {
+
+bool Startup::prepare()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Without this, Qt aborts with a message about reinstalling, which would mislead: a
+    // platform named in QT_QPA_PLATFORM (offscreen, say) is the user's own choice.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "quillfin: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+                             "set); start it from a graphical session.\n");
+        return false;
+    }
+#endif
+    DeviceWindow::usePhysicalPixels();
+    return true;
+}
+
+void Startup::setUpApplication()
+{
+    // The application's own title ("Quillfin (Horvik) Simulator") captions the error reports
+    // and names the desktop entry; it is not set as Qt's display name, which would be appended
+    // to every window caption.
+    QApplication::setOrganizationName(QStringLiteral("Brenlow"));
+    QApplication::setApplicationName(QStringLiteral("Quillfin"));
+    dialogs::installFontSubstitutions();
+    if (QFile::exists(QStringLiteral(":/assets/icon-256.png"))) {
+        QIcon icon(QStringLiteral(":/assets/icon-256.png"));
+        if (QFile::exists(QStringLiteral(":/assets/icon-32.png")))
+            icon.addFile(QStringLiteral(":/assets/icon-32.png"));
+        QApplication::setWindowIcon(icon);
+    }
+}
+
+Startup::Startup(DeviceWindow& form1)
+    : splashForm_(&form1, &aboutForm_, [&form1] { form1.device().PM_8HiscoreClick(); })
+{
+    form1.move(-650, -400);
+    splashForm_.show();
+    form1.setPopupMenu(splashForm_.popupMenu());
+    form1.setFirstActivationHandler([this] { splashForm_.bringUp(); });
+}
+
+}  // namespace quillfin::app

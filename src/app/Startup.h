@@ -1,0 +1,33 @@
+#pragma once
+
+#include "dialogs/AboutForm.h"
+#include "dialogs/SplashForm.h"
+
+namespace quillfin::app {
+
+class DeviceWindow;
+
+// The program's start-up as main() runs it and the start-up benchmark measures it: the
+// application's set-up, then the about window and the splash wired to a made device window.
+class Startup {
+public:
+    // Before the QApplication is made. False, with the reason on standard error, when there
+    // is no display to open a window on.
+    static bool prepare();
+    // Right after the QApplication is made: names, font stand-ins, icon.
+    static void setUpApplication();
+
+    // form1 is made first (its creation opens the store and the sounds) and waits off the
+    // screen; then the about window (hidden) and the splash, shown at once, centred, whose
+    // menu form1 borrows. PLAY brings form1 to the middle of the screen. form1 is not shown.
+    explicit Startup(DeviceWindow& form1);
+
+    dialogs::SplashForm& splash() { return splashForm_; }
+    dialogs::AboutForm& about() { return aboutForm_; }
+
+private:
+    dialogs::AboutForm aboutForm_;
+    dialogs::SplashForm splashForm_;
+};
+
+}  // namespace quillfin::app

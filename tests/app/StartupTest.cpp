@@ -1,0 +1,67 @@
+// The start-up wiring between the device window and the splash's menu, as main() makes it:
+// the device window borrows the splash's menu for its right button and its keys.
+#include "DeviceWindowFixture.h"
+#include "app/Startup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTest>
+
+namespace quillfin::app::testing {
+namespace {
+
+class StartupWiring : public DeviceWindowFixture {
+protected:
+    StartupWiring() : startup(*window) {}
+
+    void activateDeviceWindow()
+    {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(window.get(), &activate);
+    }
+    QAction* item(const char* name) const
+    {
+        return window->popupMenu()->findChild<QAction*>(QString::fromLatin1(name));
+    }
+
+    Startup startup;
+};
+
+TEST_F(StartupWiring, DeviceWindowWaitsOffScreenWithTheSplashShownAndItsMenuBorrowed)
+{
+    EXPECT_EQ(window->pos(), QPoint(-650, -400));
+    EXPECT_TRUE(startup.splash().isVisible());
+    EXPECT_FALSE(startup.about().isVisible());
+    EXPECT_EQ(window->popupMenu(), startup.splash().popupMenu());
+}
+
+TEST_F(StartupWiring, MenuKeysOnTheDeviceWindowWorkTheSplashsItems)
+{
+    window->show();
+    QTest::keyPress(window.get(), Qt::Key_F1);
+    EXPECT_TRUE(startup.about().isVisible()) << "F1 is About...";
+    EXPECT_EQ(window->device().state().Mode, 3) << "the menu's key never reaches the device";
+}
+
+TEST_F(StartupWiring, ResetHiScoresResetsTheDevicesBestScores)
+{
+    ASSERT_NE(item("PM_8Hiscore"), nullptr);
+    item("PM_8Hiscore")->trigger();
+    EXPECT_EQ(host.writes, (std::vector<std::pair<std::string, int>>{{"HiScoreA", 0}, {"HiScoreB", 0}}));
+    EXPECT_EQ(host.beeps, 1);
+}
+
+TEST_F(StartupWiring, FirstActivationOfTheDeviceWindowBringsTheSplashBack)
+{
+    startup.splash().hide();
+    activateDeviceWindow();
+    EXPECT_TRUE(startup.splash().isVisible());
+    startup.splash().hide();
+    activateDeviceWindow();
+    EXPECT_FALSE(startup.splash().isVisible()) << "only the first activation";
+}
+
+}  // namespace
+}  // namespace quillfin::app::testing
