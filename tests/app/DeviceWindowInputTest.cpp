@@ -311,6 +311,10 @@ TEST_F(DeviceWindowInput, WakeUpFollowsTheTimersTheHandlersSwitch)
     EXPECT_EQ(window->schedulerDriver().armedFor(), time.now() + 1) << "clock shows the time 1 ms later";
     press(centreOf(Element::Puls_ACL));
     EXPECT_EQ(window->schedulerDriver().armedFor(), std::nullopt);
+    release(centreOf(Element::Puls_ACL));
+    // Called from outside any window event (as a menu item would): the wake-up follows too.
+    window->device().Puls_TimeMouseUp(game::MouseButton::Left);
+    EXPECT_EQ(window->schedulerDriver().armedFor(), time.now() + 1);
 }
 
 // On the machine's clock the event loop alone runs the device: the clock appears.
