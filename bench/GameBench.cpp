@@ -19,7 +19,7 @@ void BM_GameTicks(benchmark::State& state)
     replay::RecordingHost host{replay::RecordingHost::Records::None};
     game::Device device(vt.scheduler(), tod, random, host);
     device.FormCreate();
-    game::DeviceProbe probe(device);
+    replay::DeviceProbe probe(device);
     long long ticks = 0;
     device.watchTicks({}, [&] {
         ++ticks;

@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     window.move(0, 0);
     window.show();
     const game::Device& device = window.device();
-    game::DeviceProbe probe(window.device());
+    replay::DeviceProbe probe(window.device());
     window.device().watchTicks({}, [&] { bench::clearHooks(probe, device); });
 
     struct Pending {

@@ -23,7 +23,7 @@ struct Rig {
     timing::SeededRandom random{timeOfDay};
     replay::RecordingHost host{replay::RecordingHost::Records::None};
     app::DeviceWindow window{time.scheduler(), timeOfDay, random, host};
-    game::DeviceProbe probe{window.device()};
+    replay::DeviceProbe probe{window.device()};
     QImage target{lcd::kWindowWidth, lcd::kWindowHeight, QImage::Format_ARGB32_Premultiplied};
 };
 

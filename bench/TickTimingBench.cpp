@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     window.move(0, 0);
     window.show();
     const game::Device& device = window.device();
-    game::DeviceProbe probe(window.device());
+    replay::DeviceProbe probe(window.device());
 
     PeriodLog tick;
     long long ticksAtOtherSpeed = 0;

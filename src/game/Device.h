@@ -23,9 +23,11 @@
 #include <functional>
 #include <string>
 
-namespace quillfin::game {
-
+namespace quillfin::replay {
 class DeviceProbe;
+}
+
+namespace quillfin::game {
 
 class Device {
 public:
@@ -98,7 +100,7 @@ private:
     friend class Sequences;
     friend class HiScores;
     // The tests' and benchmarks' way to set up a situation directly.
-    friend class DeviceProbe;
+    friend class replay::DeviceProbe;
 
     // The whole-screen patterns, each with the miss count it stands for.
     void RiempiSchermo();

@@ -53,7 +53,7 @@ void Screen::RiempiSchermo()
     MostraTuttoStick(true);
     MostraTuttoMan(true);
 
-    // Every fish but two cells of lane 3's detour and the fish in the air.
+    // Every fish but lane 3's second cell, the first stage of its detour and the fish in the air.
     setAllFish(true);
     lcd_.setLit(E::Im_Fish32, false);
     lcd_.setLit(E::Im_Fish32A, false);

@@ -60,7 +60,7 @@ class DeviceWindowScreens : public DeviceWindowPaint, public ::testing::WithPara
 
 TEST_P(DeviceWindowScreens, ShowsFaceButtonsAndLitPicturesByTheSeeThroughRule)
 {
-    GetParam().apply(game::DeviceProbe(window->device()).lcd());
+    GetParam().apply(replay::DeviceProbe(window->device()).lcd());
     const QImage got = screen();
     ASSERT_EQ(got.size(), QSize(611, 319));
     EXPECT_EQ(firstDifference(got, expectedScreen()), "") << window->device().lcd().describeLit();
@@ -148,7 +148,7 @@ TEST_F(DeviceWindowPaint, RepaintOfOneRectangleMatchesFullRepaint)
 {
     for (Element e : {Element::Im_Fish32, Element::Im_Man2, Element::Im_NumPos2}) {
         QImage partial = screen();
-        lcd::Lcd& lcd = game::DeviceProbe(window->device()).lcd();
+        lcd::Lcd& lcd = replay::DeviceProbe(window->device()).lcd();
         lcd.setLit(e, !lcd.lit(e));
         const QRect r = rectOf(e);
         window->render(&partial, r.topLeft(), QRegion(r));

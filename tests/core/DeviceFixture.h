@@ -72,7 +72,7 @@ protected:
     ScriptedRandom random;
     RecordingHost host;
     game::Device device{vt.scheduler(), timeOfDay, random, host};
-    game::DeviceProbe probe{device};
+    replay::DeviceProbe probe{device};
     game::GameState& s = probe.state();
 };
 

@@ -25,7 +25,7 @@ TEST_P(Soak, InvariantsHoldOverAMillionTicks)
     RecordingHost host;
     game::Device device(vt.scheduler(), tod, random, host);
     device.FormCreate();
-    game::DeviceProbe probe(device);
+    replay::DeviceProbe probe(device);
     const auto& s = device.state();
     const auto& t = device.tables();
     auto lit = [&](E e) { return device.lcd().lit(e); };

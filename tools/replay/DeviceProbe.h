@@ -4,16 +4,16 @@
 
 #include "game/Device.h"
 
-namespace quillfin::game {
+namespace quillfin::replay {
 
 class DeviceProbe {
 public:
-    explicit DeviceProbe(Device& device) : d_(device) {}
+    explicit DeviceProbe(game::Device& device) : d_(device) {}
 
-    GameState& state() { return d_.state_; }
+    game::GameState& state() { return d_.state_; }
     lcd::Lcd& lcd() { return d_.lcd_; }
-    Device::Timers& timers() { return d_.timers_; }
-    Device::SoundPlayers& players() { return d_.players_; }
+    game::Device::Timers& timers() { return d_.timers_; }
+    game::Device::SoundPlayers& players() { return d_.players_; }
 
     // Handlers and operations reached directly, under the device's names.
     void TimerGiocoTimer() { d_.tick_.TimerGiocoTimer(); }
@@ -21,7 +21,7 @@ public:
     int fishCount() const { return d_.tick_.fishCount(); }
 
 private:
-    Device& d_;
+    game::Device& d_;
 };
 
-}  // namespace quillfin::game
+}  // namespace quillfin::replay
