@@ -69,6 +69,7 @@ bool SdlAudio::openDevice(std::string& error)
         return false;
     }
     SDL_PauseAudioDevice(device_, 0);
+    suspended_ = false;
     return true;
 }
 
@@ -101,7 +102,6 @@ void SdlAudio::playSound(int channel, long long fromMs)
         std::string error;
         if (!openDevice(error))
             return;  // a play that cannot sound is not an error the game hears of
-        suspended_ = false;
     }
     if (device_ == 0)
         return;

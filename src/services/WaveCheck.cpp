@@ -46,12 +46,22 @@ bool bitsFit(std::uint16_t tag, std::uint16_t bits)
     }
 }
 
+std::string seconds(long long ms)
+{
+    std::string text = std::to_string(ms / 1000);
+    if (ms % 1000 != 0) {
+        const std::string fraction = std::to_string(1000 + ms % 1000);
+        text += "." + fraction.substr(1);
+    }
+    return text + " s";
+}
+
 }  // namespace
 
 WaveCheck::Result WaveCheck::check(const unsigned char* bytes, std::size_t size)
 {
     if (size > kMaxFileBytes)
-        return refuse("the file is " + std::to_string(size) + " bytes, more than any sound of a minute needs");
+        return refuse("the file is " + std::to_string(size) + " bytes, more than a sound file may hold");
     if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
         return refuse("not a RIFF/WAVE file");
 
@@ -134,8 +144,8 @@ WaveCheck::Result WaveCheck::check(const unsigned char* bytes, std::size_t size)
         return refuse("no sound in the file");
     r.lengthMs = static_cast<long long>((r.frames * 1000 + rate - 1) / rate);
     if (r.lengthMs > kMaxMs)
-        return refuse("it plays " + std::to_string(r.lengthMs / 1000) + " s, longer than the "
-                      + std::to_string(kMaxMs / 1000) + " s a sound may last");
+        return refuse("it plays " + seconds(r.lengthMs) + ", longer than the " + seconds(kMaxMs)
+                      + " a sound may last");
     r.ok = true;
     return r;
 }

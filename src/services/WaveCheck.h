@@ -8,15 +8,16 @@
 
 namespace quillfin::services {
 
-// The bounds are the program's own: its sounds are short effects, so anything that plays longer
-// than a minute, or whose file is larger than a minute of any sensible format, is refused rather
-// than converted. A minute of 16-bit mono at 44.1 kHz is about 5 MB of converted samples, which
-// SDL converts in a few tens of milliseconds; what the bounds keep out could take minutes and
-// gigabytes, or overflow SDL's int lengths.
+// The bounds are the program's own. Its sounds are short effects (the longest, the start tune,
+// lasts under two seconds), and the sounds are converted at start-up before the window shows, so
+// a sound may play for at most 10 s and its file hold at most 4 MiB: the slowest conversion they
+// let through (a resampled stereo file at the size bound) takes a tenth of a second or so, and
+// the converted sound is under 1 MB. What they keep out took minutes and gigabytes, or
+// overflowed SDL's int lengths; a minute of resampled sound already takes about a second.
 class WaveCheck {
 public:
-    static constexpr long long kMaxMs = 60'000;
-    static constexpr std::uint64_t kMaxFileBytes = 32ull << 20;
+    static constexpr long long kMaxMs = 10'000;
+    static constexpr std::uint64_t kMaxFileBytes = 4ull << 20;
     static constexpr std::uint32_t kMinRate = 1000;
     static constexpr std::uint32_t kMaxRate = 384'000;
     static constexpr int kMaxChannels = 8;

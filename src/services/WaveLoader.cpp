@@ -48,7 +48,7 @@ private:
 };
 
 // Converted bytes SDL may need on its way to the device format, with room for its work buffer.
-constexpr std::uint64_t kMaxWorkBytes = 256ull << 20;
+constexpr std::uint64_t kMaxWorkBytes = 64ull << 20;
 
 }  // namespace
 
@@ -73,7 +73,7 @@ WaveLoader::Loaded WaveLoader::fromFile(const std::string& path, int deviceRate)
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size > WaveCheck::kMaxFileBytes)
         return failure("Cannot play sound file '" + path + "': the file is " + std::to_string(size)
-                       + " bytes, more than any sound of a minute needs");
+                       + " bytes, more than a sound file may hold");
 
     std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
     std::size_t got = 0;
