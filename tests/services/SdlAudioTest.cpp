@@ -33,10 +33,11 @@ std::size_t frames(int ms)
 }
 
 // Waits for what the audio thread does in its own time; the limit only ends a test that would
-// otherwise wait for ever, so it is far beyond what a loaded machine needs.
+// otherwise wait for ever, so it is far beyond what a loaded machine needs (the whole test took
+// up to 40 s at the lowest priority on two cores busy with four times their load).
 bool eventually(const std::function<bool()>& done)
 {
-    const auto limit = std::chrono::steady_clock::now() + 30s;
+    const auto limit = std::chrono::steady_clock::now() + 90s;
     while (!done()) {
         if (std::chrono::steady_clock::now() > limit)
             return false;
