@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev
 )
 
 # Names an installed package provides (virtual names such as libgl-dev's alternatives), one a line.

@@ -1,6 +1,10 @@
 // Latency from playSound to the start of the audio callback that first mixes that play, on
 // SDL's dummy and disk drivers (no sound card needed). The budget is 15 ms.
+// Also the longest a sound file the loader takes can hold up start-up in its conversion: the
+// budget is 200 ms.
 #include "services/SdlAudio.h"
+#include "services/WaveCheck.h"
+#include "services/WaveLoader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,9 +13,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 using quillfin::services::SdlAudio;
+using quillfin::services::WaveCheck;
+using quillfin::services::WaveLoader;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -54,6 +62,61 @@ void BM_PlayToDevice(benchmark::State& state)
     std::filesystem::remove(rawFile);
 }
 
+// A 16-bit PCM file of the given rate and channels, as long as the bounds allow: the longest
+// sound, or the largest file, whichever comes first.
+std::vector<unsigned char> largestAccepted(std::uint32_t rate, std::uint16_t channels)
+{
+    const std::uint64_t frameBytes = 2ull * channels;
+    const std::uint64_t byLength = static_cast<std::uint64_t>(WaveCheck::kMaxMs) * rate / 1000 * frameBytes;
+    const std::uint64_t byFile = (WaveCheck::kMaxFileBytes - 44) / frameBytes * frameBytes;
+    const auto data = static_cast<std::uint32_t>(std::min(byLength, byFile));
+    std::vector<unsigned char> out;
+    auto put = [&out](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    const std::string riff = "RIFF", wave = "WAVEfmt ", tag = "data";
+    out.insert(out.end(), riff.begin(), riff.end());
+    put(36 + data, 4);
+    out.insert(out.end(), wave.begin(), wave.end());
+    put(16, 4);
+    put(1, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * static_cast<std::uint32_t>(frameBytes), 4);
+    put(static_cast<std::uint32_t>(frameBytes), 2);
+    put(16, 2);
+    out.insert(out.end(), tag.begin(), tag.end());
+    put(data, 4);
+    std::minstd_rand noise(3);
+    for (std::uint32_t i = 0; i < data; ++i)
+        out.push_back(static_cast<unsigned char>(noise()));
+    return out;
+}
+
+void BM_LoadLargestAcceptedSound(benchmark::State& state)
+{
+    const auto rate = static_cast<std::uint32_t>(state.range(0));
+    const auto channels = static_cast<std::uint16_t>(state.range(1));
+    const auto bytes = largestAccepted(rate, channels);
+    state.SetLabel(std::to_string(bytes.size() / 1024) + " KiB");
+    for (auto _ : state) {
+        const auto loaded = WaveLoader::fromBytes(bytes, SdlAudio::kRate, "bench");
+        if (!loaded.ok) {
+            state.SkipWithError(loaded.error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(loaded.samples.data());
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_LoadLargestAcceptedSound)
+    ->Args({8000, 1})
+    ->Args({44100, 1})
+    ->Args({48000, 2})
+    ->Args({192000, 2})
+    ->Args({384000, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayToDevice)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);

@@ -69,8 +69,10 @@ void AppHost::showErrorBox(const std::string& caption, const std::string& text)
 
 void AppHost::requestQuit()
 {
-    // Queued: the caller finishes, and the loop ends when it reaches the request.
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // The device asks for the end only when it cannot start (its sounds did not open): the exit
+    // status tells whoever started us so. Queued: the caller finishes, and the loop ends when it
+    // reaches the request.
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(kFailedStartStatus); }, Qt::QueuedConnection);
 }
 
 }  // namespace quillfin::app

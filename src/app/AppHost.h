@@ -29,6 +29,8 @@ public:
 
     // How long the sound output may stay silent before its device is closed until the next play.
     static constexpr int kIdleMs = 5000;
+    // The program's exit status after a start that failed.
+    static constexpr int kFailedStartStatus = 1;
 
 private:
     void noteSound();

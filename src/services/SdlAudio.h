@@ -1,21 +1,20 @@
 #pragma once
 
-#include <array>
-#include <atomic>
+#include "services/Mixer.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace quillfin::services {
 
 // Sound output on SDL's audio device: three independent channels (0 start, 1 fish, 2 catch),
-// each holding one sound in the device's format and mixed in the audio callback. The device is
-// opened on the first openSound and closed with this object. All calls come from one thread
+// each holding one sound in the device's format and mixed in the audio callback by the Mixer.
+// The device is opened on the first openSound and closed with this object. All calls come from one thread
 // (the GUI thread); play and stop hand their command to the callback without waiting for it.
 class SdlAudio {
 public:
-    static constexpr int kChannelCount = 3;
+    static constexpr int kChannelCount = Mixer::kChannelCount;
     // Device format: 16-bit mono at this rate, in blocks short enough to start a play within
     // about 6 ms of the call.
     static constexpr int kRate = 44100;
@@ -33,7 +32,8 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     // Loads the wave file at path into the channel (stopping what it played) and returns the
-    // sound's length in ms, or why it cannot be played: the file, or no audio device.
+    // sound's length in ms, or why it cannot be played: the file (see WaveLoader for what is
+    // refused), or no audio device.
     SoundOpen openSound(int channel, const std::string& path);
     // Plays the channel's sound from fromMs to its end; a play already running is replaced.
     void playSound(int channel, long long fromMs);
@@ -52,33 +52,13 @@ public:
     std::chrono::steady_clock::time_point lastTakeUp(int channel) const;
 
 private:
-    struct Channel {
-        std::vector<std::int16_t> samples;  // replaced only while the device is locked
-        // Written by the caller's thread: generation in the high half; start frame + 1 in the
-        // low half, 0 meaning stop. A new generation is a new command for the callback.
-        std::atomic<std::uint64_t> command{0};
-        std::uint32_t generation = 0;  // caller's thread only
-        // The callback's own state.
-        std::uint32_t seenGeneration = 0;
-        std::size_t cursor = 0;
-        bool active = false;
-        std::atomic<std::uint32_t> seenByCallback{0};  // the callback's seenGeneration, published
-        std::atomic<std::uint64_t> takenUp{0};
-        std::atomic<std::int64_t> takenUpAtNs{0};
-    };
-
     static void callback(void* self, std::uint8_t* stream, int bytes);
-    void mix(std::int16_t* out, int frames);
     bool openDevice(std::string& error);
-    void send(Channel& ch, std::uint32_t startPlusOne);
-
-    void retireCommands(Channel& ch);
 
     bool subsystem_ = false;
     std::uint32_t device_ = 0;
     bool suspended_ = false;
-    std::atomic<bool> sounding_{false};  // some channel was active at the end of the last block
-    std::array<Channel, kChannelCount> channels_;
+    Mixer mixer_;
 };
 
 }  // namespace quillfin::services

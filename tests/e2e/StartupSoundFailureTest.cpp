@@ -1,5 +1,5 @@
 // A damaged SOUND folder at start-up: the real program in a copy of its run folder shows its one
-// error box, says on stderr which file it could not open, and ends cleanly after OK.
+// error box, says on stderr which file it could not open, and ends after OK with a failure status.
 #include "Desktop.h"
 #include "E2eSupport.h"
 #include "QuillfinProcess.h"
@@ -9,6 +9,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -50,6 +52,32 @@ const Damage kDamages[] = {
          QFile f(p);
          ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
          f.write("These are the sounds of the fish.\n");
+     }},
+    {"FishIsAFifo", "FISH.WAV",
+     [](const QString& p) {
+         ASSERT_TRUE(QFile::remove(p));
+         ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0);
+     }},
+    // 30 KB of sound at 1 Hz: once 52 s and 11 GB of conversion before anything showed.
+    {"GotAtOneHertz", "GOT.WAV",
+     [](const QString& p) {
+         QFile f(p);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         QByteArray bytes = f.read(44);
+         ASSERT_EQ(bytes.mid(36, 4), QByteArray("data"));
+         const char rate[4] = {1, 0, 0, 0};
+         bytes.replace(24, 4, rate, 4);  // the sample rate
+         bytes.replace(28, 4, rate, 4);  // bytes per second, for a one-byte frame
+         bytes.replace(32, 2, rate, 2);  // block size
+         bytes.replace(34, 2, "\x08\x00", 2);  // bits per sample
+         const char length[4] = {0x30, 0x75, 0, 0};  // 30000 bytes
+         bytes.replace(40, 4, length, 4);
+         const char riffLength[4] = {0x54, 0x75, 0, 0};  // 36 + 30000
+         bytes.replace(4, 4, riffLength, 4);
+         ASSERT_TRUE(f.seek(0));
+         f.write(bytes);
+         f.write(QByteArray(30000, '\x80'));
+         ASSERT_TRUE(f.resize(44 + 30000));
      }},
 };
 
@@ -100,7 +128,7 @@ TEST_P(StartupSoundFailure, ShowsTheErrorBoxNamesTheFileOnStderrAndEndsAfterOk)
     Desktop::key(QStringLiteral("Return"));
     ASSERT_TRUE(program.waitForExit(5000)) << "the program goes on after OK";
     EXPECT_TRUE(program.exitedNormally()) << "the program crashed";
-    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.exitCode(), 1) << "a failed start reported as success";
 
     const QString err = program.standardError();
     EXPECT_TRUE(err.contains(QLatin1String(damage.file))) << "stderr: " << err.toStdString();

@@ -1,0 +1,153 @@
+#include "services/WaveLoader.h"
+
+#include "services/WaveCheck.h"
+
+#include <SDL.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <utility>
+
+namespace quillfin::services {
+
+namespace {
+
+WaveLoader::Loaded failure(std::string text)
+{
+    WaveLoader::Loaded r;
+    r.error = std::move(text);
+    return r;
+}
+
+std::string sdlError()
+{
+    const char* e = SDL_GetError();
+    return e && *e ? e : "unknown error";
+}
+
+// Closes the descriptor on every way out.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Converted bytes SDL may need on its way to the device format, with room for its work buffer.
+constexpr std::uint64_t kMaxWorkBytes = 64ull << 20;
+
+}  // namespace
+
+WaveLoader::Loaded WaveLoader::fromFile(const std::string& path, int deviceRate)
+{
+    const std::string named = "Cannot open sound file '" + path + "': ";
+    // A FIFO, socket or device would block the open or the read, or never end: only a regular
+    // file is a sound file. Looked at before the open, and again on what was opened, in case
+    // the path changed in between.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return failure(named + std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return failure(named + "not a regular file");
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return failure(named + std::strerror(errno));
+    if (::fstat(fd.get(), &info) != 0)
+        return failure(named + std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return failure(named + "not a regular file");
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > WaveCheck::kMaxFileBytes)
+        return failure("Cannot play sound file '" + path + "': the file is " + std::to_string(size)
+                       + " bytes, more than a sound file may hold");
+
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return failure("Cannot read sound file '" + path + "': " + std::strerror(errno));
+        if (n == 0)
+            break;  // cut while we read: what is there is checked like any short file
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return fromBytes(bytes, deviceRate, path);
+}
+
+WaveLoader::Loaded WaveLoader::fromBytes(const std::vector<unsigned char>& bytes, int deviceRate, const std::string& name)
+{
+    const WaveCheck::Result checked = WaveCheck::check(bytes.data(), bytes.size());
+    if (!checked.ok)
+        return failure("Cannot play sound file '" + name + "': " + checked.reason);
+
+    // A wave file cut short is damage, not a shorter sound.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!memory)
+        return failure("Cannot read sound file '" + name + "': " + sdlError());
+    SDL_AudioSpec fileFormat{};
+    Uint8* wav = nullptr;
+    Uint32 wavBytes = 0;
+    if (!SDL_LoadWAV_RW(memory, 1, &fileFormat, &wav, &wavBytes))
+        return failure("Cannot read sound file '" + name + "' as WAV: " + sdlError());
+
+    // What SDL decoded is held to the same bounds as the header before any of it is converted.
+    const std::uint64_t frameBytes = static_cast<std::uint64_t>(fileFormat.channels) * SDL_AUDIO_BITSIZE(fileFormat.format) / 8;
+    const bool sane = frameBytes > 0 && fileFormat.freq >= static_cast<int>(WaveCheck::kMinRate)
+                      && fileFormat.freq <= static_cast<int>(WaveCheck::kMaxRate)
+                      && wavBytes / frameBytes * 1000 <= static_cast<std::uint64_t>(WaveCheck::kMaxMs) * static_cast<std::uint64_t>(fileFormat.freq);
+    if (!sane) {
+        SDL_FreeWAV(wav);
+        return failure("Cannot play sound file '" + name + "': its sound is not what its header says");
+    }
+
+    // The whole sound is converted in one pass. SDL_AudioCVT rather than SDL_AudioStream:
+    // the stream's flush keeps back the resampler's tail, cutting sounds short.
+    SDL_AudioCVT cvt{};
+    const int build = SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_S16SYS, 1, deviceRate);
+    if (build < 0) {
+        const std::string why = sdlError();
+        SDL_FreeWAV(wav);
+        return failure("Cannot convert sound file '" + name + "': " + why);
+    }
+    const std::uint64_t work = static_cast<std::uint64_t>(wavBytes) * static_cast<std::uint64_t>(cvt.len_mult > 1 ? cvt.len_mult : 1);
+    if (work > kMaxWorkBytes || work > static_cast<std::uint64_t>(INT_MAX)) {
+        SDL_FreeWAV(wav);
+        return failure("Cannot convert sound file '" + name + "': it would need " + std::to_string(work) + " bytes");
+    }
+    std::vector<Uint8> buffer(static_cast<std::size_t>(work), 0);
+    std::memcpy(buffer.data(), wav, wavBytes);
+    SDL_FreeWAV(wav);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(wavBytes);
+    cvt.len_cvt = cvt.len;
+    if (build == 1 && SDL_ConvertAudio(&cvt) != 0)
+        return failure("Cannot convert sound file '" + name + "': " + sdlError());
+
+    Loaded r;
+    r.samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(std::int16_t));
+    if (r.samples.empty())
+        return failure("Sound file '" + name + "' holds no sound");
+    std::memcpy(r.samples.data(), buffer.data(), r.samples.size() * sizeof(std::int16_t));
+    r.ok = true;
+    return r;
+}
+
+}  // namespace quillfin::services
