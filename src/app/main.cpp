@@ -1,5 +1,6 @@
 #include "app/AppHost.h"
 #include "app/DeviceWindow.h"
+#include "app/WindowSystem.h"
 #include "dialogs/AboutForm.h"
 #include "dialogs/Fonts.h"
 #include "dialogs/SplashForm.h"
@@ -15,6 +16,8 @@ int main(int argc, char* argv[])
 
     app::DeviceWindow::usePhysicalPixels();
     QApplication application(argc, argv);
+    app::DeviceWindow::restoreScalingEnvironment();
+    app::WindowSystem::reportHeldKeysAsOnePress();
     // The application's own title ("Quillfin (Horvik) Simulator") captions the error reports
     // and names the desktop entry; it is not set as Qt's display name, which would be appended
     // to every window caption.
@@ -34,7 +37,9 @@ int main(int argc, char* argv[])
 
     // Start-up order: the device (its creation opens the store and the sounds), the about
     // window (hidden), then the splash, shown at once, centred. The device window waits
-    // off-screen until PLAY brings it to the middle of the screen.
+    // off-screen until PLAY brings it to the middle of the screen: shown there where the
+    // program alone places windows, not shown at all where a window manager or a compositor
+    // would pull it onto the screen or put it where it likes.
     app::DeviceWindow form1(time.scheduler, time.timeOfDay, time.random, host);
     form1.move(-650, -400);
     dialogs::AboutForm aboutForm;
@@ -43,6 +48,7 @@ int main(int argc, char* argv[])
     form1.setPopupMenu(splashForm.popupMenu());
     form1.setFirstActivationHandler([&splashForm] { splashForm.bringUp(); });
 
-    form1.show();
+    if (app::WindowSystem::programPlacesWindows())
+        form1.show();
     return QApplication::exec();
 }
