@@ -1,6 +1,7 @@
 #include "app/WindowSystem.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 
 #ifdef QUILLFIN_HAVE_X11
 #include <QtGui/qguiapplication_platform.h>
@@ -70,6 +71,30 @@ void WindowSystem::reportHeldKeysAsOnePress()
         Bool supported = False;
         XkbSetDetectableAutoRepeat(display, True, &supported);
     }
+#endif
+}
+
+void WindowSystem::titleBarWithoutButtons(QWidget* window)
+{
+#ifdef QUILLFIN_HAVE_X11
+    Display* display = x11Display();
+    if (!display || !window)
+        return;
+    // The window manager hints of the Motif toolkit, which window managers still read: the
+    // functions the user is offered (moving only) and the decorations (border and title).
+    constexpr unsigned long kHintFunctions = 1UL << 0;
+    constexpr unsigned long kHintDecorations = 1UL << 1;
+    constexpr unsigned long kFunctionMove = 1UL << 2;
+    constexpr unsigned long kDecorBorder = 1UL << 1;
+    constexpr unsigned long kDecorTitle = 1UL << 3;
+    const long hints[5] = {static_cast<long>(kHintFunctions | kHintDecorations), static_cast<long>(kFunctionMove),
+                           static_cast<long>(kDecorBorder | kDecorTitle), 0, 0};
+    const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, static_cast<Window>(window->winId()), motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+    XFlush(display);
+#else
+    (void)window;
 #endif
 }
 

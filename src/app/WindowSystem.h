@@ -3,6 +3,8 @@
 // What the window system lets the program do with its own windows: place them, move them,
 // see a held key as one press. Asked of the running QGuiApplication's platform.
 
+class QWidget;
+
 namespace quillfin::app {
 
 // The few places where X11, X11 under a window manager and Wayland differ for the device window.
@@ -21,6 +23,11 @@ public:
     // so that no release is seen before the key really comes up. Nothing to do elsewhere:
     // Wayland's repeats are made by the toolkit and marked as such.
     static void reportHeldKeysAsOnePress();
+
+    // A title bar with the caption alone: no close, minimise or maximise button and no window
+    // menu, only moving by the title bar. Qt can ask an X window manager for fewer buttons but
+    // not for none; this asks it directly. Call before the window is first shown.
+    static void titleBarWithoutButtons(QWidget* window);
 };
 
 }  // namespace quillfin::app

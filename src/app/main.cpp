@@ -44,6 +44,7 @@ int main(int argc, char* argv[])
     form1.move(-650, -400);
     dialogs::AboutForm aboutForm;
     dialogs::SplashForm splashForm(&form1, &aboutForm, [&form1] { form1.device().PM_8HiscoreClick(); });
+    app::WindowSystem::titleBarWithoutButtons(&splashForm);
     splashForm.show();
     form1.setPopupMenu(splashForm.popupMenu());
     form1.setFirstActivationHandler([&splashForm] { splashForm.bringUp(); });
