@@ -28,6 +28,14 @@ int placesShown(const Shot& s)
     return places;
 }
 
+// The places the fisherman shows in during a game: one at a time. The all-segments screen,
+// which lights all three, may still be on the screen for a moment after the starting press.
+int gamePlaces(const Shot& s)
+{
+    const int places = placesShown(s);
+    return places == ((1 << 1) | (1 << 2) | (1 << 3)) ? 0 : places;
+}
+
 // Holds a key for ms, watching the screen all along; every place the fisherman showed in.
 int holdWatching(const Screen& screen, const QString& keysym, int ms)
 {
@@ -35,9 +43,9 @@ int holdWatching(const Screen& screen, const QString& keysym, int ms)
     int seen = 0;
     const qint64 until = screen.nowMs() + ms;
     while (screen.nowMs() < until)
-        seen |= placesShown(screen.shot());
+        seen |= gamePlaces(screen.shot());
     Desktop::keyUp(keysym);
-    return seen | placesShown(screen.shot());
+    return seen | gamePlaces(screen.shot());
 }
 
 QuillfinProcess::Options options(const QTemporaryDir& config, QStringList environment = {})

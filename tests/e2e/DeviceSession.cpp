@@ -121,8 +121,10 @@ void DeviceSession::play()
     if (Desktop::kind() == Desktop::Kind::Wayland) {
         // Wherever the compositor put it.
         at = waitFor([this] { return deviceSeenAt(); }, 10000);
-        if (!at)
-            throw std::runtime_error("the device did not come on the screen after PLAY");
+        if (!at) {
+            const QString shot = Screen::save({Desktop::grab(), {}, 0, 0}, QStringLiteral("no-device-after-play"));
+            throw std::runtime_error("the device did not come on the screen after PLAY; screen: " + shot.toStdString());
+        }
     } else {
         // The device window is where the program put it once it has handled the click.
         const QDeadlineTimer deadline(10000);
@@ -137,8 +139,10 @@ void DeviceSession::play()
                 break;
             QThread::msleep(20);
         }
-        if (!at)
-            throw std::runtime_error("no device window after PLAY");
+        if (!at) {
+            const QString shot = Screen::save({Desktop::grab(), {}, 0, 0}, QStringLiteral("no-device-after-play"));
+            throw std::runtime_error("no device window after PLAY; screen: " + shot.toStdString());
+        }
     }
     settleAt(*at);
     focus();
