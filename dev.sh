@@ -11,7 +11,8 @@ PACKAGES=(
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick libx11-dev
+  openbox weston qt6-wayland
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
 )
 

@@ -1,9 +1,11 @@
 #include "app/DeviceWindow.h"
 
 #include "app/ToQRect.h"
+#include "app/WindowSystem.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QHelpEvent>
 #include <QIcon>
@@ -13,6 +15,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QWindow>
+
+#include <array>
 
 namespace quillfin::app {
 
@@ -90,16 +95,51 @@ QAction* actionForKey(const QList<QAction*>& actions, const QKeyCombination& pre
 
 }  // namespace
 
+namespace {
+
+// The variables through which a desktop scales Qt programs, with the user's values while ours
+// are in force.
+struct ScalingVariable {
+    const char* name;
+    std::optional<QByteArray> saved;
+};
+
+std::array<ScalingVariable, 4>& scalingVariables()
+{
+    static std::array<ScalingVariable, 4> variables{{{"QT_ENABLE_HIGHDPI_SCALING", {}},
+                                                     {"QT_SCALE_FACTOR", {}},
+                                                     {"QT_SCREEN_SCALE_FACTORS", {}},
+                                                     {"QT_AUTO_SCREEN_SCALE_FACTOR", {}}}};
+    return variables;
+}
+
+}  // namespace
+
 void DeviceWindow::usePhysicalPixels()
 {
+    for (ScalingVariable& v : scalingVariables()) {
+        if (qEnvironmentVariableIsSet(v.name))
+            v.saved = qgetenv(v.name);
+        qunsetenv(v.name);
+    }
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qunsetenv("QT_SCALE_FACTOR");
+}
+
+void DeviceWindow::restoreScalingEnvironment()
+{
+    for (ScalingVariable& v : scalingVariables()) {
+        if (v.saved)
+            qputenv(v.name, *v.saved);
+        else
+            qunsetenv(v.name);
+        v.saved.reset();
+    }
 }
 
 DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay& timeOfDay, timing::Random& random,
                            game::Host& host, const QString& picturePrefix, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), pictures_(picturePrefix),
-      device_(scheduler, timeOfDay, random, host), driver_(scheduler)
+      device_(scheduler, timeOfDay, random, host), driver_(scheduler), host_(host)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kCaption));
@@ -109,6 +149,8 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     setMouseTracking(true);
+    // The hints belong to the face whether or not it is the active window.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::StrongFocus);
     // The right button is ours: the menu opens at its release, not on the platform's cue.
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -150,6 +192,13 @@ void DeviceWindow::Im_BaseMouseMove(Qt::MouseButtons buttons, int x, int y)
 {
     if (!(buttons & Qt::LeftButton))
         return;
+    if (WindowSystem::isWayland()) {
+        // The compositor alone moves windows, and it follows the pointer itself until the
+        // button comes up; it is asked once per press.
+        if (!systemMoveStarted_ && windowHandle())
+            systemMoveStarted_ = windowHandle()->startSystemMove();
+        return;
+    }
     // Two moves, top first: the pressed point stays under the pointer.
     move(pos().x(), pos().y() + y - DragY);
     move(pos().x() + x - DragX, pos().y());
@@ -209,15 +258,28 @@ void DeviceWindow::paintEvent(QPaintEvent* e)
 
 QPoint DeviceWindow::windowPoint(const QMouseEvent* e) const
 {
-    // From the global position and where we last put the window: a drag moves the window
-    // between two events, and the element coordinates must follow that move at once.
+    // The event's own window coordinates: the one position every window system gets right
+    // (a Wayland client knows neither its window's place nor the pointer's on the screen).
+    const QPointF p = e->position();
+    return QPoint(qFloor(p.x()), qFloor(p.y()));
+}
+
+QPoint DeviceWindow::dragPoint(const QMouseEvent* e) const
+{
+    // While we move the window ourselves, from the global position and where we last put it:
+    // a move reaches the server between two events, and the next event's window coordinates
+    // may still be measured from the old place. Where the window system moves the window,
+    // there is nothing to follow.
+    if (WindowSystem::isWayland())
+        return windowPoint(e);
     const QPointF g = e->globalPosition();
     return QPoint(qFloor(g.x()), qFloor(g.y())) - pos();
 }
 
 void DeviceWindow::deliverMouse(Element target, Phase phase, const QMouseEvent* e)
 {
-    const QPoint local = windowPoint(e) - toQRect(lcd::rectOf(target)).topLeft();
+    const QPoint at = phase == Phase::Move ? dragPoint(e) : windowPoint(e);
+    const QPoint local = at - toQRect(lcd::rectOf(target)).topLeft();
     const std::optional<game::MouseButton> button = deviceButton(e->button());
     switch (target) {
     case Element::Im_Base:
@@ -249,8 +311,10 @@ void DeviceWindow::mousePressEvent(QMouseEvent* e)
 {
     // A press with no other button held starts a new gesture, even if the last release went
     // elsewhere (to a pop-up that grabbed the mouse, say).
-    if ((e->buttons() & ~e->button()) == Qt::NoButton)
+    if ((e->buttons() & ~e->button()) == Qt::NoButton) {
         capture_.reset();
+        systemMoveStarted_ = false;
+    }
     if (!capture_)
         capture_ = elementAt(windowPoint(e));
     if (capture_)
@@ -309,6 +373,14 @@ void DeviceWindow::keyReleaseEvent(QKeyEvent* e)
     if (e->isAutoRepeat())
         return;
     device_.FormKeyUp(deviceKey(e->key()));
+}
+
+void DeviceWindow::closeEvent(QCloseEvent* e)
+{
+    // The main window: however it is closed (the window manager, the task bar), the program
+    // ends with it, whatever other window is up.
+    e->accept();
+    host_.requestQuit();
 }
 
 void DeviceWindow::showHint(QHelpEvent* e)

@@ -13,6 +13,7 @@ class QMenu;
 class QKeyEvent;
 class QMouseEvent;
 class QHelpEvent;
+class QCloseEvent;
 
 namespace quillfin::app {
 
@@ -28,8 +29,11 @@ public:
     static constexpr const char* kCaption = "Quillfin Simulator";
 
     // Positions and sizes are screen pixels: call before the QApplication is made, so that no
-    // display scaling stretches the 611 x 319 face.
+    // display scaling stretches the 611 x 319 face, whatever scaling the desktop asks of Qt
+    // programs through the environment. The user's settings are kept for the programs we start
+    // (a browser for a link, say): call restoreScalingEnvironment once the QApplication exists.
     static void usePhysicalPixels();
+    static void restoreScalingEnvironment();
 
     // Builds everything, then runs the device's creation (FormCreate). The references must
     // outlive the window; pictures are read from picturePrefix + "<ElementName>.png".
@@ -69,6 +73,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     enum class Phase { Press, Move, Release };
@@ -76,17 +81,21 @@ private:
     bool dispatchShortcut(const QKeyEvent* event);
     void deliverMouse(lcd::Element target, Phase phase, const QMouseEvent* event);
     QPoint windowPoint(const QMouseEvent* event) const;
+    QPoint dragPoint(const QMouseEvent* event) const;
     void showHint(QHelpEvent* event);
     void updateCursor(QPoint windowPos);
 
     ElementPictures pictures_;
     game::Device device_;
     SchedulerDriver driver_;
+    game::Host& host_;
     QMenu* menu_ = nullptr;
     std::function<void()> firstActivation_;
     // The element that took the press; it keeps the mouse until every button is up.
     std::optional<lcd::Element> capture_;
     Qt::CursorShape cursorShape_ = Qt::ArrowCursor;
+    // Where the window system moves windows itself, a drag is handed to it once per press.
+    bool systemMoveStarted_ = false;
 };
 
 }  // namespace quillfin::app

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/DeviceWindow.h"
+#include "app/WindowSystem.h"
 #include "dialogs/Fonts.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@ bool Startup::prepare()
 
 void Startup::setUpApplication()
 {
+    DeviceWindow::restoreScalingEnvironment();
+    WindowSystem::reportHeldKeysAsOnePress();
     // The application's own title ("Quillfin (Horvik) Simulator") captions the error reports
     // and names the desktop entry; it is not set as Qt's display name, which would be appended
     // to every window caption.
@@ -47,6 +50,7 @@ Startup::Startup(DeviceWindow& form1)
     : splashForm_(&form1, &aboutForm_, [&form1] { form1.device().PM_8HiscoreClick(); })
 {
     form1.move(-650, -400);
+    WindowSystem::titleBarWithoutButtons(&splashForm_);
     splashForm_.show();
     form1.setPopupMenu(splashForm_.popupMenu());
     form1.setFirstActivationHandler([this] { splashForm_.bringUp(); });

@@ -1,6 +1,7 @@
 #include "app/AppHost.h"
 #include "app/DeviceWindow.h"
 #include "app/Startup.h"
+#include "app/WindowSystem.h"
 #include "timing/RealTime.h"
 
 #include <QApplication>
@@ -20,6 +21,9 @@ int main(int argc, char* argv[])
 
     app::DeviceWindow form1(time.scheduler, time.timeOfDay, time.random, host);
     app::Startup startup(form1);
-    form1.show();
+    // Shown off the screen where the program alone places windows; elsewhere a window
+    // manager or a compositor would pull it onto the screen, so PLAY is what shows it.
+    if (app::WindowSystem::programPlacesWindows())
+        form1.show();
     return QApplication::exec();
 }

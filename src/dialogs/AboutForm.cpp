@@ -35,7 +35,8 @@ const QColor kWhite(255, 255, 255);
 } // namespace
 
 AboutForm::AboutForm(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
 {
     setUpBlackWindow(this, QStringLiteral("AboutForm"), QStringLiteral("About the author..."), kClientWidth, kClientHeight);
 

@@ -18,6 +18,14 @@ void LinkLabel::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
+void LinkLabel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click: its release is no new click, or a double click would
+    // open the target twice.
+    pressed_ = false;
+    event->accept();
+}
+
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());

@@ -176,11 +176,16 @@ void SplashForm::closeEvent(QCloseEvent* event)
 
 void SplashForm::Puls_PlayClick()
 {
+    retired_ = true;
     if (deviceWindow_) {
         const QRect screen = screenRect(deviceWindow_);
         deviceWindow_->move(screen.topLeft() + centredOrigin(screen.size(), deviceWindow_->frameGeometry().size()));
+        // Where the window system would not keep the device off the screen, it has waited
+        // unshown until now; where it places windows itself, the move above is only a wish.
+        deviceWindow_->show();
+        deviceWindow_->raise();
+        deviceWindow_->activateWindow();
     }
-    retired_ = true;
     hide();
 }
 

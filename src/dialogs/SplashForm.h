@@ -21,7 +21,7 @@ class ShellOpener;
 class SplashForm final : public QWidget {
     Q_OBJECT
 public:
-    // deviceWindow: the window PLAY centres on its screen. about: the window "About..." shows.
+    // deviceWindow: the window PLAY centres on its screen and shows, if it is not shown yet. about: the window "About..." shows.
     // resetHiScores: what "Reset Hi-Scores" does to the device. opener: where documents and
     // links go; the desktop's handlers when null. None of them is owned.
     SplashForm(QWidget* deviceWindow, AboutForm* about, std::function<void()> resetHiScores,

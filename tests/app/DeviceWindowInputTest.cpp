@@ -1,5 +1,6 @@
 // How the device window takes the mouse, the keys and activation, and how it drives timers.
 #include "DeviceWindowFixture.h"
+#include "EventLoopWait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -317,6 +318,54 @@ TEST_F(DeviceWindowInput, WakeUpFollowsTheTimersTheHandlersSwitch)
     EXPECT_EQ(window->schedulerDriver().armedFor(), time.now() + 1);
 }
 
+// A Wayland client learns neither where its window is nor where the pointer is on the screen:
+// only the event's own window position can be trusted to find the element pressed.
+TEST_F(DeviceWindowInput, PressesFindTheirElementByTheEventsOwnWindowPosition)
+{
+    window->move(206, 224);
+    const QPoint time = centreOf(Element::Puls_Time);
+    const QPointF unrelated(3, 7);  // what such a platform may report as the global position
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(time), unrelated, Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &down);
+    EXPECT_FALSE(buttonShown(screen(), Element::Puls_Time)) << "TIME did not take the press";
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(time), unrelated, Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &up);
+    EXPECT_EQ(window->device().state.Mode, 0) << "TIME's release did not reach it";
+}
+
+TEST_F(DeviceWindowInput, ClosingTheWindowAnyWayEndsTheProgram)
+{
+    showAt({100, 100});
+    // Another window up, as the splash or the about window may be, does not keep it going.
+    QWidget other;
+    other.show();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(host.quitRequests, 1);
+}
+
+// The five hints come up under the resting pointer although another window is the active one.
+TEST_F(DeviceWindowInput, HintsShowWhileAnotherWindowIsActive)
+{
+    showAt({50, 50});
+    QWidget other;
+    other.move(700, 500);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(window->isActiveWindow());
+    QToolTip::hideText();
+    const QPoint acl = centreOf(Element::Puls_ACL);
+    // Through the application, as the platform's pointer move comes: it starts the hint's wait.
+    QMouseEvent rest(QEvent::MouseMove, QPointF(acl), QPointF(window->mapToGlobal(acl)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &rest);
+    EXPECT_TRUE(runEventsUntil([] { return QToolTip::isVisible(); }, 3000)) << "no hint came up";
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Click to reset game"));
+    QToolTip::hideText();
+}
+
 // On the machine's clock the event loop alone runs the device: the clock appears.
 TEST(DeviceWindowRealTime, EventLoopRunsTheDeviceTimers)
 {
@@ -335,7 +384,8 @@ TEST(DeviceWindowRealTime, EventLoopRunsTheDeviceTimers)
     QApplication::sendEvent(&window, &down);
     QApplication::sendEvent(&window, &up);
     const lcd::Lcd& lcd = window.device().lcd();
-    QTRY_COMPARE_WITH_TIMEOUT(lcd.picture(Element::Im_NumPos4), 5, 2000);
+    ASSERT_TRUE(runEventsUntil([&] { return lcd.picture(Element::Im_NumPos4) == 5; }, 2000))
+        << "the clock never showed: " << lcd.describeLit();
     EXPECT_EQ(lcd.picture(Element::Im_NumPos2), 3);
     EXPECT_EQ(lcd.picture(Element::Im_NumPos3), 4);
     EXPECT_TRUE(lcd.lit(Element::Im_TimePM));

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 using quillfin::dialogs::AboutForm;
 using quillfin::dialogs::centredOrigin;
@@ -92,6 +94,49 @@ TEST_F(SplashFixture, PlayCentresTheDeviceOnceAndRetiresTheSplashForGood)
     EXPECT_EQ(device.pos(), QPoint(12, 34));
     // The menu lives on for the device window.
     EXPECT_NE(splash.popupMenu(), nullptr);
+}
+
+// Where the window system would not keep the device off the screen, it waits unshown: PLAY
+// brings it up, centred where the program may place it.
+TEST(SplashPlay, BringsUpADeviceWindowThatWaitedUnshown)
+{
+    QWidget device(nullptr, Qt::FramelessWindowHint);
+    device.setFixedSize(611, 319);
+    AboutForm about;
+    SplashForm splash(&device, &about, [] {});
+    splash.show();
+    ASSERT_FALSE(device.isVisible());
+    splash.Puls_PlayClick();
+    EXPECT_TRUE(device.isVisible());
+    const QRect screen = device.screen()->geometry();
+    EXPECT_EQ(device.pos(), screen.topLeft() + centredOrigin(screen.size(), {611, 319}));
+    EXPECT_FALSE(splash.isVisible());
+}
+
+// The title bar's buttons as each window has them: none on the splash (PLAY is its only way
+// out), close and the system menu on the about window, never minimise or maximise. Window
+// managers and Wayland decorations take these flags from the native window.
+TEST(DialogTitleBars, OnlyTheButtonsEachWindowHas)
+{
+    QWidget device;
+    AboutForm about;
+    SplashForm splash(&device, &about, [] {});
+    splash.show();
+    about.showAbout();
+    const Qt::WindowFlags unwanted = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                                     | Qt::WindowContextHelpButtonHint | Qt::WindowFullscreenButtonHint;
+    ASSERT_NE(splash.windowHandle(), nullptr);
+    ASSERT_NE(about.windowHandle(), nullptr);
+    const Qt::WindowFlags splashFlags = splash.windowHandle()->flags();
+    const Qt::WindowFlags aboutFlags = about.windowHandle()->flags();
+    EXPECT_EQ(splashFlags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(splashFlags & Qt::WindowTitleHint);
+    EXPECT_FALSE(splashFlags & (unwanted | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint));
+    EXPECT_EQ(aboutFlags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(aboutFlags & Qt::WindowTitleHint);
+    EXPECT_TRUE(aboutFlags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(aboutFlags & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(aboutFlags & unwanted);
 }
 
 TEST_F(SplashFixture, PlayIsTheOnlyWayToCloseTheSplash)
@@ -284,6 +329,17 @@ TEST_F(SplashFixture, EachLinkShowsExactlyWhatItsClickOpens)
         // A right click is no click.
         QTest::mouseClick(label, Qt::RightButton);
         EXPECT_EQ(opener.opened.size(), 1);
+        // A double click, as the platform delivers it, opens the target once.
+        opener.opened.clear();
+        const QPointF at = QPointF(label->rect().center());
+        for (const auto& [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
+                                            std::pair{QEvent::MouseButtonRelease, Qt::NoButton},
+                                            std::pair{QEvent::MouseButtonDblClick, Qt::LeftButton},
+                                            std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+            QMouseEvent e(type, at, label->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(label, &e);
+        }
+        EXPECT_EQ(opener.opened.size(), 1) << "a double click opened the target " << opener.opened.size() << " times";
     }
     EXPECT_EQ(SplashForm::mailAddress().scheme(), QStringLiteral("mailto"));
 }

@@ -29,7 +29,7 @@ TEST(BestScoreRestart, GameBStartsWithTheStoredBestScore)
         store.write("[General]\nHiScoreA=5\nHiScoreB=37\n");
     }
 
-    DeviceSession session({runDir(), config.path(), QStringLiteral("dummy"), {}});
+    DeviceSession session({runDir(), config.path(), QStringLiteral("dummy"), {}, {}});
     session.start();
     session.play();
     Desktop::key(QStringLiteral("Right"));
@@ -54,7 +54,7 @@ TEST(ProgramEnd, SigtermEndsTheProgramWithItsSoundOpen)
 {
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
-    QuillfinProcess program({runDir(), config.path(), QStringLiteral("dummy"), {}});
+    QuillfinProcess program({runDir(), config.path(), QStringLiteral("dummy"), {}, {}});
     program.start();
     ASSERT_TRUE(program.waitForDeviceWindow());
     ASSERT_EQ(::kill(static_cast<pid_t>(program.pid()), SIGTERM), 0);

@@ -7,6 +7,9 @@
 
 #include <stdexcept>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace quillfin::e2e {
 
 namespace {
@@ -16,18 +19,30 @@ std::runtime_error failure(const QString& what)
     return std::runtime_error(what.toStdString());
 }
 
-// xdotool's --shell output: NAME=value lines.
-int shellValue(const QByteArray& text, const char* name)
+}  // namespace
+
+Desktop::Kind Desktop::kind()
 {
-    const QRegularExpression re(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(name)),
-                                QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = re.match(QString::fromLatin1(text));
-    if (!m.hasMatch())
-        throw failure(QStringLiteral("no %1 in xdotool output: %2").arg(QLatin1String(name), QString::fromLatin1(text)));
-    return m.captured(1).toInt();
+    const QByteArray name = qgetenv("QUILLFIN_E2E_DESKTOP");
+    if (name == "openbox")
+        return Kind::WindowManager;
+    if (name == "wayland")
+        return Kind::Wayland;
+    return Kind::Bare;
 }
 
-}  // namespace
+const char* Desktop::kindName()
+{
+    switch (kind()) {
+    case Kind::WindowManager:
+        return "X11 with a window manager";
+    case Kind::Wayland:
+        return "Wayland";
+    case Kind::Bare:
+        break;
+    }
+    return "X11 alone";
+}
 
 QByteArray Desktop::run(const QString& program, const QStringList& arguments, int timeoutMs)
 {
@@ -88,9 +103,16 @@ std::optional<Desktop::WindowId> Desktop::waitForWindow(qint64 pid, const QStrin
 
 QRect Desktop::geometry(WindowId window)
 {
-    const QByteArray out = run(QStringLiteral("xdotool"),
-                               {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window)});
-    return QRect(shellValue(out, "X"), shellValue(out, "Y"), shellValue(out, "WIDTH"), shellValue(out, "HEIGHT"));
+    // xwininfo's absolute corner: xdotool's counts a window manager's frame offset twice.
+    const QString out = QString::fromLatin1(run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)}));
+    auto value = [&](const char* label) {
+        const QRegularExpression re(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(label)));
+        const QRegularExpressionMatch m = re.match(out);
+        if (!m.hasMatch())
+            throw failure(QStringLiteral("no %1 in xwininfo output: %2").arg(QLatin1String(label), out));
+        return m.captured(1).toInt();
+    };
+    return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
 }
 
 QString Desktop::title(WindowId window)
@@ -111,7 +133,29 @@ QSize Desktop::screenSize()
 
 void Desktop::focus(WindowId window)
 {
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
+    if (kind() == Kind::WindowManager)
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+    else
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
+}
+
+void Desktop::closeWindow(WindowId window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        throw failure(QStringLiteral("cannot open the X display"));
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, window, False, NoEventMask, &e);
+    XSync(display, False);
+    XCloseDisplay(display);
+    if (!sent)
+        throw failure(QStringLiteral("cannot send the close request to window %1").arg(window));
 }
 
 void Desktop::key(const QString& keysym)
@@ -154,14 +198,33 @@ void Desktop::click(QPoint screenPos, int button)
 
 QImage Desktop::grab()
 {
-    // PPM: no compression on either side, so a shot costs little more than the X round trip.
-    const QByteArray ppm = run(QStringLiteral("import"),
-                               {QStringLiteral("-silent"), QStringLiteral("-window"), QStringLiteral("root"),
-                                QStringLiteral("ppm:-")});
-    QImage image;
-    if (!image.loadFromData(ppm, "PPM"))
-        throw failure(QStringLiteral("the screenshot (%1 bytes) is no PPM").arg(ppm.size()));
-    return image.convertToFormat(QImage::Format_RGB32);
+    return grab(QRect(QPoint(0, 0), screenSize()));
+}
+
+QImage Desktop::grab(const QRect& area)
+{
+    // Straight from the X server, on a connection kept for the run: no program to start and no
+    // more pixels than asked for, so that a shot costs a few milliseconds even on a busy machine.
+    static Display* const display = XOpenDisplay(nullptr);
+    if (!display)
+        throw failure(QStringLiteral("cannot open the X display"));
+    const Window root = DefaultRootWindow(display);
+    XImage* x = XGetImage(display, root, area.x(), area.y(), static_cast<unsigned>(area.width()),
+                          static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
+    if (!x)
+        throw failure(QStringLiteral("cannot read the screen at %1,%2 %3x%4")
+                          .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()));
+    QImage image(area.size(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int px = 0; px < area.width(); ++px) {
+            const unsigned long pixel = XGetPixel(x, px, y);
+            line[px] = qRgb(static_cast<int>((pixel & x->red_mask) >> 16), static_cast<int>((pixel & x->green_mask) >> 8),
+                            static_cast<int>(pixel & x->blue_mask));
+        }
+    }
+    XDestroyImage(x);
+    return image;
 }
 
 }  // namespace quillfin::e2e

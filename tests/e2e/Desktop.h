@@ -12,11 +12,18 @@
 namespace quillfin::e2e {
 
 // The X desktop the program runs on, as a user's hands and eyes: real key and pointer events
-// through xdotool, window look-ups and moves, and screenshots of the root window through
-// ImageMagick's import. A tool that fails or is missing throws std::runtime_error.
+// through xdotool, window look-ups and moves, and screenshots of the root window read from the
+// X server. A tool that fails or is missing throws std::runtime_error.
 class Desktop {
 public:
     using WindowId = unsigned long;
+
+    // Which desktop the run is on (desktop.sh says so in QUILLFIN_E2E_DESKTOP): an X server
+    // alone, one with a window manager, or a Wayland compositor shown on the X server, whose
+    // clients' windows X knows nothing of.
+    enum class Kind { Bare, WindowManager, Wayland };
+    static Kind kind();
+    static const char* kindName();
 
     // The visible windows of process pid whose title is exactly title (no regular expression).
     static QList<WindowId> windows(qint64 pid, const QString& title);
@@ -25,8 +32,12 @@ public:
     static QRect geometry(WindowId window);
     static QString title(WindowId window);
     static QSize screenSize();
-    // Keyboard events go to the focused window; with no window manager nobody else sets it.
+    // Keyboard events go to the focused window; with no window manager nobody else sets it,
+    // and a window manager is asked to activate the window instead.
     static void focus(WindowId window);
+    // What a window manager does for its close button: asks the window's program, through
+    // the window's WM_DELETE_WINDOW protocol, to close it.
+    static void closeWindow(WindowId window);
 
     // Key names are X keysyms: Left, Right, Escape, Return.
     static void key(const QString& keysym);
@@ -37,8 +48,9 @@ public:
     static void mouseUp(int button = 1);
     static void click(QPoint screenPos, int button = 1);
 
-    // The whole screen as the X server shows it now.
+    // The whole screen as the X server shows it now, or a part of it inside the screen.
     static QImage grab();
+    static QImage grab(const QRect& area);
 
     // Runs a tool to its end and returns its standard output; throws unless it exits with 0.
     static QByteArray run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);

@@ -1,6 +1,7 @@
-// One user's session from start to end: the start screen, the TIME key, a game A played by a
-// scripted player that reads the screen, its game over and best score, and a second run that
-// finds that best score again.
+// One user's session from start to end: the splash and PLAY, the start screen, the TIME and ACL
+// keys, a drag of the device, a game A played by a scripted player that reads the screen, its
+// game over and best score, and a second run that finds that best score again and ends by Esc.
+// The same on every desktop the suite runs on.
 #include "Desktop.h"
 #include "DeviceSession.h"
 #include "E2eSupport.h"
@@ -31,6 +32,7 @@ constexpr std::array kBelowHookCells = {Element::Im_Fish12, Element::Im_Fish23, 
 constexpr std::array kMissMarkers = {Element::Im_Miss1, Element::Im_Miss2, Element::Im_Miss3};
 
 constexpr QPoint kTimeKeyCentre{53 + 61 / 2, 74 + 24 / 2};
+constexpr QPoint kAclCentre{82 + 11 / 2, 180 + 11 / 2};
 
 bool isSegment(const lcd::ElementInfo& e)
 {
@@ -116,24 +118,35 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
 {
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
-    const QuillfinProcess::Options options{runDir(), config.path(), QStringLiteral("dummy"), {}};
+    const QuillfinProcess::Options options{runDir(), config.path(), QStringLiteral("dummy"), {}, {}};
 
     int finalScore = -1;
     {
         DeviceSession session(options);
         session.start();
 
-        // Before PLAY the device waits off the screen; only the splash dialog is in sight.
-        EXPECT_EQ(Desktop::geometry(session.window()), QRect(-650, -400, 611, 319));
-        const std::optional<Desktop::WindowId> splash = session.splash();
+        // Before PLAY nothing of the device is in sight, only the splash dialog, centred where
+        // the program places its windows. An X server alone keeps the device window at its
+        // start place off the screen; elsewhere it is not shown at all before PLAY.
+        if (Desktop::kind() == Desktop::Kind::Bare) {
+            EXPECT_EQ(Desktop::geometry(session.window()), QRect(-650, -400, 611, 319));
+        } else {
+            EXPECT_FALSE(session.shownDeviceWindow()) << "the device window is shown before PLAY";
+        }
+        EXPECT_FALSE(session.deviceSeenAt()) << "the device is in sight before PLAY";
+        const std::optional<QRect> splash = session.splashArea();
         ASSERT_TRUE(splash) << "no splash dialog";
+        EXPECT_EQ(splash->size(), QSize(269, 293));
         const QSize screenSize = Desktop::screenSize();
-        EXPECT_EQ(Desktop::geometry(*splash),
-                  QRect((screenSize.width() - 269) / 2, (screenSize.height() - 293) / 2, 269, 293));
+        const QPoint centred((screenSize.width() - 269) / 2, (screenSize.height() - 293) / 2);
+        if (Desktop::kind() != Desktop::Kind::Wayland) {
+            EXPECT_EQ(splash->topLeft(), centred);
+        }
         session.play();
-        ASSERT_EQ(session.origin(), DeviceSession::centredOrigin()) << "PLAY does not centre the device";
-        EXPECT_TRUE(Desktop::windows(session.process().pid(), QString::fromLatin1(DeviceSession::kSplashTitle)).isEmpty())
-            << "the splash dialog is still shown after PLAY";
+        if (Desktop::kind() != Desktop::Kind::Wayland) {
+            ASSERT_EQ(session.origin(), DeviceSession::centredOrigin()) << "PLAY does not centre the device";
+        }
+        EXPECT_FALSE(session.splashArea(0)) << "the splash dialog is still shown after PLAY";
         const Screen& screen = session.screen();
 
         {
@@ -175,25 +188,57 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
                                << lcdOf().describe(clock.last).toStdString();
         }
 
-        // Game A from the clock: the ready screen with the best score, then the fisherman.
+        {
+            SCOPED_TRACE("ACL held, then released");
+            Desktop::mouseMove(session.toScreen(kAclCentre));
+            Desktop::mouseDown();
+            const Screen::Wait blank = screen.waitUntil(
+                [](const Shot& s) {
+                    for (const lcd::ElementInfo& e : lcd::kCatalogue)
+                        if (isSegment(e) && !lcdOf().dark(s, e.id))
+                            return false;
+                    return scorePlacesDark(s);
+                },
+                3000, QStringLiteral("main-acl-held"));
+            Desktop::mouseUp();
+            EXPECT_TRUE(blank) << "the LCD is not blank while ACL is held: " << lcdOf().describe(blank.last).toStdString();
+            const Screen::Wait all = screen.waitUntil([](const Shot& s) { return allSegmentsMismatch(s).isEmpty(); },
+                                                      3000, QStringLiteral("main-acl-released"));
+            EXPECT_TRUE(all) << "no all-segments screen after ACL: " << allSegmentsMismatch(all.last).toStdString();
+        }
+
+        {
+            SCOPED_TRACE("a drag on the face");
+            const QPoint before = session.origin();
+            session.drag(QPoint(-60, 40));
+            EXPECT_EQ(session.origin(), before + QPoint(-60, 40)) << "the device did not follow the pointer";
+            const Screen::Wait still = session.screen().waitUntil(
+                [](const Shot& s) { return allSegmentsMismatch(s).isEmpty(); }, 3000, QStringLiteral("main-dragged"));
+            EXPECT_TRUE(still) << "the dragged device shows something else: " << allSegmentsMismatch(still.last).toStdString();
+        }
+
+        // Game A from the all-segments screen: the ready screen with the best score, then the
+        // fisherman.
         session.focus();
-        const qint64 pressed = screen.nowMs();
+        const Screen& played = session.screen();
+        const qint64 pressed = played.nowMs();
         Desktop::key(QStringLiteral("Left"));
         {
             SCOPED_TRACE("game A starts");
-            const Shot first = screen.shot();
-            if (first.endedMs - pressed < 1000) {
-                EXPECT_TRUE(lcdOf().lit(first, Element::Im_GameA)) << lcdOf().describe(first).toStdString();
-                EXPECT_TRUE(lcdOf().dark(first, Element::Im_GameB));
-                EXPECT_EQ(lcdOf().number(first), shownScore(0)) << "best score of game A";
-                EXPECT_TRUE(lcdOf().dark(first, Element::Im_TimeAM) && lcdOf().dark(first, Element::Im_TimePM)
-                            && lcdOf().dark(first, Element::Im_TimePP));
-                EXPECT_TRUE(allFishDark(first));
-                EXPECT_EQ(missesShown(first), 0);
-            }
-            Shot man = first;
+            // The ready screen stays while the fisherman comes and until the first fish enters.
+            const Screen::Wait ready = played.waitUntil(
+                [](const Shot& s) {
+                    return lcdOf().lit(s, Element::Im_GameA) && lcdOf().dark(s, Element::Im_GameB)
+                           && lcdOf().number(s) == shownScore(0) && lcdOf().dark(s, Element::Im_TimeAM)
+                           && lcdOf().dark(s, Element::Im_TimePM) && lcdOf().dark(s, Element::Im_TimePP)
+                           && allFishDark(s) && missesShown(s) == 0;
+                },
+                1500, QStringLiteral("main-game-ready"));
+            ASSERT_TRUE(ready) << "no game-ready screen of game A with its best score 000: "
+                               << lcdOf().describe(ready.last).toStdString() << "\nshot: " << ready.savedAs.toStdString();
+            Shot man = ready.last;
             while (fishermanPlace(man) == 0 && man.startedMs - pressed < 1500)
-                man = screen.shot();
+                man = played.shot();
             ASSERT_EQ(fishermanPlace(man), 2) << "the fisherman is not at the middle place: "
                                               << lcdOf().describe(man).toStdString();
             // A shot started this long after the key should already show him (he comes at 150 ms).
@@ -206,17 +251,20 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
         int score = 0;
         {
             SCOPED_TRACE("scripted player");
-            const qint64 giveUp = screen.nowMs() + 60000;
+            const qint64 giveUp = played.nowMs() + 60000;
             Shot s;
-            while (score < kCatches && screen.nowMs() < giveUp) {
-                s = screen.shot();
+            while (score < kCatches && played.nowMs() < giveUp) {
+                s = played.shot();
                 ASSERT_LT(missesShown(s), 3) << "the game ended before the player caught " << kCatches << " fish";
                 score = std::max(score, lcdOf().score(s));
                 const int man = fishermanPlace(s);
                 const int line = lineToWatch(s);
                 if (man != 0 && line != 0 && line != man) {
                     Desktop::key(line < man ? QStringLiteral("Left") : QStringLiteral("Right"));
-                    QThread::msleep(60);  // let the move reach the screen before judging again
+                    // Judge again only once the move is on the screen (a compositor adds a frame
+                    // or two): a second key for the same fish would walk him past its line.
+                    played.waitUntil([man](const Shot& moved) { return fishermanPlace(moved) != man; }, 300,
+                                     QStringLiteral("main-player-move"));
                 }
             }
             ASSERT_GE(score, kCatches) << "the player caught only " << score << " fish; " << lcdOf().describe(s).toStdString()
@@ -227,7 +275,7 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
         {
             SCOPED_TRACE("three misses");
             int misses = 0;
-            const Screen::Wait over = screen.waitUntil(
+            const Screen::Wait over = played.waitUntil(
                 [&](const Shot& s) {
                     const int shown = missesShown(s);
                     // Markers come one at a time and never go away during the game.
@@ -252,7 +300,7 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
             SCOPED_TRACE("game-over blink");
             bool sawDark = false;
             bool sawScore = false;
-            const Screen::Wait blink = screen.waitUntil(
+            const Screen::Wait blink = played.waitUntil(
                 [&](const Shot& s) {
                     sawDark = sawDark || scorePlacesDark(s);
                     sawScore = sawScore || lcdOf().number(s) == shownScore(finalScore);
@@ -269,8 +317,8 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
         {
             SCOPED_TRACE("new best score stored");
             const QString expected = QStringLiteral("HiScoreA=%1").arg(finalScore);
-            const qint64 until = screen.nowMs() + 3000;
-            while (!storeText(config).split('\n').contains(expected) && screen.nowMs() < until)
+            const qint64 until = played.nowMs() + 3000;
+            while (!storeText(config).split('\n').contains(expected) && played.nowMs() < until)
                 QThread::msleep(50);
             EXPECT_TRUE(storeText(config).split('\n').contains(expected))
                 << "store holds: " << storeText(config).toStdString();

@@ -25,8 +25,21 @@ void QuillfinProcess::start()
     env.insert(QStringLiteral("SDL_AUDIODRIVER"), options_.audioDriver);
     if (!options_.diskAudioFile.isEmpty())
         env.insert(QStringLiteral("SDL_DISKAUDIOFILE"), options_.diskAudioFile);
-    // The program runs on the X server the tests drive and look at, nowhere else.
+    // The program picks its platform as on a user's desktop, from the session's kind: the
+    // Wayland compositor the tests drive, or else the X server they drive. Nothing of the
+    // other is left for it to find.
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (Desktop::kind() == Desktop::Kind::Wayland) {
+        env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        env.remove(QStringLiteral("DISPLAY"));
+    } else {
+        env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    }
+    for (const QString& setting : options_.environment) {
+        const qsizetype eq = setting.indexOf(QLatin1Char('='));
+        env.insert(setting.left(eq), setting.mid(eq + 1));
+    }
     process_.setProcessEnvironment(env);
     process_.setWorkingDirectory(options_.runDir);
     process_.setStandardErrorFile(stderrDir_.filePath(QStringLiteral("stderr")));

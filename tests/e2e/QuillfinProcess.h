@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -20,6 +21,7 @@ public:
         QString configHome;                           // XDG_CONFIG_HOME: where the best scores live
         QString audioDriver = QStringLiteral("dummy");
         QString diskAudioFile;                        // with the disk driver: where the samples go
+        QStringList environment;                      // more NAME=value settings for the program
     };
 
     explicit QuillfinProcess(Options options);
@@ -31,7 +33,8 @@ public:
     qint64 pid() const;
     bool running() const;
 
-    // The device window, once it is shown (at its start position, off the screen).
+    // The device window, once X shows it (on an X server alone, at its start position, off
+    // the screen).
     std::optional<Desktop::WindowId> waitForDeviceWindow(int timeoutMs = 15000);
 
     bool waitForExit(int timeoutMs);

@@ -7,7 +7,7 @@
 
 namespace quillfin::e2e {
 
-Screen::Screen(QPoint windowOrigin) : origin_(windowOrigin)
+Screen::Screen(QPoint windowOrigin) : origin_(windowOrigin), screen_(QPoint(0, 0), Desktop::screenSize())
 {
     clock_.start();
 }
@@ -15,9 +15,11 @@ Screen::Screen(QPoint windowOrigin) : origin_(windowOrigin)
 Shot Screen::shot() const
 {
     Shot s;
-    s.origin = origin_;
+    // Only the device window's part of the screen.
+    const QRect area = QRect(origin_, QSize(lcd::kWindowWidth, lcd::kWindowHeight)).intersected(screen_);
+    s.origin = origin_ - area.topLeft();
     s.startedMs = nowMs();
-    s.image = Desktop::grab();
+    s.image = Desktop::grab(area);
     s.endedMs = nowMs();
     return s;
 }

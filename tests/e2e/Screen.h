@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -34,6 +35,7 @@ public:
 
 private:
     QPoint origin_;
+    QRect screen_;
     QElapsedTimer clock_;
 };
 

@@ -166,7 +166,7 @@ TEST(SoundOutput, AGameStartsWithTheStartTuneAndFishBlipsFollow)
     const Samples tune = deviceSamples(QDir(runDir()).filePath(QStringLiteral("SOUND/START.WAV")));
     const Samples fish = deviceSamples(QDir(runDir()).filePath(QStringLiteral("SOUND/FISH.WAV")));
 
-    DeviceSession session({runDir(), config.path(), QStringLiteral("disk"), rawFile});
+    DeviceSession session({runDir(), config.path(), QStringLiteral("disk"), rawFile, {}});
     session.start();
     session.play();
     // Half a second of the device before the game: nothing may sound yet.

@@ -99,7 +99,7 @@ TEST_P(StartupSoundFailure, ShowsTheErrorBoxNamesTheFileOnStderrAndEndsAfterOk)
     damage.apply(damaged);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
-    QuillfinProcess program({run.path(), config.path(), QStringLiteral("dummy"), {}});
+    QuillfinProcess program({run.path(), config.path(), QStringLiteral("dummy"), {}, {}});
     program.start();
     const std::optional<Desktop::WindowId> box = Desktop::waitForWindow(program.pid(), QStringLiteral("Error"), 15000);
     ASSERT_TRUE(box) << "no error box; device window shown: "

@@ -1,0 +1,101 @@
+#include "app/WindowSystem.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#ifdef QUILLFIN_HAVE_X11
+#include <QtGui/qguiapplication_platform.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace quillfin::app {
+
+namespace {
+
+#ifdef QUILLFIN_HAVE_X11
+Display* x11Display()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+// A window manager that follows the desktop conventions names its check window on the root.
+bool windowManagerRunning(Display* display)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &items, &after, &data);
+    const bool found = status == Success && type == XA_WINDOW && items == 1;
+    if (data)
+        XFree(data);
+    if (found)
+        return true;
+    // An older window manager still selects the root's redirect events, which only one client may.
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, DefaultRootWindow(display), &attributes) != 0
+           && (attributes.all_event_masks & SubstructureRedirectMask) != 0;
+}
+#endif
+
+}  // namespace
+
+bool WindowSystem::isWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+bool WindowSystem::programPlacesWindows()
+{
+#ifdef QUILLFIN_HAVE_X11
+    if (Display* display = x11Display()) {
+        static const bool alone = !windowManagerRunning(display);
+        return alone;
+    }
+#endif
+    // Wayland and any other platform keep the window away until it is wanted; the offscreen
+    // platform, with no screen to clamp to, puts a window where it is asked to be.
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+void WindowSystem::reportHeldKeysAsOnePress()
+{
+#ifdef QUILLFIN_HAVE_X11
+    if (Display* display = x11Display()) {
+        Bool supported = False;
+        XkbSetDetectableAutoRepeat(display, True, &supported);
+    }
+#endif
+}
+
+void WindowSystem::titleBarWithoutButtons(QWidget* window)
+{
+#ifdef QUILLFIN_HAVE_X11
+    Display* display = x11Display();
+    if (!display || !window)
+        return;
+    // The window manager hints of the Motif toolkit, which window managers still read: the
+    // functions the user is offered (moving only) and the decorations (border and title).
+    constexpr unsigned long kHintFunctions = 1UL << 0;
+    constexpr unsigned long kHintDecorations = 1UL << 1;
+    constexpr unsigned long kFunctionMove = 1UL << 2;
+    constexpr unsigned long kDecorBorder = 1UL << 1;
+    constexpr unsigned long kDecorTitle = 1UL << 3;
+    const long hints[5] = {static_cast<long>(kHintFunctions | kHintDecorations), static_cast<long>(kFunctionMove),
+                           static_cast<long>(kDecorBorder | kDecorTitle), 0, 0};
+    const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, static_cast<Window>(window->winId()), motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+    XFlush(display);
+#else
+    (void)window;
+#endif
+}
+
+}  // namespace quillfin::app

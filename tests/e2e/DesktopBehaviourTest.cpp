@@ -1,0 +1,143 @@
+// What the desktop the program runs on must not change: a held key moves the fisherman once,
+// closing the device window ends the program whatever else is up, and the desktop's scaling
+// settings leave the windows' sizes alone.
+#include "Desktop.h"
+#include "DeviceSession.h"
+#include "E2eSupport.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace quillfin::e2e {
+namespace {
+
+using lcd::Element;
+
+constexpr std::array kFisherman = {Element::Im_Man1, Element::Im_Man2, Element::Im_Man3};
+
+// The places where the fisherman shows, as a set of bits (place 1 is bit 1).
+int placesShown(const Shot& s)
+{
+    int places = 0;
+    for (int p = 1; p <= 3; ++p)
+        if (lcdOf().lit(s, kFisherman[static_cast<std::size_t>(p - 1)]))
+            places |= 1 << p;
+    return places;
+}
+
+// The places the fisherman shows in during a game: one at a time. The all-segments screen,
+// which lights all three, may still be on the screen for a moment after the starting press.
+int gamePlaces(const Shot& s)
+{
+    const int places = placesShown(s);
+    return places == ((1 << 1) | (1 << 2) | (1 << 3)) ? 0 : places;
+}
+
+// Holds a key for ms, watching the screen all along; every place the fisherman showed in.
+int holdWatching(const Screen& screen, const QString& keysym, int ms)
+{
+    Desktop::keyDown(keysym);
+    int seen = 0;
+    const qint64 until = screen.nowMs() + ms;
+    while (screen.nowMs() < until)
+        seen |= gamePlaces(screen.shot());
+    Desktop::keyUp(keysym);
+    return seen | gamePlaces(screen.shot());
+}
+
+QuillfinProcess::Options options(const QTemporaryDir& config, QStringList environment = {})
+{
+    return {runDir(), config.path(), QStringLiteral("dummy"), {}, std::move(environment)};
+}
+
+TEST(HeldKeys, AHeldArrowMovesTheFishermanExactlyOnePlace)
+{
+    SCOPED_TRACE(Desktop::kindName());
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    DeviceSession session(options(config));
+    session.start();
+    session.play();
+    const Screen& screen = session.screen();
+
+    // The press that starts game A, held: the fisherman comes at the middle and stays there.
+    const int whileStarting = holdWatching(screen, QStringLiteral("Left"), 2000);
+    EXPECT_EQ(whileStarting, 1 << 2) << "the starting press moved the fisherman: "
+                                     << lcdOf().describe(screen.shot()).toStdString();
+
+    // A tap of Right; a catch going on takes no moves, so the tap is tried again after it.
+    Screen::Wait right;
+    for (int attempt = 0; attempt < 3 && !right; ++attempt) {
+        Desktop::key(QStringLiteral("Right"));
+        right = screen.waitUntil([](const Shot& s) { return placesShown(s) == 1 << 3; }, 700,
+                                 QStringLiteral("held-right"));
+    }
+    ASSERT_TRUE(right) << "a press of Right did not take him to place 3: " << lcdOf().describe(right.last).toStdString();
+
+    // From the right end a held Left has room for two moves; it must make one.
+    const int whileHeld = holdWatching(screen, QStringLiteral("Left"), 2000);
+    // He may have left place 3 before the first look; he must never reach place 1.
+    EXPECT_EQ(whileHeld & ~(1 << 3), 1 << 2) << "held Left for 2 s: places seen (bits) " << whileHeld;
+    const Shot after = screen.shot();
+    EXPECT_EQ(placesShown(after), 1 << 2) << lcdOf().describe(after).toStdString();
+    session.process().stop();
+}
+
+void expectEndsSoon(QuillfinProcess& process, const char* when)
+{
+    EXPECT_TRUE(process.waitForExit(5000)) << "closing the device window " << when << " did not end the program";
+    EXPECT_TRUE(process.exitedNormally());
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+TEST(Closing, BeforePlayTheDeviceWindowEndsTheProgram)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    DeviceSession session(options(config));
+    session.start();
+    ASSERT_NE(session.window(), 0u);
+    Desktop::closeWindow(session.window());
+    expectEndsSoon(session.process(), "before PLAY");
+}
+
+TEST(Closing, WithTheAboutWindowOpenTheDeviceWindowEndsTheProgram)
+{
+    SCOPED_TRACE(Desktop::kindName());
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    DeviceSession session(options(config));
+    session.start();
+    session.play();
+    Desktop::key(QStringLiteral("F1"));
+    ASSERT_TRUE(Desktop::waitForWindow(session.process().pid(), QString::fromLatin1(DeviceSession::kAboutTitle), 5000))
+        << "F1 did not open the about window";
+    Desktop::closeWindow(session.window());
+    expectEndsSoon(session.process(), "with the about window open");
+}
+
+// What desktops export to scale Qt programs; the device and the splash stay in screen pixels.
+TEST(Scaling, TheDesktopsScalingSettingsLeaveTheWindowSizesAlone)
+{
+    SCOPED_TRACE(Desktop::kindName());
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    DeviceSession session(options(config, {QStringLiteral("QT_SCREEN_SCALE_FACTORS=1.5"),
+                                           QStringLiteral("QT_SCALE_FACTOR=2"),
+                                           QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=1"),
+                                           QStringLiteral("QT_AUTO_SCREEN_SCALE_FACTOR=1")}));
+    session.start();
+    const std::optional<QRect> splash = session.splashArea();
+    ASSERT_TRUE(splash);
+    EXPECT_EQ(splash->size(), QSize(269, 293));
+    session.play();
+    EXPECT_EQ(Desktop::geometry(session.window()).size(), QSize(611, 319));
+    EXPECT_EQ(session.origin(), DeviceSession::centredOrigin());
+    session.process().stop();
+}
+
+}  // namespace
+}  // namespace quillfin::e2e
