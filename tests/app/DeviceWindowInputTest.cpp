@@ -332,7 +332,7 @@ TEST_F(DeviceWindowInput, PressesFindTheirElementByTheEventsOwnWindowPosition)
     QMouseEvent up(QEvent::MouseButtonRelease, QPointF(time), unrelated, Qt::LeftButton, Qt::NoButton,
                    Qt::NoModifier);
     QApplication::sendEvent(window.get(), &up);
-    EXPECT_EQ(window->device().state.Mode, 0) << "TIME's release did not reach it";
+    EXPECT_EQ(window->device().state().Mode, 0) << "TIME's release did not reach it";
 }
 
 TEST_F(DeviceWindowInput, ClosingTheWindowAnyWayEndsTheProgram)
