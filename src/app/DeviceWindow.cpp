@@ -192,7 +192,7 @@ void DeviceWindow::Im_BaseMouseMove(Qt::MouseButtons buttons, int x, int y)
 {
     if (!(buttons & Qt::LeftButton))
         return;
-    if (WindowSystem::isWayland()) {
+    if (WindowSystem::windowSystemDrags()) {
         // The compositor alone moves windows, and it follows the pointer itself until the
         // button comes up; it is asked once per press.
         if (!systemMoveStarted_ && windowHandle())
@@ -270,7 +270,7 @@ QPoint DeviceWindow::dragPoint(const QMouseEvent* e) const
     // a move reaches the server between two events, and the next event's window coordinates
     // may still be measured from the old place. Where the window system moves the window,
     // there is nothing to follow.
-    if (WindowSystem::isWayland())
+    if (WindowSystem::windowSystemDrags())
         return windowPoint(e);
     const QPointF g = e->globalPosition();
     return QPoint(qFloor(g.x()), qFloor(g.y())) - pos();

@@ -51,6 +51,27 @@ bool windowManagerRunning(Display* display)
 
 bool WindowSystem::isWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
+bool WindowSystem::windowSystemDrags()
+{
+    if (isWayland())
+        return true;
+#ifdef QUILLFIN_HAVE_X11
+    if (Display* display = x11Display()) {
+        // Newer XWayland servers name themselves by an extension; with older ones, the session
+        // a Wayland compositor runs tells its programs where it is.
+        static const bool xwayland = [display] {
+            int opcode = 0;
+            int event = 0;
+            int error = 0;
+            return XQueryExtension(display, "XWAYLAND", &opcode, &event, &error) != 0
+                   || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        }();
+        return xwayland;
+    }
+#endif
+    return false;
+}
+
 bool WindowSystem::programPlacesWindows()
 {
 #ifdef QUILLFIN_HAVE_X11

@@ -14,6 +14,11 @@ public:
     // does both, and drags the window itself when asked.
     static bool isWayland();
 
+    // Whether only the window system can move a window the user drags: on Wayland, and on an X
+    // server that a Wayland compositor runs (XWayland), whose window manager keeps mapped
+    // windows where it put them. There the drag is handed to the window system.
+    static bool windowSystemDrags();
+
     // Whether a window the program puts somewhere stays there, off the screen included: an X
     // server that no window manager runs. A window manager or compositor may clamp, ignore or
     // re-place an off-screen position, so there the device window is not shown until PLAY.

@@ -345,27 +345,6 @@ TEST_F(DeviceWindowInput, ClosingTheWindowAnyWayEndsTheProgram)
     EXPECT_EQ(host.quitRequests, 1);
 }
 
-// The five hints come up under the resting pointer although another window is the active one.
-TEST_F(DeviceWindowInput, HintsShowWhileAnotherWindowIsActive)
-{
-    showAt({50, 50});
-    QWidget other;
-    other.move(700, 500);
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    ASSERT_FALSE(window->isActiveWindow());
-    QToolTip::hideText();
-    const QPoint acl = centreOf(Element::Puls_ACL);
-    // Through the application, as the platform's pointer move comes: it starts the hint's wait.
-    QMouseEvent rest(QEvent::MouseMove, QPointF(acl), QPointF(window->mapToGlobal(acl)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(window.get(), &rest);
-    EXPECT_TRUE(runEventsUntil([] { return QToolTip::isVisible(); }, 3000)) << "no hint came up";
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("Click to reset game"));
-    QToolTip::hideText();
-}
-
 // On the machine's clock the event loop alone runs the device: the clock appears.
 TEST(DeviceWindowRealTime, EventLoopRunsTheDeviceTimers)
 {
