@@ -29,6 +29,11 @@ public:
 
     const services::HiScoreStore& store() const { return store_; }
 
+    // Muted, no audio device is opened; the sound files are still loaded and checked.
+    void setMuted(bool muted) { audio_.setMuted(muted); }
+    bool muted() const { return audio_.muted(); }
+    const services::SdlAudio& audio() const { return audio_; }
+
     // How long the sound output may stay silent before its device is closed until the next play.
     static constexpr int kIdleMs = 5000;
 

@@ -1,8 +1,9 @@
 #include "app/DeviceWindow.h"
 
+#include "app/ProgramIcon.h"
+
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -112,9 +113,9 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
     setFocusPolicy(Qt::StrongFocus);
     // The right button is ours: the menu opens at its release, not on the platform's cue.
     setContextMenuPolicy(Qt::PreventContextMenu);
-    const QString icon = QStringLiteral(":/assets/icon-256.png");
-    if (QFile::exists(icon))
-        setWindowIcon(QIcon(icon));
+    // The program sets it for every window; a window made alone (a test, a benchmark) has its own.
+    if (QApplication::windowIcon().isNull())
+        setWindowIcon(ProgramIcon::icon());
 
     device_.lcd.setChangeListener([this](const lcd::Rect& r) { update(toQRect(r)); });
     device_.FormCreate();
@@ -296,10 +297,27 @@ bool DeviceWindow::dispatchShortcut(const QKeyEvent* e)
     return true;
 }
 
+// Keys of the window itself rather than of the device: the menu from the keyboard, and mute.
+bool DeviceWindow::dispatchWindowKey(const QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (e->key() == Qt::Key_Menu || (e->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        if (menu_)
+            menu_->popup(mapToGlobal(rect().center()));
+        return true;
+    }
+    if (e->key() == Qt::Key_M && mods == Qt::ControlModifier) {
+        if (!e->isAutoRepeat() && muteToggle_)
+            muteToggle_();
+        return true;
+    }
+    return false;
+}
+
 void DeviceWindow::keyPressEvent(QKeyEvent* e)
 {
     e->accept();
-    if (dispatchShortcut(e))
+    if (dispatchShortcut(e) || dispatchWindowKey(e))
         return;
     // Auto-repeated presses reach the device too: the held arrow keeps its key down.
     device_.FormKeyDown(virtualKey(e->key()));
@@ -312,6 +330,15 @@ void DeviceWindow::keyReleaseEvent(QKeyEvent* e)
     if (e->isAutoRepeat())
         return;
     device_.FormKeyUp(virtualKey(e->key()));
+}
+
+void DeviceWindow::controllerKey(int virtualKey, bool pressed)
+{
+    if (pressed)
+        device_.FormKeyDown(virtualKey);
+    else
+        device_.FormKeyUp(virtualKey);
+    driver_.sync();
 }
 
 void DeviceWindow::showHint(QHelpEvent* e)

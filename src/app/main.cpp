@@ -1,17 +1,38 @@
 #include "app/AppHost.h"
+#include "app/CommandLine.h"
 #include "app/DeviceWindow.h"
+#include "app/ProgramIcon.h"
 #include "dialogs/AboutForm.h"
 #include "dialogs/Fonts.h"
 #include "dialogs/SplashForm.h"
+#include "services/Gamepad.h"
+#include "services/Settings.h"
 #include "timing/RealTime.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QIcon>
+#include <QTimer>
+
+#include <iostream>
 
 int main(int argc, char* argv[])
 {
     using namespace quillfin;
+
+    // Before the window system: --help and --version answer on a machine without a display.
+    const app::CommandLine options = app::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+    switch (options.action()) {
+    case app::CommandLine::Action::Help:
+        std::cout << app::CommandLine::helpText(argv[0]);
+        return 0;
+    case app::CommandLine::Action::Version:
+        std::cout << app::CommandLine::versionText();
+        return 0;
+    case app::CommandLine::Action::Error:
+        std::cerr << argv[0] << ": " << options.error() << "\nTry '" << argv[0] << " --help' for more information.\n";
+        return 2;
+    case app::CommandLine::Action::Run:
+        break;
+    }
 
     app::DeviceWindow::usePhysicalPixels();
     QApplication application(argc, argv);
@@ -21,16 +42,18 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Brenlow"));
     QApplication::setApplicationName(QStringLiteral("Quillfin"));
     dialogs::installFontSubstitutions();
-    if (QFile::exists(QStringLiteral(":/assets/icon-256.png"))) {
-        QIcon icon(QStringLiteral(":/assets/icon-256.png"));
-        if (QFile::exists(QStringLiteral(":/assets/icon-32.png")))
-            icon.addFile(QStringLiteral(":/assets/icon-32.png"));
-        QApplication::setWindowIcon(icon);
-    }
+    QApplication::setWindowIcon(app::ProgramIcon::icon());
 
     // Everything the device hears of the outside world, alive as long as the window.
     timing::RealTime time;
     app::AppHost host;
+    services::Settings settings;
+    if (options.mute() && !settings.muted()) {
+        if (const auto error = settings.setMuted(true))
+            std::cerr << "quillfin: cannot remember --mute: " << *error << std::endl;
+    }
+    // Muted before the device opens its sounds: they are checked, the audio device left closed.
+    host.setMuted(options.mute() || settings.muted());
 
     // Start-up order: the device (its creation opens the store and the sounds), the about
     // window (hidden), then the splash, shown at once, centred. The device window waits
@@ -42,6 +65,22 @@ int main(int argc, char* argv[])
     splashForm.show();
     form1.setPopupMenu(splashForm.popupMenu());
     form1.setFirstActivationHandler([&splashForm] { splashForm.bringUp(); });
+    form1.setMuteToggleHandler([&host, &settings] {
+        host.setMuted(!host.muted());
+        if (const auto error = settings.setMuted(host.muted()))
+            std::cerr << "quillfin: cannot remember the sound setting: " << *error << std::endl;
+    });
+
+    // A game controller's left and right are the arrow keys. Looked for once the loop runs, so
+    // that the first frame does not wait for the controller layer.
+    services::Gamepad gamepad([&form1](services::Gamepad::Direction d, bool pressed) {
+        form1.controllerKey(d == services::Gamepad::Direction::Left ? game::kVkLeft : game::kVkRight, pressed);
+    });
+    QTimer::singleShot(0, &gamepad, [&gamepad] {
+        std::string error;
+        if (!gamepad.start(&error))
+            std::cerr << "quillfin: " << error << std::endl;
+    });
 
     form1.show();
     return QApplication::exec();

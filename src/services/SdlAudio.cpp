@@ -77,7 +77,7 @@ SdlAudio::SoundOpen SdlAudio::openSound(int channel, const std::string& path)
     if (!validChannel(channel))
         return failure("No sound channel " + std::to_string(channel));
     std::string error;
-    if (!openDevice(error))
+    if (!muted_ && !openDevice(error))
         return failure(error);
 
     // A wave file cut short is damage, not a shorter sound.
@@ -118,12 +118,14 @@ SdlAudio::SoundOpen SdlAudio::openSound(int channel, const std::string& path)
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
 
     Channel& ch = channels_[static_cast<std::size_t>(channel)];
-    SDL_LockAudioDevice(device_);
+    if (device_ != 0)
+        SDL_LockAudioDevice(device_);
     ch.samples = std::move(samples);
     // A play command not yet taken up belongs to the old sound: retire it with the swap.
     send(ch, 0);
     retireCommands(ch);
-    SDL_UnlockAudioDevice(device_);
+    if (device_ != 0)
+        SDL_UnlockAudioDevice(device_);
 
     SoundOpen r;
     r.ok = true;
@@ -148,7 +150,7 @@ void SdlAudio::retireCommands(Channel& ch)
 
 void SdlAudio::playSound(int channel, long long fromMs)
 {
-    if (!validChannel(channel))
+    if (!validChannel(channel) || muted_)
         return;
     if (device_ == 0 && suspended_) {
         std::string error;
@@ -181,6 +183,24 @@ bool SdlAudio::suspendIfIdle()
     for (Channel& ch : channels_)
         retireCommands(ch);
     return true;
+}
+
+void SdlAudio::setMuted(bool muted)
+{
+    if (muted == muted_)
+        return;
+    muted_ = muted;
+    if (!muted) {
+        // Opened again by the next play, as after an idle spell.
+        suspended_ = true;
+        return;
+    }
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
+    for (Channel& ch : channels_)
+        retireCommands(ch);
 }
 
 void SdlAudio::stopSound(int channel)
