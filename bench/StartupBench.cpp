@@ -1,6 +1,7 @@
 // Start-up as the program makes it (the program's own host: SDL sound opened from ./SOUND,
 // the best-score store), timed from main() to the first painted frame.
-// Target: process start to first painted frame within 200 ms.
+// Target: process start to first painted frame within 200 ms; the whole start-up within 1.2x the
+// time and peak memory of startup_baseline (a Qt program that shows one picture), run beside it.
 //   cd build/run && startup_bench [device|program]   (offscreen unless QT_QPA_PLATFORM says otherwise)
 // device: the device window alone, shown on the screen; program: the whole start-up of the
 // program (device window off-screen, about window, splash), up to the splash's first frame,
@@ -9,6 +10,7 @@
 // of main() and of the first frame in nanoseconds since the epoch.
 #include "PaintProbeWindow.h"
 #include "app/AppHost.h"
+#include "app/ProgramIcon.h"
 #include "dialogs/AboutForm.h"
 #include "dialogs/Fonts.h"
 #include "dialogs/SplashForm.h"
@@ -21,6 +23,7 @@
 #include <functional>
 #include <string>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 
 namespace {
@@ -59,6 +62,22 @@ private:
     bool done_ = false;
 };
 
+// Peak resident memory so far, in KiB, as the kernel counts it.
+long peakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -75,6 +94,8 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Brenlow"));
     QApplication::setApplicationName(QStringLiteral("Quillfin"));
     dialogs::installFontSubstitutions();
+    if (wholeProgram)
+        QApplication::setWindowIcon(app::ProgramIcon::icon());  // as the program does
     const Steady::time_point atApplication = Steady::now();
 
     timing::RealTime time;
@@ -129,6 +150,6 @@ int main(int argc, char** argv)
     std::printf("window made -> shown        %8.2f ms\n", msBetween(atWindow, atShow));
     std::printf("shown -> first paint done   %8.2f ms\n", msBetween(atShow, *atPaint));
     std::printf("main -> first frame         %8.2f ms\n", msBetween(atMain, *atFrame));
-    std::printf("main_epoch_ns=%lld first_frame_epoch_ns=%lld\n", mainEpochNs, frameEpochNs);
+    std::printf("main_epoch_ns=%lld first_frame_epoch_ns=%lld peak_kib=%ld\n", mainEpochNs, frameEpochNs, peakKiB());
     return 0;
 }

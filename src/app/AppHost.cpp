@@ -1,5 +1,7 @@
 #include "app/AppHost.h"
 
+#include "services/WaveFile.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -27,22 +29,61 @@ void AppHost::noteSound()
 
 game::Host::SoundOpen AppHost::openSound(int channel, const std::string& path)
 {
-    const services::SdlAudio::SoundOpen opened = audio_.openSound(channel, path);
-    if (opened.ok)
-        noteSound();
+    const services::WaveFile::Info info = services::WaveFile::inspect(path);
     // The box the user sees names no file; whoever started us from a terminal gets the reason.
-    if (!opened.ok)
-        std::cerr << "quillfin: " << opened.error << std::endl;
-    return SoundOpen{opened.ok, opened.lengthMs, opened.error};
+    if (!info.ok) {
+        std::cerr << "quillfin: " << info.error << std::endl;
+        return SoundOpen{false, 0, info.error};
+    }
+    if (channel < 0 || channel >= services::SdlAudio::kChannelCount)
+        return SoundOpen{false, 0, "No sound channel " + std::to_string(channel)};
+    soundPaths_[static_cast<std::size_t>(channel)] = path;
+    return SoundOpen{true, info.lengthMs, {}};
+}
+
+bool AppHost::startAudio(std::string* error)
+{
+    if (audioStarted_)
+        return true;
+    audioStarted_ = true;
+    for (int channel = 0; channel < services::SdlAudio::kChannelCount; ++channel) {
+        const std::string& path = soundPaths_[static_cast<std::size_t>(channel)];
+        if (path.empty())
+            continue;
+        const services::SdlAudio::SoundOpen opened = audio_.openSound(channel, path);
+        if (!opened.ok) {
+            std::cerr << "quillfin: " << opened.error << std::endl;
+            if (error)
+                *error = opened.error;
+            return false;
+        }
+    }
+    noteSound();
+    return true;
+}
+
+void AppHost::finishStartup()
+{
+    if (audioStarted_ || startAudio())
+        return;
+    showErrorBox("Error", "Sound folder is not properly installed. Read instructions then reinstall.");
+    requestQuit();
 }
 
 void AppHost::playSound(int channel, long long fromMs)
 {
+    if (!audioStarted_)
+        startAudio();  // a play that cannot sound is not an error the game hears of
     audio_.playSound(channel, fromMs);
     noteSound();
 }
 
-void AppHost::stopSound(int channel) { audio_.stopSound(channel); }
+void AppHost::stopSound(int channel)
+{
+    // Nothing can be sounding before the output is started.
+    if (audioStarted_)
+        audio_.stopSound(channel);
+}
 
 void AppHost::storeCreate(const std::string& key) { store_.Create(key); }
 

@@ -5,6 +5,9 @@
 #include "services/SdlAudio.h"
 
 #include <QElapsedTimer>
+
+#include <array>
+#include <string>
 #include <QTimer>
 
 namespace quillfin::app {
@@ -29,6 +32,16 @@ public:
 
     const services::HiScoreStore& store() const { return store_; }
 
+    // The start-up check (openSound) reads only the files' headers; this loads the sounds into
+    // the audio output, which brings in the sound library. Called once the first window is on
+    // the screen, or by the first play if that comes sooner. False, with the reason, when a
+    // sound cannot be loaded after all.
+    bool startAudio(std::string* error = nullptr);
+    bool audioStarted() const { return audioStarted_; }
+    // startAudio at the end of start-up: a sound that cannot be loaded ends the program with
+    // the same error box as a sound file that fails the start-up check.
+    void finishStartup();
+
     // Muted, no audio device is opened; the sound files are still loaded and checked.
     void setMuted(bool muted) { audio_.setMuted(muted); }
     bool muted() const { return audio_.muted(); }
@@ -41,6 +54,8 @@ private:
     void noteSound();
 
     services::SdlAudio audio_;
+    std::array<std::string, services::SdlAudio::kChannelCount> soundPaths_;
+    bool audioStarted_ = false;
     services::HiScoreStore store_;
     // An open audio device wakes its thread for every block even in silence; in clock mode
     // the program should sleep, so the device is closed after a while without sound.

@@ -1,6 +1,7 @@
 #include "app/AppHost.h"
 #include "app/CommandLine.h"
 #include "app/DeviceWindow.h"
+#include "app/FirstFrameWatcher.h"
 #include "app/ProgramIcon.h"
 #include "dialogs/AboutForm.h"
 #include "dialogs/Fonts.h"
@@ -10,7 +11,6 @@
 #include "timing/RealTime.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <iostream>
 
@@ -71,12 +71,14 @@ int main(int argc, char* argv[])
             std::cerr << "quillfin: cannot remember the sound setting: " << *error << std::endl;
     });
 
-    // A game controller's left and right are the arrow keys. Looked for once the loop runs, so
-    // that the first frame does not wait for the controller layer.
+    // A game controller's left and right are the arrow keys.
     services::Gamepad gamepad([&form1](services::Gamepad::Direction d, bool pressed) {
         form1.controllerKey(d == services::Gamepad::Direction::Left ? game::kVkLeft : game::kVkRight, pressed);
     });
-    QTimer::singleShot(0, &gamepad, [&gamepad] {
+    // The sounds were checked by their headers; they are loaded, and controllers looked for,
+    // once the splash is on the screen, so that the first frame waits for neither.
+    new app::FirstFrameWatcher(&splashForm, [&host, &gamepad] {
+        host.finishStartup();
         std::string error;
         if (!gamepad.start(&error))
             std::cerr << "quillfin: " << error << std::endl;
