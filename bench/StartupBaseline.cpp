@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+
+#include <sys/resource.h>
 #include <string>
 
 namespace {
@@ -18,6 +20,14 @@ long long epochNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// Processor time of the whole process so far (every thread, user and system), in ms.
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
 // Peak resident memory so far, in KiB, as the kernel counts it.
@@ -48,11 +58,13 @@ public:
         // The first paint is flushed before the loop turns again.
         QTimer::singleShot(0, [] {
             frameEpochNs = epochNs();
+            frameCpuMs = cpuMs();
             QCoreApplication::quit();
         });
         return true;
     }
     static inline long long frameEpochNs = 0;
+    static inline double frameCpuMs = 0;
 
 private:
     bool done_ = false;
@@ -76,7 +88,7 @@ int main(int argc, char** argv)
         std::printf("no frame painted within 5 s\n");
         return 1;
     }
-    std::printf("main_epoch_ns=%lld first_frame_epoch_ns=%lld peak_kib=%ld\n", mainEpochNs, FirstPaint::frameEpochNs,
-                peakKiB());
+    std::printf("main_epoch_ns=%lld first_frame_epoch_ns=%lld peak_kib=%ld cpu_ms=%.1f\n", mainEpochNs,
+                FirstPaint::frameEpochNs, peakKiB(), FirstPaint::frameCpuMs);
     return 0;
 }

@@ -24,6 +24,8 @@
 #include <string>
 #include <cstdio>
 #include <fstream>
+
+#include <sys/resource.h>
 #include <optional>
 
 namespace {
@@ -61,6 +63,14 @@ private:
     std::function<void(Steady::time_point)> painted_;
     bool done_ = false;
 };
+
+// Processor time of the whole process so far (every thread, user and system), in ms.
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 // Peak resident memory so far, in KiB, as the kernel counts it.
 long peakKiB()
@@ -108,6 +118,7 @@ int main(int argc, char** argv)
     std::optional<Steady::time_point> atPaint;
     std::optional<Steady::time_point> atFrame;
     long long frameEpochNs = 0;
+    double frameCpuMs = 0;
     auto firstFrame = [&](Steady::time_point done) {
         if (atPaint)
             return;
@@ -115,6 +126,7 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, &application, [&] {
             atFrame = Steady::now();
             frameEpochNs = epochNs();
+            frameCpuMs = cpuMs();
             QCoreApplication::quit();
         });
     };
@@ -150,6 +162,7 @@ int main(int argc, char** argv)
     std::printf("window made -> shown        %8.2f ms\n", msBetween(atWindow, atShow));
     std::printf("shown -> first paint done   %8.2f ms\n", msBetween(atShow, *atPaint));
     std::printf("main -> first frame         %8.2f ms\n", msBetween(atMain, *atFrame));
-    std::printf("main_epoch_ns=%lld first_frame_epoch_ns=%lld peak_kib=%ld\n", mainEpochNs, frameEpochNs, peakKiB());
+    std::printf("main_epoch_ns=%lld first_frame_epoch_ns=%lld peak_kib=%ld cpu_ms=%.1f\n", mainEpochNs, frameEpochNs,
+                peakKiB(), frameCpuMs);
     return 0;
 }

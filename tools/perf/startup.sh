@@ -15,9 +15,10 @@ BASELINE="${STARTUP_BASELINE:-$PERF_ROOT/build/bench/startup_baseline}"
 median() { sort -n | awk '{v[NR] = $1} END {m = v[int((NR + 1) / 2)]; printf "median %.1f ms, min %.1f, max %.1f (%d runs)", m, v[1], v[NR], NR}'; }
 median_value() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
-# $1: platform, $2...: the program and its arguments. Prints "ms-to-first-frame peak-KiB".
+# $1: platform, $2...: the program and its arguments. Prints "ms-to-first-frame peak-KiB
+# processor-ms-to-first-frame".
 one_run() {
-    local platform=$1 config t0 out frame peak
+    local platform=$1 config t0 out frame peak cpu
     shift
     config=$(mktemp -d)
     t0=$(now_ns)
@@ -25,7 +26,8 @@ one_run() {
     rm -rf "$config"
     frame=$(sed -n 's/.*first_frame_epoch_ns=\([0-9]*\).*/\1/p' <<<"$out")
     peak=$(sed -n 's/.*peak_kib=\([0-9]*\).*/\1/p' <<<"$out")
-    awk -v a="$t0" -v b="$frame" -v p="$peak" 'BEGIN { printf "%.2f %s\n", (b - a) / 1e6, p }'
+    cpu=$(sed -n 's/.*cpu_ms=\([0-9.]*\).*/\1/p' <<<"$out")
+    awk -v a="$t0" -v b="$frame" -v p="$peak" -v c="$cpu" 'BEGIN { printf "%.2f %s %s\n", (b - a) / 1e6, p, c }'
 }
 
 bench_runs() {
@@ -46,11 +48,14 @@ for ((i = 0; i < RUNS; ++i)); do
 done
 ours_ms=$(cut -d' ' -f1 "$ours" | median_value) base_ms=$(cut -d' ' -f1 "$base" | median_value)
 ours_kib=$(cut -d' ' -f2 "$ours" | median_value) base_kib=$(cut -d' ' -f2 "$base" | median_value)
+ours_cpu=$(cut -d' ' -f3 "$ours" | median_value) base_cpu=$(cut -d' ' -f3 "$base" | median_value)
 echo "whole start-up, launch to the splash's first frame, xcb: $(cut -d' ' -f1 "$ours" | median)"
 echo "baseline (one 611 x 319 picture), launch to first frame, xcb: $(cut -d' ' -f1 "$base" | median)"
-awk -v a="$ours_ms" -v b="$base_ms" -v c="$ours_kib" -v d="$base_kib" 'BEGIN {
+awk -v a="$ours_ms" -v b="$base_ms" -v c="$ours_kib" -v d="$base_kib" -v e="$ours_cpu" -v f="$base_cpu" 'BEGIN {
     printf "ratios ours/baseline (medians): time %.2fx (%.1f / %.1f ms), peak memory %.2fx (%.1f / %.1f MiB)\n",
-           a / b, a, b, c / d, c / 1024, d / 1024 }'
+           a / b, a, b, c / d, c / 1024, d / 1024
+    # On a busy machine the wall-clock figures scatter; processor time scatters less.
+    printf "processor time to the first frame, all threads: %.2fx (%.1f / %.1f ms)\n", e / f, e, f }'
 rm -f "$ours" "$base"
 
 # $1: the title to wait for (a regular expression).
