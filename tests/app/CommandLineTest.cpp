@@ -89,8 +89,9 @@ TEST(CommandLine, AWrongOptionIsRefusedWithItsNameAndTheWayToHelp)
     const Finished r = runWithoutDisplay({QStringLiteral("--zoom-everything")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_TRUE(r.err.contains(QStringLiteral("unknown option '--zoom-everything'"))) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains(QStringLiteral("--help"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("quillfin: unknown option '--zoom-everything'\n")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Try 'quillfin --help'"))) << r.err.toStdString();
 }
 
 }  // namespace
