@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
   openbox weston qt6-wayland
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
+  appstream desktop-file-utils
 )
 
 # Names an installed package provides (virtual names such as libgl-dev's alternatives), one a line.
