@@ -2,6 +2,7 @@
 
 #include "game/HiScores.h"
 
+#include <string>
 #include <utility>
 
 namespace quillfin::services {
@@ -13,5 +14,19 @@ Settings::Settings(std::string iniPath) : store_(std::move(iniPath)) { store_.Cr
 bool Settings::muted() const { return store_.ReadInteger({}, kMute, 0) != 0; }
 
 std::optional<std::string> Settings::setMuted(bool muted) { return store_.WriteInteger({}, kMute, muted ? 1 : 0); }
+
+int Settings::zoom() const
+{
+    const int stored = store_.ReadInteger({}, kZoom, kMinZoom);
+    return stored >= kMinZoom && stored <= kMaxZoom ? stored : kMinZoom;
+}
+
+std::optional<std::string> Settings::setZoom(int zoom)
+{
+    if (zoom < kMinZoom || zoom > kMaxZoom)
+        return "a zoom of " + std::to_string(zoom) + " is not offered (" + std::to_string(kMinZoom) + " to "
+               + std::to_string(kMaxZoom) + ")";
+    return store_.WriteInteger({}, kZoom, zoom);
+}
 
 }  // namespace quillfin::services

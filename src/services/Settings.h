@@ -12,6 +12,10 @@ namespace quillfin::services {
 class Settings {
 public:
     static constexpr const char* kMute = "Mute";
+    static constexpr const char* kZoom = "Zoom";
+    // The window sizes offered: whole multiples of the device's own size.
+    static constexpr int kMinZoom = 1;
+    static constexpr int kMaxZoom = 4;
 
     // The preferences in the user's own store.
     Settings();
@@ -21,6 +25,11 @@ public:
     bool muted() const;
     // The error message when the store refuses the value.
     std::optional<std::string> setMuted(bool muted);
+
+    // kMinZoom (the default) to kMaxZoom; any other stored value means the default.
+    int zoom() const;
+    // The error message when the store refuses the value; a zoom out of range is not stored.
+    std::optional<std::string> setZoom(int zoom);
 
 private:
     HiScoreStore store_;

@@ -54,5 +54,48 @@ TEST_F(SettingsTest, DamagedValueMeansSoundOn)
     }
 }
 
+TEST_F(SettingsTest, ZoomIsOneUntilSetAndIsReadBackByTheNextRun)
+{
+    EXPECT_EQ(Settings(ini).zoom(), 1);
+    for (const int zoom : {2, 3, 4, 1}) {
+        ASSERT_FALSE(Settings(ini).setZoom(zoom).has_value());
+        EXPECT_EQ(Settings(ini).zoom(), zoom) << "a new run reads what the last one stored";
+    }
+}
+
+TEST_F(SettingsTest, ZoomIsAValueOfItsOwnBesideMuteAndTheBestScores)
+{
+    HiScoreStore store(ini);
+    store.Create("Software\\Brenlow\\Quillfin");
+    ASSERT_FALSE(store.WriteInteger({}, "HiScoreA", 42).has_value());
+    ASSERT_FALSE(Settings(ini).setMuted(true).has_value());
+    ASSERT_FALSE(Settings(ini).setZoom(3).has_value());
+    EXPECT_EQ(store.ReadInteger({}, "Zoom", 0), 3);
+    EXPECT_EQ(store.ReadInteger({}, "HiscoreA", 0), 42);
+    EXPECT_TRUE(Settings(ini).muted());
+    ASSERT_FALSE(Settings(ini).setMuted(false).has_value());
+    EXPECT_EQ(Settings(ini).zoom(), 3) << "mute and zoom are stored apart";
+}
+
+TEST_F(SettingsTest, ZoomOutOfRangeIsNeitherStoredNorRead)
+{
+    ASSERT_FALSE(Settings(ini).setZoom(2).has_value());
+    for (const int zoom : {0, 5, -1}) {
+        const auto error = Settings(ini).setZoom(zoom);
+        ASSERT_TRUE(error.has_value()) << zoom;
+        EXPECT_NE(error->find(std::to_string(zoom)), std::string::npos) << *error;
+        EXPECT_EQ(Settings(ini).zoom(), 2) << "the stored zoom stays";
+    }
+    HiScoreStore store(ini);
+    store.Create("Software\\Brenlow\\Quillfin");
+    for (const char* text : {"0", "5", "-3", "2x", "", "big"}) {
+        QFile f(QString::fromStdString(ini));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("Zoom=") + text + "\n");
+        f.close();
+        EXPECT_EQ(Settings(ini).zoom(), 1) << "'" << text << "'";
+    }
+}
+
 }  // namespace
 }  // namespace quillfin::services
