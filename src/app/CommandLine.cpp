@@ -6,10 +6,23 @@
 
 namespace quillfin::app {
 
+namespace {
+
+// 1 to services::Settings::kMaxZoom, written as one digit and nothing else.
+std::optional<int> zoomValue(const std::string& text)
+{
+    if (text.size() != 1 || text[0] < '1' || text[0] > '4')
+        return std::nullopt;
+    return text[0] - '0';
+}
+
+}  // namespace
+
 CommandLine CommandLine::parse(const std::vector<std::string>& args)
 {
     CommandLine result;
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             // Help wins over everything after it, as users of other tools expect.
             result.action_ = Action::Help;
@@ -21,6 +34,22 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args)
         }
         if (arg == "--mute") {
             result.mute_ = true;
+            continue;
+        }
+        if (arg == "--zoom" || arg.starts_with("--zoom=")) {
+            const bool joined = arg != "--zoom";
+            if (!joined && i + 1 == args.size()) {
+                result.action_ = Action::Error;
+                result.error_ = "option '--zoom' needs a size: 1, 2, 3 or 4";
+                return result;
+            }
+            const std::string value = joined ? arg.substr(7) : args[++i];
+            result.zoom_ = zoomValue(value);
+            if (!result.zoom_) {
+                result.action_ = Action::Error;
+                result.error_ = "invalid zoom '" + value + "': 1, 2, 3 or 4";
+                return result;
+            }
             continue;
         }
         result.action_ = Action::Error;
@@ -39,12 +68,14 @@ std::string CommandLine::helpText(const std::string& programName)
            "Options:\n"
            "  --mute       play without sound and keep it so (Ctrl+M turns sound back on);\n"
            "               no audio device is opened while muted\n"
+           "  --zoom N     the device window N times its size, N = 1 to 4, and keep it so\n"
            "  -h, --help   show this help and exit\n"
            "  --version    show the version and exit\n"
            "\n"
            "Keys on the device window:\n"
            "  Left, Right        start game A or B; move the fisherman\n"
            "  Ctrl+M             sound off and on (remembered)\n"
+           "  Ctrl+Plus, Ctrl+Minus, Ctrl+0   larger, smaller, own size (remembered)\n"
            "  F1                 About...\n"
            "  F2, F3             View 'Readme.txt', View 'Whatsnew.txt'\n"
            "  Esc                Exit\n"

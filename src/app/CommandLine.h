@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ public:
 
     Action action() const { return action_; }
     bool mute() const { return mute_; }
+    // The window size asked for with --zoom N (1 to 4); none when not asked.
+    std::optional<int> zoom() const { return zoom_; }
     // Why the arguments were refused, for Action::Error.
     const std::string& error() const { return error_; }
 
@@ -25,6 +28,7 @@ public:
 private:
     Action action_ = Action::Run;
     bool mute_ = false;
+    std::optional<int> zoom_;
     std::string error_;
 };
 

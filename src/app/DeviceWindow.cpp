@@ -3,6 +3,7 @@
 #include "app/ProgramIcon.h"
 #include "app/ToQRect.h"
 #include "app/WindowSystem.h"
+#include "services/Settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 
 namespace quillfin::app {
@@ -139,7 +141,7 @@ void DeviceWindow::restoreScalingEnvironment()
 DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay& timeOfDay, timing::Random& random,
                            game::Host& host, const QString& picturePrefix, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), pictures_(picturePrefix),
-      device_(scheduler, timeOfDay, random, host), driver_(scheduler), host_(host)
+      device_(scheduler, timeOfDay, random, host), driver_(scheduler), host_(host), picturePrefix_(picturePrefix)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kCaption));
@@ -158,16 +160,37 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
     if (QApplication::windowIcon().isNull())
         setWindowIcon(ProgramIcon::icon());
 
-    device_.setChangeListener([this](const lcd::Rect& r) { update(toQRect(r)); });
+    device_.setChangeListener([this](const lcd::Rect& r) { update(onWindow(r)); });
     device_.FormCreate();
+}
+
+void DeviceWindow::setZoom(int zoom)
+{
+    zoom = std::clamp(zoom, services::Settings::kMinZoom, services::Settings::kMaxZoom);
+    if (zoom == zoom_)
+        return;
+    zoom_ = zoom;
+    pictures_.load(picturePrefix_, zoom_);
+    setFixedSize(lcd::kWindowWidth * zoom_, lcd::kWindowHeight * zoom_);
+    update();
+}
+
+QRect DeviceWindow::onWindow(const lcd::Rect& deviceRect) const
+{
+    const QRect r = toQRect(deviceRect);
+    return QRect(r.topLeft() * zoom_, r.size() * zoom_);
 }
 
 DeviceWindow::~DeviceWindow() { device_.setChangeListener({}); }
 
 std::optional<Element> DeviceWindow::elementAt(QPoint p) const
 {
+    // Rounded down, also left of and above the window, where a captured drag may reach.
+    const auto toDevice = [this](int v) { return v >= 0 ? v / zoom_ : -((-v + zoom_ - 1) / zoom_); };
+    const int x = toDevice(p.x());
+    const int y = toDevice(p.y());
     for (auto it = lcd::kCatalogue.rbegin(); it != lcd::kCatalogue.rend(); ++it) {
-        if (device_.lcd().lit(it->id) && it->rect.contains(p.x(), p.y()))
+        if (device_.lcd().lit(it->id) && it->rect.contains(x, y))
             return it->id;
     }
     return std::nullopt;
@@ -240,7 +263,7 @@ void DeviceWindow::paintEvent(QPaintEvent* e)
     for (const lcd::ElementInfo& info : lcd::kCatalogue) {
         if (info.kind == Kind::Face || !device_.lcd().lit(info.id))
             continue;
-        const QRect r = toQRect(info.rect);
+        const QRect r = onWindow(info.rect);
         if (!r.intersects(dirty))
             continue;
         const QImage* img = nullptr;
@@ -279,7 +302,8 @@ QPoint DeviceWindow::dragPoint(const QMouseEvent* e) const
 void DeviceWindow::deliverMouse(Element target, Phase phase, const QMouseEvent* e)
 {
     const QPoint at = phase == Phase::Move ? dragPoint(e) : windowPoint(e);
-    const QPoint local = at - toQRect(lcd::rectOf(target)).topLeft();
+    // In window pixels: the drag follows the pointer pixel for pixel at every zoom.
+    const QPoint local = at - onWindow(lcd::rectOf(target)).topLeft();
     const std::optional<game::MouseButton> button = deviceButton(e->button());
     switch (target) {
     case Element::Im_Base:
@@ -366,6 +390,23 @@ bool DeviceWindow::dispatchWindowKey(const QKeyEvent* e)
             menu_->popup(mapToGlobal(rect().center()));
         return true;
     }
+    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        // Ctrl+Plus is Ctrl+Shift+= on many layouts; the keypad's keys count too.
+        int wanted = 0;
+        if (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Equal)
+            wanted = zoom_ + 1;
+        else if (e->key() == Qt::Key_Minus)
+            wanted = zoom_ - 1;
+        else if (e->key() == Qt::Key_0 && mods == Qt::ControlModifier)
+            wanted = services::Settings::kMinZoom;
+        if (wanted != 0) {
+            const int before = zoom_;
+            setZoom(wanted);
+            if (zoom_ != before && zoomChanged_)
+                zoomChanged_(zoom_);
+            return true;
+        }
+    }
     if (e->key() == Qt::Key_M && mods == Qt::ControlModifier) {
         if (!e->isAutoRepeat() && muteToggle_)
             muteToggle_();
@@ -413,7 +454,7 @@ void DeviceWindow::showHint(QHelpEvent* e)
 {
     const std::optional<Element> under = elementAt(e->pos());
     if (const ButtonLook* look = lookOf(under)) {
-        QToolTip::showText(e->globalPos(), QString::fromLatin1(look->hint), this, toQRect(lcd::rectOf(*under)));
+        QToolTip::showText(e->globalPos(), QString::fromLatin1(look->hint), this, onWindow(lcd::rectOf(*under)));
         return;
     }
     QToolTip::hideText();

@@ -60,6 +60,16 @@ public:
     // as the keyboard's arrow keys.
     void controllerKey(game::Key key, bool pressed);
 
+    // The window's size in multiples of the device's own (1 to services::Settings::kMaxZoom):
+    // pictures, hit-testing, hints and the drag all follow it. A change resizes the window.
+    int zoom() const { return zoom_; }
+    void setZoom(int zoom);
+    // Called with the new zoom when Ctrl+Plus, Ctrl+Minus or Ctrl+0 changed it.
+    void setZoomChangeHandler(std::function<void(int)> handler) { zoomChanged_ = std::move(handler); }
+
+    // An area of the device (device pixels) in window pixels at the present zoom.
+    QRect onWindow(const lcd::Rect& deviceRect) const;
+
     // The topmost shown element at a window point (the face when nothing else is there).
     std::optional<lcd::Element> elementAt(QPoint windowPos) const;
 
@@ -100,6 +110,9 @@ private:
     QMenu* menu_ = nullptr;
     std::function<void()> firstActivation_;
     std::function<void()> muteToggle_;
+    std::function<void(int)> zoomChanged_;
+    QString picturePrefix_;
+    int zoom_ = 1;
     // The element that took the press; it keeps the mouse until every button is up.
     std::optional<lcd::Element> capture_;
     Qt::CursorShape cursorShape_ = Qt::ArrowCursor;

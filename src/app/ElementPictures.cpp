@@ -27,9 +27,10 @@ QImage ElementPictures::whiteToTransparent(const QImage& source)
     return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-void ElementPictures::load(const QString& prefix)
+void ElementPictures::load(const QString& prefix, int zoom)
 {
     prefix_ = prefix;
+    zoom_ = zoom;
     images_.fill(QImage());
     read_.fill(false);
 }
@@ -44,11 +45,19 @@ const QImage& ElementPictures::picture(lcd::Element e) const
     if (!hasPicture(info.kind))
         return images_[i];
     const QString name = QString::fromLatin1(info.name.data(), static_cast<qsizetype>(info.name.size()));
-    QImage source(prefix_ + name + QStringLiteral(".png"));
+    const bool twoColour = isTwoColour(info.kind);
+    const QString size = twoColour || zoom_ == 1 ? QString() : QStringLiteral("@%1x").arg(zoom_);
+    QImage source(prefix_ + name + size + QStringLiteral(".png"));
     if (source.isNull())
         return images_[i];
     source.setDevicePixelRatio(1.0);
-    images_[i] = isTwoColour(info.kind) ? whiteToTransparent(source) : source.convertToFormat(QImage::Format_RGB32);
+    if (!twoColour) {
+        images_[i] = source.convertToFormat(QImage::Format_RGB32);
+        return images_[i];
+    }
+    images_[i] = whiteToTransparent(source);
+    if (zoom_ != 1)
+        images_[i] = images_[i].scaled(images_[i].size() * zoom_, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return images_[i];
 }
 

@@ -16,13 +16,17 @@ namespace quillfin::app {
 // test can hand in a folder of its own pictures. Full-colour pictures (face, buttons) are
 // kept opaque; every two-colour picture is turned into black on see-through, because white
 // is its see-through colour whatever its corner pixels say. Painting is then a plain blit.
+// At a zoom above 1 every picture is zoom times the size: the full-colour ones are read as
+// drawn at that size (<ElementName>@<zoom>x.png), the two-colour ones are blown up pixel by
+// pixel, so that they stay pure black and see-through.
 class ElementPictures {
 public:
     ElementPictures() = default;
-    explicit ElementPictures(const QString& prefix) { load(prefix); }
+    explicit ElementPictures(const QString& prefix, int zoom = 1) { load(prefix, zoom); }
 
-    // Forgets every picture read so far; the next ones come from prefix.
-    void load(const QString& prefix);
+    // Forgets every picture read so far; the next ones come from prefix, at zoom.
+    void load(const QString& prefix, int zoom = 1);
+    int zoom() const { return zoom_; }
 
     // The drawable picture of an element; null when it has none or none was found.
     const QImage& picture(lcd::Element e) const;
@@ -36,6 +40,7 @@ public:
 
 private:
     QString prefix_;
+    int zoom_ = 1;
     mutable std::array<QImage, lcd::kElementCount> images_;
     mutable std::array<bool, lcd::kElementCount> read_{};
 };

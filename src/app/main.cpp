@@ -50,6 +50,17 @@ int main(int argc, char* argv[])
     host.setMuted(options.mute() || settings.muted());
 
     app::DeviceWindow form1(time.scheduler, time.timeOfDay, time.random, host);
+    if (const std::optional<int> zoom = options.zoom()) {
+        if (const auto error = settings.setZoom(*zoom))
+            std::cerr << "quillfin: cannot remember --zoom: " << *error << std::endl;
+        form1.setZoom(*zoom);
+    } else {
+        form1.setZoom(settings.zoom());
+    }
+    form1.setZoomChangeHandler([&settings](int zoom) {
+        if (const auto error = settings.setZoom(zoom))
+            std::cerr << "quillfin: cannot remember the zoom: " << *error << std::endl;
+    });
     app::Startup startup(form1);
     form1.setMuteToggleHandler([&host, &settings] {
         host.setMuted(!host.muted());

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace quillfin::app {
 namespace {
 
@@ -19,7 +21,17 @@ TEST(CommandLine, EachArgumentAsksForItsAction)
         Action action;
         bool mute;
         const char* error;  // part of the message, for Action::Error
+        std::optional<int> zoom = std::nullopt;
     } cases[] = {
+        {{"--zoom", "2"}, Action::Run, false, "", 2},
+        {{"--zoom=4", "--mute"}, Action::Run, true, "", 4},
+        {{"--zoom", "1", "--zoom", "3"}, Action::Run, false, "", 3},
+        {{"--zoom", "5"}, Action::Error, false, "invalid zoom '5'"},
+        {{"--zoom=0"}, Action::Error, false, "invalid zoom '0'"},
+        {{"--zoom", "2x"}, Action::Error, false, "invalid zoom '2x'"},
+        {{"--zoom="}, Action::Error, false, "invalid zoom ''"},
+        {{"--zoom"}, Action::Error, false, "'--zoom' needs a size"},
+        {{"--zoom", "--mute"}, Action::Error, false, "invalid zoom '--mute'"},
         {{}, Action::Run, false, ""},
         {{"--mute"}, Action::Run, true, ""},
         {{"--mute", "--mute"}, Action::Run, true, ""},
@@ -42,6 +54,7 @@ TEST(CommandLine, EachArgumentAsksForItsAction)
         EXPECT_EQ(line.action(), c.action);
         if (c.action == Action::Run) {
             EXPECT_EQ(line.mute(), c.mute);
+            EXPECT_EQ(line.zoom(), c.zoom);
         }
         EXPECT_NE(line.error().find(c.error), std::string::npos) << line.error();
     }
@@ -75,7 +88,7 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay)
 {
     const Finished help = runWithoutDisplay({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
-    for (const char* part : {"Usage:", "--mute", "--version", "Ctrl+M", "Shift+F10", "Return"})
+    for (const char* part : {"Usage:", "--mute", "--zoom N", "--version", "Ctrl+M", "Ctrl+Plus", "Shift+F10", "Return"})
         EXPECT_TRUE(help.out.contains(QLatin1String(part))) << part << " missing from:\n" << help.out.toStdString();
     EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
 

@@ -38,9 +38,9 @@ bool SvgLayers::hasGroup(const QString& id) const
     return false;
 }
 
-QImage SvgLayers::renderAll() const
+QImage SvgLayers::renderAll(int scale) const
 {
-    return render(doc_.toByteArray());
+    return render(doc_.toByteArray(), scale);
 }
 
 QImage SvgLayers::renderOnly(const QStringList& ids) const
@@ -56,13 +56,13 @@ QImage SvgLayers::renderOnly(const QStringList& ids) const
     return render(copy.toByteArray());
 }
 
-QImage SvgLayers::render(const QByteArray& svg) const
+QImage SvgLayers::render(const QByteArray& svg, int scale) const
 {
-    QImage image(size_, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size_ * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QSvgRenderer renderer(svg);
     QPainter painter(&image);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size_)));
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size_ * scale)));
     painter.end();
     return image.convertToFormat(QImage::Format_RGB32);
 }

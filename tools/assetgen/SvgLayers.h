@@ -17,13 +17,13 @@ public:
     QSize canvasSize() const { return size_; }
     bool hasGroup(const QString& id) const;
 
-    // The whole document on a white background.
-    QImage renderAll() const;
+    // The whole document on a white background, scale canvas pixels for each of the canvas's.
+    QImage renderAll(int scale = 1) const;
     // Only the listed top-level groups, on a white background; every other group is hidden.
     QImage renderOnly(const QStringList& ids) const;
 
 private:
-    QImage render(const QByteArray& svg) const;
+    QImage render(const QByteArray& svg, int scale = 1) const;
 
     QDomDocument doc_;
     QSize size_;

@@ -25,6 +25,9 @@ using quillfin::assetgen::SvgLayers;
 
 namespace {
 
+// The largest window size the program offers, in multiples of the device's own size.
+constexpr int kMaxZoom = 4;
+
 QString nameOf(const lcd::ElementInfo& e)
 {
     return QString::fromLatin1(e.name.data(), qsizetype(e.name.size()));
@@ -145,16 +148,32 @@ int main(int argc, char** argv)
     if (!problems.isEmpty())
         fail(problems.join(QStringLiteral("\nassetgen: ")));
 
-    const QImage face = loadLayers(source + "/face.svg").renderAll();
+    const SvgLayers faceArt = loadLayers(source + "/face.svg");
+    const SvgLayers buttonArt = loadLayers(source + "/buttons.svg");
+    const QImage face = faceArt.renderAll();
     output.colour(QStringLiteral("Im_Base"), face);
 
-    const QImage buttons = loadLayers(source + "/buttons.svg").renderAll();
+    const QImage buttons = buttonArt.renderAll();
     for (const lcd::ElementInfo& e : lcd::kCatalogue) {
         if (e.kind != lcd::Kind::Button)
             continue;
         const QImage picture = buttons.copy(app::toQRect(e.rect));
         output.colour(nameOf(e), picture);
         pictures.insert(nameOf(e), picture);
+    }
+
+    // The face and buttons of the larger window sizes, each drawn at its size from the drawing
+    // rather than blown up from the small one; "<name>@<zoom>x".
+    for (int zoom = 2; zoom <= kMaxZoom; ++zoom) {
+        const QString suffix = QStringLiteral("@%1x").arg(zoom);
+        output.colour(QStringLiteral("Im_Base") + suffix, faceArt.renderAll(zoom));
+        const QImage zoomed = buttonArt.renderAll(zoom);
+        for (const lcd::ElementInfo& e : lcd::kCatalogue) {
+            if (e.kind != lcd::Kind::Button)
+                continue;
+            const QRect r = app::toQRect(e.rect);
+            output.colour(nameOf(e) + suffix, zoomed.copy(QRect(r.topLeft() * zoom, r.size() * zoom)));
+        }
     }
 
     // Every size a desktop asks for, each drawn at that size rather than scaled from another.
