@@ -43,7 +43,8 @@ void Startup::setUpApplication()
 Startup::Startup(DeviceWindow& form1)
     : splashForm_(&form1, &aboutForm_, [&form1] { form1.device().PM_8HiscoreClick(); })
 {
-    form1.move(-650, -400);
+    // Wholly off the screen at every zoom.
+    form1.move(-650 * form1.zoom(), -400 * form1.zoom());
     WindowSystem::titleBarWithoutButtons(&splashForm_);
     splashForm_.show();
     form1.setPopupMenu(splashForm_.popupMenu());

@@ -63,5 +63,18 @@ TEST_F(StartupWiring, FirstActivationOfTheDeviceWindowBringsTheSplashBack)
     EXPECT_FALSE(startup.splash().isVisible()) << "only the first activation";
 }
 
+// Where the program alone places windows the waiting device window is shown: no part of it
+// may reach the screen, however large it is.
+TEST_F(DeviceWindowFixture, TheZoomedDeviceWindowWaitsWhollyOffScreen)
+{
+    for (const int zoom : {1, 2, 4}) {
+        window->setZoom(zoom);
+        Startup startup(*window);
+        const QRect placed(window->pos(), window->size());
+        EXPECT_LT(placed.right(), 0) << "zoom " << zoom;
+        EXPECT_LT(placed.bottom(), 0) << "zoom " << zoom;
+    }
+}
+
 }  // namespace
 }  // namespace quillfin::app::testing
