@@ -46,9 +46,16 @@ Startup::Startup(DeviceWindow& form1)
     // Wholly off the screen at every zoom.
     form1.move(-650 * form1.zoom(), -400 * form1.zoom());
     WindowSystem::titleBarWithoutButtons(&splashForm_);
+    setZoom(form1.zoom());  // before the show, which centres the splash by its size
     splashForm_.show();
     form1.setPopupMenu(splashForm_.popupMenu());
     form1.setFirstActivationHandler([this] { splashForm_.bringUp(); });
+}
+
+void Startup::setZoom(int zoom)
+{
+    splashForm_.setZoom(zoom);
+    aboutForm_.setZoom(zoom);
 }
 
 }  // namespace quillfin::app

@@ -24,6 +24,8 @@ public:
 
     dialogs::SplashForm& splash() { return splashForm_; }
     dialogs::AboutForm& about() { return aboutForm_; }
+    // The splash and the about window follow the device window's zoom.
+    void setZoom(int zoom);
 
 private:
     dialogs::AboutForm aboutForm_;

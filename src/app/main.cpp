@@ -57,11 +57,12 @@ int main(int argc, char* argv[])
     } else {
         form1.setZoom(settings.zoom());
     }
-    form1.setZoomChangeHandler([&settings](int zoom) {
+    app::Startup startup(form1);
+    form1.setZoomChangeHandler([&settings, &startup](int zoom) {
+        startup.setZoom(zoom);
         if (const auto error = settings.setZoom(zoom))
             std::cerr << "quillfin: cannot remember the zoom: " << *error << std::endl;
     });
-    app::Startup startup(form1);
     form1.setMuteToggleHandler([&host, &settings] {
         host.setMuted(!host.muted());
         if (const auto error = settings.setMuted(host.muted()))

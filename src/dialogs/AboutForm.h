@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/DialogZoom.h"
+
 #include <QWidget>
 
 namespace quillfin::dialogs {
@@ -15,6 +17,10 @@ public:
     static constexpr int kClientWidth = 275;
     static constexpr int kClientHeight = 224;
 
+    // Shown at a whole multiple of its size, as the device window is (1 to 4).
+    void setZoom(int zoom) { zoom_.apply(zoom); }
+    int zoom() const { return zoom_.zoom(); }
+
 public slots:
     // Shows the window (at the screen's top-left corner the first time), raises it and gives
     // it the keyboard. Not modal: the device keeps running behind it.
@@ -22,6 +28,7 @@ public slots:
 
 private:
     bool placed_ = false;
+    DialogZoom zoom_{this};  // last: it takes the parts as built
 };
 
 } // namespace quillfin::dialogs

@@ -1,6 +1,10 @@
 #include "dialogs/BevelFrame.h"
 
+#include "dialogs/DialogZoom.h"
+
 #include <QPainter>
+
+#include <algorithm>
 
 namespace quillfin::dialogs {
 
@@ -21,8 +25,11 @@ void BevelFrame::paintEvent(QPaintEvent*)
     // on top and left, the inner one repeating the light one pixel in, each with its shaded
     // side opposite.
     QPainter painter(this);
-    const int right = width() - 1;
-    const int bottom = height() - 1;
+    // Zoomed, each pixel of the ridge is a square of pixels.
+    const int zoom = std::max(1, property(DialogZoom::kZoomProperty).toInt());
+    painter.scale(zoom, zoom);
+    const int right = width() / zoom - 1;
+    const int bottom = height() / zoom - 1;
     auto ring = [&painter](int left, int top, int r, int b, const QColor& lit, const QColor& shaded) {
         painter.setPen(lit);
         painter.drawLine(left, b, left, top);

@@ -1,5 +1,6 @@
 #include "dialogs/Labels.h"
 
+#include "dialogs/DialogZoom.h"
 #include "dialogs/Fonts.h"
 
 #include <QFontMetrics>
@@ -72,6 +73,7 @@ QLabel* placePicture(QWidget* parent, const QString& name, const QRect& box, con
     picture->setObjectName(name);
     picture->setGeometry(box);
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setProperty(DialogZoom::kPictureProperty, resource);
     const QPixmap pixmap(resource);
     if (!pixmap.isNull())
         picture->setPixmap(pixmap);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/DialogZoom.h"
+
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -47,6 +49,10 @@ public:
 
     void setVisible(bool visible) override;
 
+    // Shown at a whole multiple of its size, as the device window is (1 to 4).
+    void setZoom(int zoom) { zoom_.apply(zoom); }
+    int zoom() const { return zoom_.zoom(); }
+
 public slots:
     void Puls_PlayClick();
     void La_HttpClick();
@@ -75,6 +81,7 @@ private:
     std::unique_ptr<QMenu> menu_;
     bool centred_ = false;
     bool retired_ = false;
+    DialogZoom zoom_{this};  // last: it takes the parts as built
 };
 
 } // namespace quillfin::dialogs

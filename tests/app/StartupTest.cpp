@@ -63,6 +63,19 @@ TEST_F(StartupWiring, FirstActivationOfTheDeviceWindowBringsTheSplashBack)
     EXPECT_FALSE(startup.splash().isVisible()) << "only the first activation";
 }
 
+// The splash and the about window take the device window's zoom, and follow its changes.
+TEST_F(DeviceWindowFixture, TheDialogsFollowTheDeviceWindowsZoom)
+{
+    window->setZoom(3);
+    Startup startup(*window);
+    EXPECT_EQ(startup.splash().zoom(), 3);
+    EXPECT_EQ(startup.about().zoom(), 3);
+    EXPECT_EQ(startup.splash().size(), QSize(dialogs::SplashForm::kClientWidth, dialogs::SplashForm::kClientHeight) * 3);
+    startup.setZoom(2);
+    EXPECT_EQ(startup.splash().zoom(), 2);
+    EXPECT_EQ(startup.about().size(), QSize(dialogs::AboutForm::kClientWidth, dialogs::AboutForm::kClientHeight) * 2);
+}
+
 // Where the program alone places windows the waiting device window is shown: no part of it
 // may reach the screen, however large it is.
 TEST_F(DeviceWindowFixture, TheZoomedDeviceWindowWaitsWhollyOffScreen)

@@ -179,8 +179,12 @@ int main(int argc, char** argv)
     // Every size a desktop asks for, each drawn at that size rather than scaled from another.
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         output.colour(QStringLiteral("icon-%1").arg(size), renderPicture(source + "/icon.svg", QSize(size, size)));
-    output.colour(QStringLiteral("Im_Piccina"), renderPicture(source + "/box.svg", QSize(200, 119)));
-    output.colour(QStringLiteral("Im_Foto"), renderPicture(source + "/banner.svg", QSize(252, 84)));
+    // The splash's and the about window's pictures, at every zoom.
+    for (int zoom = 1; zoom <= kMaxZoom; ++zoom) {
+        const QString suffix = zoom == 1 ? QString() : QStringLiteral("@%1x").arg(zoom);
+        output.colour(QStringLiteral("Im_Piccina") + suffix, renderPicture(source + "/box.svg", QSize(200, 119) * zoom));
+        output.colour(QStringLiteral("Im_Foto") + suffix, renderPicture(source + "/banner.svg", QSize(252, 84) * zoom));
+    }
     output.writeQrc();
 
     const Previews previews(face, pictures);
