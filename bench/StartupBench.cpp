@@ -2,7 +2,7 @@
 // the best-score store), timed from main() to the first painted frame.
 // Target: process start to first painted frame within 200 ms; the whole start-up within 1.2x the
 // time and peak memory of startup_baseline (a Qt program that shows one picture), run beside it.
-//   cd build/run && startup_bench [device|program]   (offscreen unless QT_QPA_PLATFORM says otherwise)
+//   cd build/run && startup_bench [device|program] [zoom]   (offscreen unless QT_QPA_PLATFORM says otherwise)
 // device: the device window alone, shown on the screen; program: the whole start-up of the
 // program (device window off-screen, about window, splash), up to the splash's first frame,
 // which is the first thing the user sees.
@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
     const long long mainEpochNs = epochNs();
     const Steady::time_point atMain = Steady::now();
     const bool wholeProgram = argc > 1 && std::string(argv[1]) == "program";
+    const int zoom = argc > 2 ? std::atoi(argv[2]) : 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -127,6 +129,7 @@ int main(int argc, char** argv)
         if (!wholeProgram)
             firstFrame(done);
     });
+    window.setZoom(zoom);
     std::optional<app::Startup> startup;
     SplashPaintProbe splashProbe(firstFrame);
     if (wholeProgram) {
