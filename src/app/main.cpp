@@ -3,6 +3,7 @@
 #include "dialogs/AboutForm.h"
 #include "dialogs/Fonts.h"
 #include "dialogs/SplashForm.h"
+#include "services/HiScoreStore.h"
 #include "timing/RealTime.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
 {
     using namespace quillfin;
 
+    services::HiScoreStore::ignoreFileSizeSignal();
     app::DeviceWindow::usePhysicalPixels();
     QApplication application(argc, argv);
     // The application's own title ("Quillfin (Horvik) Simulator") captions the error reports

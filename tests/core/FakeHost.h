@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,6 +61,16 @@ public:
         writes.emplace_back(ident, value);
         stored[ident] = std::to_string(value);
         return std::nullopt;
+    }
+
+    // Like the real stores: a value that does not beat the stored one writes nothing.
+    std::optional<std::string> storeRaiseInteger(const std::string& ident, int value) override
+    {
+        constexpr int kNone = std::numeric_limits<int>::min();
+        const int current = storeReadInteger(ident, kNone);
+        if (current != kNone && current >= value)
+            return std::nullopt;
+        return storeWriteInteger(ident, value);
     }
 
     void beep() override { ++beeps; }
