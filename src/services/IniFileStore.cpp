@@ -1,5 +1,6 @@
 #include "services/IniFileStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -257,7 +258,10 @@ bool isRegular(int fd)
 // The first kMaxFileBytes of the open file, and whether there was more.
 std::pair<std::string, bool> readHead(int fd)
 {
-    std::string data(kMaxFileBytes + 1, '\0');
+    // Sized to the file (which may still grow), not to the limit: reads are frequent.
+    struct stat st {};
+    const auto expected = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    std::string data(std::min(expected, kMaxFileBytes) + 1, '\0');
     std::size_t got = 0;
     while (got < data.size()) {
         const ssize_t n = ::pread(fd, data.data() + got, data.size() - got, static_cast<off_t>(got));
@@ -266,6 +270,8 @@ std::pair<std::string, bool> readHead(int fd)
         if (n <= 0)
             break;
         got += static_cast<std::size_t>(n);
+        if (got == data.size() && got <= kMaxFileBytes)
+            data.resize(std::min(2 * got, kMaxFileBytes + 1));
     }
     data.resize(got);
     const bool truncated = got > kMaxFileBytes;
