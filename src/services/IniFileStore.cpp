@@ -1,12 +1,13 @@
 #include "services/IniFileStore.h"
 
+#include "services/IniText.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <utility>
-#include <vector>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -18,192 +19,9 @@ namespace quillfin::services {
 
 namespace {
 
-// A store file is a few dozen bytes; anything beyond these limits is damage, not data.
-constexpr std::size_t kMaxFileBytes = 64 * 1024;
-constexpr std::size_t kMaxLineBytes = 1024;
-constexpr std::size_t kMaxEntries = 256;
-constexpr std::size_t kMaxNameBytes = 255;
+constexpr std::size_t kMaxFileBytes = IniText::kMaxFileBytes;
 // Links followed before the path counts as a loop.
 constexpr int kMaxLinks = 40;
-
-struct Entry {
-    std::string section;  // empty for the key itself ([General])
-    std::string name;
-    std::string value;    // the raw text after '=', as stored
-};
-
-struct Contents {
-    std::vector<Entry> entries;
-    // Lines were left out: damage, comments, or text of some other program. A save must not
-    // silently throw them away.
-    bool skipped = false;
-};
-
-char lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
-bool validName(const std::string& name)
-{
-    if (name.empty() || name.size() > kMaxNameBytes)
-        return false;
-    for (char c : name) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-                        || c == '_' || c == '-' || c == '.';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
-bool printable(const std::string& line)
-{
-    for (char c : line) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u < 0x20 && c != '\t') || u > 0x7e)
-            return false;
-    }
-    return true;
-}
-
-std::string trimmed(const std::string& s)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && blank(s[b]))
-        ++b;
-    while (e > b && blank(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
-}
-
-// Reads what can be trusted and skips the rest line by line: binary junk, over-long lines,
-// lines without a valid name and entries under a damaged section header.
-Contents parse(std::string data, bool truncated)
-{
-    Contents out;
-    out.skipped = truncated;
-    if (truncated)
-        data.erase(data.rfind('\n') == std::string::npos ? 0 : data.rfind('\n') + 1);
-    std::string section;
-    bool sectionOk = true;
-    std::size_t start = 0;
-    while (start < data.size()) {
-        std::size_t end = data.find('\n', start);
-        if (end == std::string::npos)
-            end = data.size();
-        std::string line = data.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.size() > kMaxLineBytes || !printable(line)) {
-            out.skipped = true;
-            continue;
-        }
-        const std::string t = trimmed(line);
-        if (t.empty())
-            continue;
-        if (t.front() == ';' || t.front() == '#') {
-            out.skipped = true;
-            continue;
-        }
-        if (t.front() == '[') {
-            const std::string inner = t.back() == ']' ? trimmed(t.substr(1, t.size() - 2)) : std::string();
-            sectionOk = validName(inner);
-            out.skipped = out.skipped || !sectionOk;
-            section = sameName(inner, "General") ? std::string() : inner;
-            continue;
-        }
-        const std::size_t eq = line.find('=');
-        const std::string name = eq == std::string::npos ? std::string() : trimmed(line.substr(0, eq));
-        if (!sectionOk || !validName(name) || out.entries.size() == kMaxEntries) {
-            out.skipped = true;
-            continue;
-        }
-        std::string value = line.substr(eq + 1);
-        while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
-            value.pop_back();
-        out.entries.push_back({section, name, value});
-    }
-    return out;
-}
-
-// The stored text of a value; nothing when it is missing, or when copies that differ only in
-// the case of their names disagree, since then no one value can be trusted.
-std::optional<std::string> lookup(const std::vector<Entry>& entries, const std::string& section,
-                                  const std::string& name)
-{
-    std::optional<std::string> found;
-    for (const Entry& e : entries) {
-        if (!sameName(e.section, section) || !sameName(e.name, name))
-            continue;
-        if (found && *found != e.value)
-            return std::nullopt;
-        found = e.value;
-    }
-    if (!found)
-        return std::nullopt;
-    std::string text = *found;
-    // QSettings quotes values with outer blanks; the quotes are not part of the text.
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-        text = text.substr(1, text.size() - 2);
-    return text;
-}
-
-// One entry per name: copies that agree collapse into the first, copies that disagree are
-// dropped as unreadable (which counts as skipped: their text is not kept).
-std::vector<Entry> deduplicated(const std::vector<Entry>& entries, bool& dropped)
-{
-    std::vector<Entry> out;
-    for (const Entry& e : entries) {
-        bool seen = false;
-        for (const Entry& o : out)
-            seen = seen || (sameName(o.section, e.section) && sameName(o.name, e.name));
-        if (seen)
-            continue;
-        if (lookup(entries, e.section, e.name))
-            out.push_back(e);
-        else
-            dropped = true;
-    }
-    return out;
-}
-
-std::string serialise(const std::vector<Entry>& entries)
-{
-    std::vector<std::string> sections{std::string()};
-    for (const Entry& e : entries) {
-        bool known = false;
-        for (const std::string& s : sections)
-            known = known || sameName(s, e.section);
-        if (!known)
-            sections.push_back(e.section);
-    }
-    std::string out;
-    for (const std::string& s : sections) {
-        if (!out.empty())
-            out += '\n';
-        out += '[' + (s.empty() ? std::string("General") : s) + "]\n";
-        for (const Entry& e : entries) {
-            if (sameName(e.section, s))
-                out += e.name + '=' + e.value + '\n';
-        }
-    }
-    return out;
-}
 
 std::string folderOf(const std::string& path)
 {
@@ -280,7 +98,7 @@ std::pair<std::string, bool> readHead(int fd)
     return {data, truncated};
 }
 
-Contents readContents(const std::string& path)
+IniText readText(const std::string& path)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -288,13 +106,13 @@ Contents readContents(const std::string& path)
     const int fd = openForReading(path);
     if (fd < 0)
         return {};
-    Contents c;
+    IniText text;
     if (isRegular(fd)) {
         auto [data, truncated] = readHead(fd);
-        c = parse(std::move(data), truncated);
+        text = IniText::parse(std::move(data), truncated);
     }
     ::close(fd);
-    return c;
+    return text;
 }
 
 bool writeAll(int fd, const std::string& data)
@@ -512,7 +330,7 @@ void IniFileStore::Create(const std::string& key)
 
 int IniFileStore::ReadInteger(const std::string& section, const std::string& ident, int def) const
 {
-    const std::optional<std::string> text = lookup(readContents(path_).entries, section, ident);
+    const std::optional<std::string> text = readText(path_).lookup(section, ident);
     if (!text)
         return def;
     return parseInteger(*text).value_or(def);
@@ -535,7 +353,7 @@ std::optional<std::string> IniFileStore::update(const std::string& section, cons
 {
     if (!makeFolders(folderOf(path_)))
         return createKeyError(key_);
-    if (!validName(ident) || (!section.empty() && !validName(section)))
+    if (!IniText::validName(ident) || (!section.empty() && !IniText::validName(section)))
         return setDataError(ident);
     const std::optional<std::string> target = linkTarget(path_);
     if (!target)
@@ -557,38 +375,17 @@ std::optional<std::string> IniFileStore::update(const std::string& section, cons
 
     // Read again under the lock: another copy may have saved since we last looked.
     auto [data, truncated] = readHead(file.fd());
-    Contents contents = parse(std::move(data), truncated);
+    IniText contents = IniText::parse(std::move(data), truncated);
     if (onlyIfHigher) {
-        const std::optional<std::string> stored = lookup(contents.entries, section, ident);
+        const std::optional<std::string> stored = contents.lookup(section, ident);
         const std::optional<int> current = stored ? parseInteger(*stored) : std::nullopt;
         if (current && *current >= value)
             return std::nullopt;
     }
+    contents.set(section, ident, std::to_string(value));
+    const std::string text = contents.serialise();
 
-    // A value that exists keeps its stored name; a new one takes the name of this write.
-    std::vector<Entry> kept;
-    bool replaced = false;
-    for (Entry& e : contents.entries) {
-        if (sameName(e.section, section) && sameName(e.name, ident)) {
-            if (replaced)
-                continue;
-            e.value = std::to_string(value);
-            replaced = true;
-        }
-        kept.push_back(std::move(e));
-    }
-    bool dropped = contents.skipped;
-    if (!replaced) {
-        // A file full of other entries makes room for ours, or the next read would not find it.
-        while (kept.size() >= kMaxEntries) {
-            kept.erase(kept.begin());
-            dropped = true;
-        }
-        kept.push_back({section, ident, std::to_string(value)});
-    }
-    const std::string text = serialise(deduplicated(kept, dropped));
-
-    if (dropped) {
+    if (contents.losesText()) {
         const std::optional<std::string> copy = keepAside(file.fd(), *target);
         if (!copy)
             return refused();
