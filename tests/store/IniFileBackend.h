@@ -8,7 +8,8 @@ namespace quillfin::testing {
 
 class IniFileBackend final : public StoreBackend {
 public:
-    IniFileBackend();
+    // The throwaway folder goes in base (the system's temporary folder when empty).
+    explicit IniFileBackend(const std::string& base = {});
     ~IniFileBackend() override;
 
     std::unique_ptr<services::HiScoreStore> open() override;
