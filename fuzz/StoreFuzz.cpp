@@ -13,18 +13,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string& folder()
+// A plain array rather than a string: it must outlive every static destructor, since the exit
+// handler that removes the folder runs after them.
+char folderPath[4096];
+
+const char* folder()
 {
-    static const std::string path = [] {
-        // Every save syncs to disk; in memory that costs nothing, and the fuzzer runs 100 times faster.
+    if (folderPath[0] == '\0') {
+        // Every save syncs to disk; in memory that costs nothing, and the fuzzer runs much faster.
         std::error_code ec;
         const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string pattern = (base / "quillfin-store-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        if (pattern.size() >= sizeof folderPath || ::mkdtemp(pattern.data()) == nullptr)
             std::abort();
-        return pattern;
-    }();
-    return path;
+        pattern.copy(folderPath, pattern.size());
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(folderPath, ignored);
+        });
+    }
+    return folderPath;
 }
 
 void check(bool ok, const char* what)
@@ -50,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder(), ec))
         fs::remove_all(entry.path(), ec);
-    const std::string path = folder() + "/Quillfin.ini";
+    const std::string path = std::string(folder()) + "/Quillfin.ini";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data),
                                                  static_cast<std::streamsize>(size));
 
