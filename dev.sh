@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
   openbox weston qt6-wayland
+  mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
 )
 
@@ -70,6 +71,25 @@ sanitized_tests() {
   ctest --test-dir build-asan --output-on-failure -LE e2e
 }
 
+# The core, the best-score store and their tests cross-built for Windows with -Werror, each
+# test program run once under wine (its own prefix in build-win/, no display needed).
+windows_tests() {
+  cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFIN_FRONTEND=OFF -DQUILLFIN_BENCH=OFF \
+        -DQUILLFIN_WERROR=ON -DQUILLFIN_GTEST_SOURCE=/usr/src/googletest
+  cmake --build build-win -j"$(nproc)"
+  ctest --test-dir build-win --output-on-failure
+}
+
+# The fuzz targets, built with clang and libFuzzer, each run for a fixed time.
+fuzz_tests() {
+  cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DQUILLFIN_FUZZ=ON -DQUILLFIN_FRONTEND=OFF -DQUILLFIN_TESTS=OFF -DQUILLFIN_BENCH=OFF \
+        -DQUILLFIN_WERROR="$(werror)"
+  cmake --build build-fuzz -j"$(nproc)"
+  ctest --test-dir build-fuzz --output-on-failure -L fuzz
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -89,6 +109,8 @@ case "${1:-}" in
     build
     ctest --test-dir build --output-on-failure
     sanitized_tests
+    windows_tests
+    fuzz_tests
     ;;
   *)
     echo "usage: $0 run|test" >&2

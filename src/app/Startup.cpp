@@ -3,6 +3,7 @@
 #include "app/DeviceWindow.h"
 #include "app/WindowSystem.h"
 #include "dialogs/Fonts.h"
+#include "services/HiScoreStore.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,6 +25,7 @@ bool Startup::prepare()
         return false;
     }
 #endif
+    services::HiScoreStore::ignoreFileSizeSignal();
     DeviceWindow::usePhysicalPixels();
     return true;
 }

@@ -147,6 +147,7 @@ TEST_F(DeviceTest, ResetWritesZeroUnderBothNamesAndBeeps)
 {
     s.HiScoreA = 40;
     s.HiScoreB = 30;
+    host.stored = {{"HiScoreA", "40"}, {"HiScoreB", "30"}};
     const std::string screen = device.lcd().describeLit();
     device.PM_8HiscoreClick();
     EXPECT_EQ(s.HiScoreA, 0);
