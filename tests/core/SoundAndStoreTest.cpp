@@ -93,6 +93,8 @@ struct StartupCase {
     Log opened;
 };
 
+void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.what; }
+
 class Startup : public ::testing::TestWithParam<StartupCase> {};
 
 TEST_P(Startup, OpensSoundsInOrderAndStopsAtTheFirstFailure)
