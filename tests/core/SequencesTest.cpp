@@ -227,7 +227,7 @@ TEST_F(SequencesTest, EqualScoreWritesNothingAndARefusedWriteIsReportedButTheBli
 // Another copy of the program may have stored a better score since this one read its own.
 TEST_F(SequencesTest, GameOverNeverLowersABestScoreStoredMeanwhile)
 {
-    key(game::kVkLeft);
+    key(game::Key::Left);
     advance(1050);
     host.stored["HiScoreA"] = "50";
     s.Score = 7;
@@ -238,9 +238,9 @@ TEST_F(SequencesTest, GameOverNeverLowersABestScoreStoredMeanwhile)
     EXPECT_EQ(host.stored["HiScoreA"], "50");
     EXPECT_EQ(s.HiScoreA, 7) << "this run's best stays in memory";
     EXPECT_TRUE(host.errorBoxes.empty());
-    EXPECT_TRUE(device.TimerBlink.Enabled());
+    EXPECT_TRUE(device.timers().TimerBlink.Enabled());
 
-    key(game::kVkLeft);
+    key(game::Key::Left);
     advance(1050);
     s.Score = 60;
     s.MissCount = 2;
