@@ -12,7 +12,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick
+  emscripten nodejs chromium
 )
+# npm comes with some builds of node and is a package of its own in Debian's.
+command -v npm >/dev/null || PACKAGES+=(npm)
 
 install_missing() {
   local missing=()
@@ -32,6 +35,14 @@ werror() { if [ -n "${CI:-}" ]; then echo ON; else echo OFF; fi; }
 build() {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFIN_WERROR="$(werror)"
   cmake --build build -j"$(nproc)"
+}
+
+# The web page: the core's tests built with emscripten and run under node, then the page end
+# to end in the system's headless Chromium, served from 127.0.0.1 by the tests themselves.
+web_tests() {
+  JOBS="$(nproc)" QUILLFIN_WERROR="$(werror)" tools/build-web.sh --tests
+  node build/web/core_tests.js
+  (cd tests/web && npm ci --no-audit --no-fund && node --test desktop.test.mjs touch.test.mjs)
 }
 
 # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer; the end-to-end
@@ -54,6 +65,7 @@ case "${1:-}" in
     install_missing
     build
     ctest --test-dir build --output-on-failure
+    web_tests
     sanitized_tests
     ;;
   *)
