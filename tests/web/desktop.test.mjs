@@ -30,6 +30,15 @@ const countTimers = () => {
   const rafOriginal = window.requestAnimationFrame;
   window.requestAnimationFrame = (...a) => { ++window.frameCalls; return rafOriginal(...a); };
 };
+// Records every sound the page starts: its length in ms.
+const recordSounds = () => {
+  window.soundStarts = [];
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...a) {
+    window.soundStarts.push(Math.round(this.buffer.duration * 1000));
+    return start.apply(this, a);
+  };
+};
 async function callsDuring(page, ms) {
   const before0 = await page.evaluate(() => [window.timerCalls, window.frameCalls]);
   await page.waitForTimeout(ms);
@@ -81,6 +90,7 @@ async function playGameA(page, catches) {
 test('splash, all segments, TIME, ACL, a whole game A and its best score after a reload', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   await context.addInitScript(countTimers);
+  await context.addInitScript(recordSounds);
   const page = await openPage(context, server.url);
 
   // The splash first, centred, with the device not yet on the page.
@@ -130,6 +140,10 @@ test('splash, all segments, TIME, ACL, a whole game A and its best score after a
   await page.keyboard.down('ArrowLeft');
   assert.deepEqual(await lit(page, 'Im_GameA', 'Im_GameB'), { Im_GameA: true, Im_GameB: false });
   assert.equal(await digits(page), ' 000');
+  // The start tune, heard because PLAY's click unlocked the page's sound.
+  const tune = await page.evaluate(() => window.soundStarts);
+  assert.equal(tune.length, 1);
+  assert.ok(tune[0] > 500, `a start tune of ${tune[0]} ms`);
   await page.keyboard.up('ArrowLeft');
   await until('the fisherman in the middle', async () => (await lit(page, 'Im_Man2')).Im_Man2);
   // One move per press: the keyboard's repeats of a held key do not walk on.

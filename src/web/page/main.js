@@ -65,10 +65,12 @@ async function boot() {
   try {
     if (typeof createQuillfinCore !== 'function')
       throw new Error('quillfin-core.js did not load');
-    [core] = await Promise.all([createQuillfinCore({ webHost }), sounds.load(SOUND_FILES)]);
+    // The sounds load and decode while the core starts and the pictures come in.
+    const soundsLoaded = sounds.load(SOUND_FILES);
+    core = await createQuillfinCore({ webHost });
     elements = catalogue(core);
     const pictures = new Pictures(elements);
-    await pictures.load('pictures');
+    await Promise.all([pictures.load('pictures'), soundsLoaded]);
     view = new DeviceView(document.getElementById('Form1'), core, elements, pictures, {
       afterInput,
       openMenu: (x, y) => dialogs.openMenu(x, y),
