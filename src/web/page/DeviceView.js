@@ -35,8 +35,8 @@ export class DeviceView {
     this.scale = 1;            // CSS pixels per device pixel
     this.left = 0;
     this.top = 0;
-    this.dragX = 0;            // DragX, DragY of the desktop window
-    this.dragY = 0;
+    this.DragX = 0;            // the pressed point on the face, in its own pixels
+    this.DragY = 0;
     this.moved = false;        // dragged since PLAY placed it
     this.gestures = new Map(); // pointerId -> the element that took the press
     this.listen();
@@ -190,15 +190,10 @@ export class DeviceView {
     switch (el.name) {
     case 'Im_Base':
     case 'Im_SchermoTop':
-      if (phase === 'press') {
-        this.dragX = x;
-        this.dragY = y;
-      } else if (phase === 'move' && (e.buttons & 1)) {
-        // Top first, then left, as the window moves: the pressed point stays under the pointer.
-        this.moveTo(this.left, this.top + (y - this.dragY) * this.scale);
-        this.moveTo(this.left + (x - this.dragX) * this.scale, this.top);
-        this.moved = true;
-      }
+      if (phase === 'press')
+        this.Im_BaseMouseDown(x, y);
+      else if (phase === 'move')
+        this.Im_BaseMouseMove(e.buttons, x, y);
       break;
     case 'Puls_Time':
       if (phase === 'press') core._qf_time_down(button);
@@ -220,6 +215,21 @@ export class DeviceView {
     default:
       break;
     }
+  }
+
+  Im_BaseMouseDown(x, y) {
+    this.DragX = x;
+    this.DragY = y;
+  }
+
+  // Only with the left button held. Top first, then left, as the window moves: the pressed
+  // point stays under the pointer.
+  Im_BaseMouseMove(buttons, x, y) {
+    if (!(buttons & 1))
+      return;
+    this.moveTo(this.left, this.top + (y - this.DragY) * this.scale);
+    this.moveTo(this.left + (x - this.DragX) * this.scale, this.top);
+    this.moved = true;
   }
 
   showLook(e) {
