@@ -67,9 +67,9 @@ for (const [label, viewport] of [['portrait', null], ['landscape', { width: 915,
 
     // A finger dragged across the face moves the device with it, and opens no menu.
     const before0 = await page.locator('#Form1').boundingBox();
-    await hold(cdp, await pointOf(page, 'Im_Base', 560, 150), 700, -30, 12);
+    await hold(cdp, await pointOf(page, 'Im_Base', 560, 150), 700, -60, 40);
     const moved = await page.locator('#Form1').boundingBox();
-    assert.ok(Math.abs(moved.x - before0.x + 30) <= 1 && Math.abs(moved.y - before0.y - 12) <= 1,
+    assert.ok(Math.abs(moved.x - before0.x + 60) <= 1 && Math.abs(moved.y - before0.y - 40) <= 1,
       `moved by ${moved.x - before0.x}, ${moved.y - before0.y}`);
     assert.equal(await page.isVisible('#PM_Menu'), false);
 
