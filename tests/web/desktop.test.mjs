@@ -247,3 +247,27 @@ test('a missing sound shows the error box, and the program ends when it is close
   await context.close();
   await hidden.close();
 });
+
+test('a browser that refuses the write shows the store error, and the game goes on', async () => {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+  });
+  const page = await openPage(context, server.url);
+  await page.click('#Puls_Play');
+  const face = await pointOf(page, 'Im_Base', 300, 20);
+  await page.mouse.click(face.x, face.y, { button: 'right' });
+  await page.click('#PM_8Hiscore');
+  assert.equal(await page.isVisible('#ErrorBox'), true);
+  assert.equal(await page.textContent('#ErrorCaption'), 'Quillfin (Horvik) Simulator');
+  assert.equal(await page.textContent('#ErrorText'), "Failed to set data for 'HiScoreA'");
+  // The box holds the keyboard until it is closed; then the device has it again.
+  await page.keyboard.press('ArrowLeft');
+  assert.equal((await lit(page, 'Im_GameA')).Im_GameA, false);
+  await page.keyboard.press('Enter');
+  assert.equal(await page.isVisible('#ErrorBox'), false);
+  await page.keyboard.press('ArrowLeft');
+  assert.equal((await lit(page, 'Im_GameA')).Im_GameA, true);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
