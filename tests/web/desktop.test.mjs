@@ -2,6 +2,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, serve, site, catalogue, openPage, pointOf, read, lit, digits, until } from './session.mjs';
+import { installReader } from './lcdReader.mjs';
 
 const SEGMENTS = catalogue.filter((e) => e.kind === 'Segment').map((e) => e.name);
 // The all-segments screen leaves these dark: P.M., the game marks, the fish of lane 3 that
@@ -163,7 +164,6 @@ test('splash, all segments, TIME, ACL, a whole game A and its best score after a
   // After a reload the best score is read back and shown at the next start of game A.
   await page.reload();
   await page.waitForSelector('#Puls_Play:not([disabled])');
-  const { installReader } = await import('./lcdReader.mjs');
   await installReader(page, catalogue);
   await page.click('#Puls_Play');
   await page.keyboard.press('ArrowLeft');

@@ -89,6 +89,7 @@ async function boot() {
   performance.mark('quillfin-device-ready');
   dialogs.ready();
 
+  const virtualKey = (e) => (e.key === 'ArrowLeft' ? VK_LEFT : e.key === 'ArrowRight' ? VK_RIGHT : 0);
   document.addEventListener('keydown', (e) => {
     if (dialogs.key(e)) {
       e.preventDefault();
@@ -96,7 +97,7 @@ async function boot() {
     }
     if (!dialogs.deviceHasKeys())
       return;
-    const vk = e.key === 'ArrowLeft' ? VK_LEFT : e.key === 'ArrowRight' ? VK_RIGHT : 0;
+    const vk = virtualKey(e);
     if (vk || e.key === 'ArrowUp' || e.key === 'ArrowDown' || e.key === ' ')
       e.preventDefault();
     // One move per press: the keyboard's auto-repeat is not a press.
@@ -105,11 +106,11 @@ async function boot() {
     held.add(vk);
     view.keyDown(vk);
   });
+  // Every other key reaches the device as 0, so that its release still clears the key latch.
   document.addEventListener('keyup', (e) => {
-    if (!held.has(e.key === 'ArrowLeft' ? VK_LEFT : e.key === 'ArrowRight' ? VK_RIGHT : 0))
+    const vk = virtualKey(e);
+    if (!held.delete(vk))
       return;
-    const vk = e.key === 'ArrowLeft' ? VK_LEFT : e.key === 'ArrowRight' ? VK_RIGHT : 0;
-    held.delete(vk);
     view.keyUp(vk);
   });
   // A key held while the page loses the keyboard would never come up.
