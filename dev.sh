@@ -42,7 +42,7 @@ build() {
 web_tests() {
   JOBS="$(nproc)" QUILLFIN_WERROR="$(werror)" tools/build-web.sh --tests
   node build/web/core_tests.js
-  (cd tests/web && npm ci --no-audit --no-fund && node --test desktop.test.mjs touch.test.mjs)
+  (cd tests/web && npm ci --no-audit --no-fund && npm test)
 }
 
 # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer; the end-to-end
