@@ -15,7 +15,10 @@ PACKAGES=(
   openbox weston qt6-wayland
   mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
+  emscripten nodejs chromium
 )
+# npm comes with some builds of node and is a package of its own in Debian's.
+command -v npm >/dev/null || PACKAGES+=(npm)
 
 # Names an installed package provides (virtual names such as libgl-dev's alternatives), one a line.
 provided_names() {
@@ -60,6 +63,14 @@ configure() {
 build() {
   configure
   cmake --build build -j"$(nproc)"
+}
+
+# The web page: the core's tests built with emscripten and run under node, then the page end
+# to end in the system's headless Chromium, served from 127.0.0.1 by the tests themselves.
+web_tests() {
+  JOBS="$(nproc)" QUILLFIN_WERROR="$(werror)" tools/build-web.sh --tests
+  node build/web/core_tests.js
+  (cd tests/web && npm ci --no-audit --no-fund && npm test)
 }
 
 # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer; the end-to-end
@@ -108,6 +119,7 @@ case "${1:-}" in
     install_missing
     build
     ctest --test-dir build --output-on-failure
+    web_tests
     sanitized_tests
     windows_tests
     fuzz_tests
