@@ -114,15 +114,19 @@ public:
 
 class PageHost final : public game::Host {
 public:
-    SoundOpen openSound(int channel, const std::string& path) override
+    // The page numbers the sounds' channels 0 start, 1 fish, 2 catch.
+    SoundOpen openSound(game::Sound sound, const std::string& path) override
     {
-        const double length = js_open_sound(channel, path.c_str());
+        const double length = js_open_sound(channel(sound), path.c_str());
         if (length < 0)
-            return {false, 0, takeString(js_sound_error(channel))};
+            return {false, 0, takeString(js_sound_error(channel(sound)))};
         return {true, static_cast<long long>(length), {}};
     }
-    void playSound(int channel, long long fromMs) override { js_play_sound(channel, static_cast<double>(fromMs)); }
-    void stopSound(int channel) override { js_stop_sound(channel); }
+    void playSound(game::Sound sound, long long fromMs) override
+    {
+        js_play_sound(channel(sound), static_cast<double>(fromMs));
+    }
+    void stopSound(game::Sound sound) override { js_stop_sound(channel(sound)); }
 
     void storeCreate(const std::string& key) override { js_store_create(key.c_str()); }
     int storeReadInteger(const std::string& ident, int def) override
@@ -138,6 +142,18 @@ public:
             return std::nullopt;
         return "Failed to set data for '" + ident + "'";
     }
+    // Another tab of the same site shares the storage: a best score stored there meanwhile
+    // is never lowered.
+    std::optional<std::string> storeRaiseInteger(const std::string& ident, int value) override
+    {
+        char* text = js_store_read(ident.c_str());
+        if (text) {
+            const std::optional<int> stored = parseInteger(takeString(text));
+            if (stored && *stored >= value)
+                return std::nullopt;
+        }
+        return storeWriteInteger(ident, value);
+    }
 
     void beep() override { js_beep(); }
     void showErrorBox(const std::string& caption, const std::string& text) override
@@ -145,6 +161,9 @@ public:
         js_error_box(caption.c_str(), text.c_str());
     }
     void requestQuit() override { js_request_quit(); }
+
+private:
+    static int channel(game::Sound sound) { return static_cast<int>(sound); }
 };
 
 // Everything lives as long as the page.
@@ -165,6 +184,11 @@ game::MouseButton buttonOf(int b)
     return b == 0 ? game::MouseButton::Left : b == 2 ? game::MouseButton::Right : game::MouseButton::Middle;
 }
 
+game::Key deviceKey(int code)
+{
+    return code == 37 ? game::Key::Left : code == 39 ? game::Key::Right : game::Key::Other;
+}
+
 }  // namespace
 
 // --- the page's calls into the device --------------------------------------------------------
@@ -176,7 +200,7 @@ EMSCRIPTEN_KEEPALIVE void qf_start()
     if (page)
         return;
     page = new Page;
-    page->device.lcd.setChangeListener([](const lcd::Rect&) { page->changed = true; });
+    page->device.setChangeListener([](const lcd::Rect&) { page->changed = true; });
     page->device.FormCreate();
 }
 
@@ -189,8 +213,8 @@ EMSCRIPTEN_KEEPALIVE int qf_take_changed()
 }
 
 // Key codes as the device reads them: 37 left, 39 right, anything else 0.
-EMSCRIPTEN_KEEPALIVE void qf_key_down(int key) { page->device.FormKeyDown(key); }
-EMSCRIPTEN_KEEPALIVE void qf_key_up(int key) { page->device.FormKeyUp(key); }
+EMSCRIPTEN_KEEPALIVE void qf_key_down(int key) { page->device.FormKeyDown(deviceKey(key)); }
+EMSCRIPTEN_KEEPALIVE void qf_key_up(int key) { page->device.FormKeyUp(deviceKey(key)); }
 // Buttons as the page numbers them: 0 left, 1 middle, 2 right.
 EMSCRIPTEN_KEEPALIVE void qf_time_down(int button) { page->device.Puls_TimeMouseDown(buttonOf(button)); }
 EMSCRIPTEN_KEEPALIVE void qf_time_up(int button) { page->device.Puls_TimeMouseUp(buttonOf(button)); }
@@ -199,18 +223,18 @@ EMSCRIPTEN_KEEPALIVE void qf_acl_up(int button) { page->device.Puls_ACLMouseUp(b
 EMSCRIPTEN_KEEPALIVE void qf_reset_hiscores() { page->device.PM_8HiscoreClick(); }
 
 // Fires what is due now; returns the number of timer events.
-EMSCRIPTEN_KEEPALIVE int qf_run_due() { return page->device.scheduler.runDue(); }
+EMSCRIPTEN_KEEPALIVE int qf_run_due() { return page->scheduler.runDue(); }
 // The moment of the next due timer event on the page clock, or -1 when every timer is off.
 EMSCRIPTEN_KEEPALIVE double qf_next_due()
 {
-    const std::optional<timing::TimeMs> due = page->device.scheduler.nextDue();
+    const std::optional<timing::TimeMs> due = page->scheduler.nextDue();
     return due ? static_cast<double>(*due) : -1.0;
 }
-EMSCRIPTEN_KEEPALIVE double qf_now() { return static_cast<double>(page->device.scheduler.now()); }
+EMSCRIPTEN_KEEPALIVE double qf_now() { return static_cast<double>(page->scheduler.now()); }
 
 // What to draw: the lit state of element i, and the digit a digit place shows (-1 none).
-EMSCRIPTEN_KEEPALIVE int qf_lit(int i) { return page->device.lcd.lit(static_cast<lcd::Element>(i)) ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE int qf_glyph(int i) { return page->device.lcd.picture(static_cast<lcd::Element>(i)); }
+EMSCRIPTEN_KEEPALIVE int qf_lit(int i) { return page->device.lcd().lit(static_cast<lcd::Element>(i)) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int qf_glyph(int i) { return page->device.lcd().picture(static_cast<lcd::Element>(i)); }
 
 // The catalogue, so that the page needs no copy of it.
 EMSCRIPTEN_KEEPALIVE int qf_element_count() { return lcd::kElementCount; }
