@@ -380,7 +380,8 @@ void DeviceWindow::closeEvent(QCloseEvent* e)
     // The main window: however it is closed (the window manager, the task bar), the program
     // ends with it, whatever other window is up.
     e->accept();
-    host_.requestQuit();
+    // An ordinary end, with status 0: the host's quit request is the failed start's.
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void DeviceWindow::showHint(QHelpEvent* e)
