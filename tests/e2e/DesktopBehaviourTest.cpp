@@ -178,6 +178,7 @@ int titleBarButtons(const QRect& client)
 }
 
 // Native Wayland: Qt's own decoration would give both dialogs minimise, maximise and close.
+// The dialogs' own bars are checked as a user sees them: the buttons, a drag, the close button.
 TEST(TitleBars, TheSplashShowsNoButtonAndTheAboutWindowOnlyClose)
 {
     if (Desktop::kind() != Desktop::Kind::Wayland)
@@ -217,6 +218,13 @@ TEST(TitleBars, TheSplashShowsNoButtonAndTheAboutWindowOnlyClose)
     } while ((!moved || moved->topLeft() != about->topLeft() + by) && !deadline.hasExpired());
     ASSERT_TRUE(moved) << "the about window left the screen";
     EXPECT_EQ(moved->topLeft(), about->topLeft() + by);
+
+    // Its close button, at the bar's right end, hides it.
+    Desktop::click(QPoint(moved->right() - 12, moved->top() - 12));
+    const QDeadlineTimer closing(5000);
+    while (session.aboutArea(0) && !closing.hasExpired())
+        QThread::msleep(50);
+    EXPECT_FALSE(session.aboutArea(0)) << "the close button left the about window on the screen";
     session.process().stop();
 }
 
