@@ -1,6 +1,7 @@
 // Start-up as the program makes it (the program's own host: SDL sound opened from ./SOUND,
 // the best-score store), timed from main() to the first painted frame.
-// Target: process start to first painted frame within 200 ms.
+// Target: process start to first painted frame within 200 ms; the whole start-up within 1.2x the
+// time and peak memory of startup_baseline (a Qt program that shows one picture), run beside it.
 //   cd build/run && startup_bench [device|program]   (offscreen unless QT_QPA_PLATFORM says otherwise)
 // device: the device window alone, shown on the screen; program: the whole start-up of the
 // program (device window off-screen, about window, splash), up to the splash's first frame,
@@ -19,7 +20,10 @@
 #include <functional>
 #include <string>
 #include <cstdio>
+#include <fstream>
 #include <optional>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -57,6 +61,30 @@ private:
     bool done_ = false;
 };
 
+// Processor time of the whole process so far (every thread, user and system), in ms.
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Peak resident memory so far, in KiB, as the kernel counts it.
+long peakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -83,6 +111,7 @@ int main(int argc, char** argv)
     std::optional<Steady::time_point> atPaint;
     std::optional<Steady::time_point> atFrame;
     long long frameEpochNs = 0;
+    double frameCpuMs = 0;
     auto firstFrame = [&](Steady::time_point done) {
         if (atPaint)
             return;
@@ -90,6 +119,7 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, &application, [&] {
             atFrame = Steady::now();
             frameEpochNs = epochNs();
+            frameCpuMs = cpuMs();
             QCoreApplication::quit();
         });
     };
@@ -121,6 +151,7 @@ int main(int argc, char** argv)
     std::printf("window made -> shown        %8.2f ms\n", msBetween(atWindow, atShow));
     std::printf("shown -> first paint done   %8.2f ms\n", msBetween(atShow, *atPaint));
     std::printf("main -> first frame         %8.2f ms\n", msBetween(atMain, *atFrame));
-    std::printf("main_epoch_ns=%lld first_frame_epoch_ns=%lld\n", mainEpochNs, frameEpochNs);
+    std::printf("main_epoch_ns=%lld first_frame_epoch_ns=%lld peak_kib=%ld cpu_ms=%.1f\n", mainEpochNs, frameEpochNs,
+                peakKiB(), frameCpuMs);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "app/AppHost.h"
 
+#include "services/WaveFile.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -32,22 +34,62 @@ int channelOf(game::Sound sound) { return static_cast<int>(sound); }
 
 game::Host::SoundOpen AppHost::openSound(game::Sound sound, const std::string& path)
 {
-    const services::SdlAudio::SoundOpen opened = audio_.openSound(channelOf(sound), path);
-    if (opened.ok)
-        noteSound();
+    const services::WaveFile::Info info = services::WaveFile::inspect(path);
     // The box the user sees names no file; whoever started us from a terminal gets the reason.
-    if (!opened.ok)
-        std::cerr << "quillfin: " << opened.error << std::endl;
-    return SoundOpen{opened.ok, opened.lengthMs, opened.error};
+    if (!info.ok) {
+        std::cerr << "quillfin: " << info.error << std::endl;
+        return SoundOpen{false, 0, info.error};
+    }
+    const int channel = channelOf(sound);
+    if (channel < 0 || channel >= services::SdlAudio::kChannelCount)
+        return SoundOpen{false, 0, "No sound channel " + std::to_string(channel)};
+    soundPaths_[static_cast<std::size_t>(channel)] = path;
+    return SoundOpen{true, info.lengthMs, {}};
+}
+
+bool AppHost::startAudio(std::string* error)
+{
+    if (audioStarted_)
+        return true;
+    audioStarted_ = true;
+    for (int channel = 0; channel < services::SdlAudio::kChannelCount; ++channel) {
+        const std::string& path = soundPaths_[static_cast<std::size_t>(channel)];
+        if (path.empty())
+            continue;
+        const services::SdlAudio::SoundOpen opened = audio_.openSound(channel, path);
+        if (!opened.ok) {
+            std::cerr << "quillfin: " << opened.error << std::endl;
+            if (error)
+                *error = opened.error;
+            return false;
+        }
+    }
+    noteSound();
+    return true;
+}
+
+void AppHost::finishStartup()
+{
+    if (audioStarted_ || startAudio())
+        return;
+    showErrorBox("Error", "Sound folder is not properly installed. Read instructions then reinstall.");
+    requestQuit();
 }
 
 void AppHost::playSound(game::Sound sound, long long fromMs)
 {
+    if (!audioStarted_)
+        startAudio();  // a play that cannot sound is not an error the game hears of
     audio_.playSound(channelOf(sound), fromMs);
     noteSound();
 }
 
-void AppHost::stopSound(game::Sound sound) { audio_.stopSound(channelOf(sound)); }
+void AppHost::stopSound(game::Sound sound)
+{
+    // Nothing can be sounding before the output is started.
+    if (audioStarted_)
+        audio_.stopSound(channelOf(sound));
+}
 
 void AppHost::storeCreate(const std::string& key) { store_.Create(key); }
 
@@ -74,7 +116,7 @@ void AppHost::showErrorBox(const std::string& caption, const std::string& text)
 
 void AppHost::requestQuit()
 {
-    // The device asks for the end only when it cannot start (its sounds did not open): the exit
+    // Asked for only when the program cannot start (its sounds did not open or load): the exit
     // status tells whoever started us so. Queued: the caller finishes, and the loop ends when it
     // reaches the request.
     QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(kFailedStartStatus); }, Qt::QueuedConnection);

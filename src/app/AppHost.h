@@ -9,7 +9,11 @@
 #include "services/SdlAudio.h"
 
 #include <QElapsedTimer>
+
 #include <QTimer>
+
+#include <array>
+#include <string>
 
 namespace quillfin::app {
 
@@ -32,6 +36,21 @@ public:
     void showErrorBox(const std::string& caption, const std::string& text) override;
     void requestQuit() override;
 
+    // The start-up check (openSound) reads and checks the files' headers only; this loads the
+    // sounds into the audio output, which brings in the sound library. Called once the first
+    // window is on the screen, or by the first play if that comes sooner. False, with the
+    // reason, when a sound cannot be loaded after all.
+    bool startAudio(std::string* error = nullptr);
+    bool audioStarted() const { return audioStarted_; }
+    // startAudio at the end of start-up: a sound that cannot be loaded ends the program with
+    // the same error box, and the same status, as a sound file that fails the start-up check.
+    void finishStartup();
+
+    // Muted, no audio device is opened; the sound files are still loaded and checked.
+    void setMuted(bool muted) { audio_.setMuted(muted); }
+    bool muted() const { return audio_.muted(); }
+    const services::SdlAudio& audio() const { return audio_; }
+
     // How long the sound output may stay silent before its device is closed until the next play.
     static constexpr int kIdleMs = 5000;
     // The program's exit status after a start that failed.
@@ -46,6 +65,8 @@ private:
 #else
     services::IniFileStore store_{services::IniFileStore::userFile()};
 #endif
+    std::array<std::string, services::SdlAudio::kChannelCount> soundPaths_;
+    bool audioStarted_ = false;
     // An open audio device wakes its thread for every block even in silence; in clock mode
     // the program should sleep, so the device is closed after a while without sound.
     QTimer idleCheck_;

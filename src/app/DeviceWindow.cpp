@@ -1,12 +1,12 @@
 #include "app/DeviceWindow.h"
 
+#include "app/ProgramIcon.h"
 #include "app/ToQRect.h"
 #include "app/WindowSystem.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -154,9 +154,9 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
     setFocusPolicy(Qt::StrongFocus);
     // The right button is ours: the menu opens at its release, not on the platform's cue.
     setContextMenuPolicy(Qt::PreventContextMenu);
-    const QString icon = QStringLiteral(":/assets/icon-256.png");
-    if (QFile::exists(icon))
-        setWindowIcon(QIcon(icon));
+    // The program sets it for every window; a window made alone (a test, a benchmark) has its own.
+    if (QApplication::windowIcon().isNull())
+        setWindowIcon(ProgramIcon::icon());
 
     device_.setChangeListener([this](const lcd::Rect& r) { update(toQRect(r)); });
     device_.FormCreate();
@@ -357,10 +357,27 @@ bool DeviceWindow::dispatchShortcut(const QKeyEvent* e)
     return true;
 }
 
+// Keys of the window itself rather than of the device: the menu from the keyboard, and mute.
+bool DeviceWindow::dispatchWindowKey(const QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (e->key() == Qt::Key_Menu || (e->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        if (menu_)
+            menu_->popup(mapToGlobal(rect().center()));
+        return true;
+    }
+    if (e->key() == Qt::Key_M && mods == Qt::ControlModifier) {
+        if (!e->isAutoRepeat() && muteToggle_)
+            muteToggle_();
+        return true;
+    }
+    return false;
+}
+
 void DeviceWindow::keyPressEvent(QKeyEvent* e)
 {
     e->accept();
-    if (dispatchShortcut(e))
+    if (dispatchShortcut(e) || dispatchWindowKey(e))
         return;
     // Auto-repeated presses reach the device too: the held arrow keeps its key down.
     device_.FormKeyDown(deviceKey(e->key()));
@@ -378,10 +395,18 @@ void DeviceWindow::keyReleaseEvent(QKeyEvent* e)
 void DeviceWindow::closeEvent(QCloseEvent* e)
 {
     // The main window: however it is closed (the window manager, the task bar), the program
-    // ends with it, whatever other window is up.
+    // ends with it, whatever other window is up, as a normal end (status 0). Queued: the close
+    // finishes, and the loop ends when it reaches the request.
     e->accept();
-    // An ordinary end, with status 0: the host's quit request is the failed start's.
     QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void DeviceWindow::controllerKey(game::Key key, bool pressed)
+{
+    if (pressed)
+        device_.FormKeyDown(key);
+    else
+        device_.FormKeyUp(key);
 }
 
 void DeviceWindow::showHint(QHelpEvent* e)

@@ -53,6 +53,13 @@ public:
     // Called once, at the window's first activation.
     void setFirstActivationHandler(std::function<void()> handler) { firstActivation_ = std::move(handler); }
 
+    // Called for Ctrl+M: sound off or on.
+    void setMuteToggleHandler(std::function<void()> handler) { muteToggle_ = std::move(handler); }
+
+    // A left or right press or release from another input (a game controller), taken exactly
+    // as the keyboard's arrow keys.
+    void controllerKey(game::Key key, bool pressed);
+
     // The topmost shown element at a window point (the face when nothing else is there).
     std::optional<lcd::Element> elementAt(QPoint windowPos) const;
 
@@ -79,6 +86,7 @@ private:
     enum class Phase { Press, Move, Release };
 
     bool dispatchShortcut(const QKeyEvent* event);
+    bool dispatchWindowKey(const QKeyEvent* event);
     void deliverMouse(lcd::Element target, Phase phase, const QMouseEvent* event);
     QPoint windowPoint(const QMouseEvent* event) const;
     QPoint dragPoint(const QMouseEvent* event) const;
@@ -91,6 +99,7 @@ private:
     game::Host& host_;
     QMenu* menu_ = nullptr;
     std::function<void()> firstActivation_;
+    std::function<void()> muteToggle_;
     // The element that took the press; it keeps the mouse until every button is up.
     std::optional<lcd::Element> capture_;
     Qt::CursorShape cursorShape_ = Qt::ArrowCursor;

@@ -29,21 +29,37 @@ QImage ElementPictures::whiteToTransparent(const QImage& source)
 
 void ElementPictures::load(const QString& prefix)
 {
-    missing_.clear();
+    prefix_ = prefix;
+    images_.fill(QImage());
+    read_.fill(false);
+}
+
+const QImage& ElementPictures::picture(lcd::Element e) const
+{
+    const auto i = static_cast<std::size_t>(lcd::index(e));
+    if (read_[i])
+        return images_[i];
+    read_[i] = true;
+    const lcd::ElementInfo& info = lcd::kCatalogue[i];
+    if (!hasPicture(info.kind))
+        return images_[i];
+    const QString name = QString::fromLatin1(info.name.data(), static_cast<qsizetype>(info.name.size()));
+    QImage source(prefix_ + name + QStringLiteral(".png"));
+    if (source.isNull())
+        return images_[i];
+    source.setDevicePixelRatio(1.0);
+    images_[i] = isTwoColour(info.kind) ? whiteToTransparent(source) : source.convertToFormat(QImage::Format_RGB32);
+    return images_[i];
+}
+
+QStringList ElementPictures::missing() const
+{
+    QStringList names;
     for (const lcd::ElementInfo& e : lcd::kCatalogue) {
-        QImage& slot = images_[static_cast<std::size_t>(lcd::index(e.id))];
-        slot = QImage();
-        if (!hasPicture(e.kind))
-            continue;
-        const QString name = QString::fromLatin1(e.name.data(), static_cast<qsizetype>(e.name.size()));
-        QImage source(prefix + name + QStringLiteral(".png"));
-        if (source.isNull()) {
-            missing_ << name;
-            continue;
-        }
-        source.setDevicePixelRatio(1.0);
-        slot = isTwoColour(e.kind) ? whiteToTransparent(source) : source.convertToFormat(QImage::Format_RGB32);
+        if (hasPicture(e.kind) && picture(e.id).isNull())
+            names << QString::fromLatin1(e.name.data(), static_cast<qsizetype>(e.name.size()));
     }
+    return names;
 }
 
 }  // namespace quillfin::app

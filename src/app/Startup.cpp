@@ -1,13 +1,12 @@
 #include "app/Startup.h"
 
 #include "app/DeviceWindow.h"
+#include "app/ProgramIcon.h"
 #include "app/WindowSystem.h"
 #include "dialogs/Fonts.h"
 #include "services/HiScoreStore.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QIcon>
 
 #include <cstdio>
 
@@ -40,12 +39,7 @@ void Startup::setUpApplication()
     QApplication::setOrganizationName(QStringLiteral("Brenlow"));
     QApplication::setApplicationName(QStringLiteral("Quillfin"));
     dialogs::installFontSubstitutions();
-    if (QFile::exists(QStringLiteral(":/assets/icon-256.png"))) {
-        QIcon icon(QStringLiteral(":/assets/icon-256.png"));
-        if (QFile::exists(QStringLiteral(":/assets/icon-32.png")))
-            icon.addFile(QStringLiteral(":/assets/icon-32.png"));
-        QApplication::setWindowIcon(icon);
-    }
+    QApplication::setWindowIcon(ProgramIcon::icon());
 }
 
 Startup::Startup(DeviceWindow& form1)

@@ -1,14 +1,37 @@
 #include "app/AppHost.h"
+#include "app/CommandLine.h"
 #include "app/DeviceWindow.h"
+#include "app/FirstFrameWatcher.h"
 #include "app/Startup.h"
 #include "app/WindowSystem.h"
+#include "services/Gamepad.h"
+#include "services/Settings.h"
 #include "timing/RealTime.h"
 
 #include <QApplication>
 
+#include <iostream>
+
 int main(int argc, char* argv[])
 {
     using namespace quillfin;
+
+    // Before the window system: --help and --version answer on a machine without a display.
+    const app::CommandLine options = app::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+    switch (options.action()) {
+    case app::CommandLine::Action::Help:
+        std::cout << app::CommandLine::helpText("quillfin");
+        return 0;
+    case app::CommandLine::Action::Version:
+        std::cout << app::CommandLine::versionText();
+        return 0;
+    case app::CommandLine::Action::Error:
+        // Under its own name: the launcher starts it as ./quillfin from the program's folder.
+        std::cerr << "quillfin: " << options.error() << "\nTry 'quillfin --help' for more information.\n";
+        return 2;
+    case app::CommandLine::Action::Run:
+        break;
+    }
 
     if (!app::Startup::prepare())
         return 1;
@@ -18,9 +41,35 @@ int main(int argc, char* argv[])
     // Everything the device hears of the outside world, alive as long as the window.
     timing::RealTime time;
     app::AppHost host;
+    services::Settings settings;
+    if (options.mute() && !settings.muted()) {
+        if (const auto error = settings.setMuted(true))
+            std::cerr << "quillfin: cannot remember --mute: " << *error << std::endl;
+    }
+    // Muted before the device opens its sounds: they are checked, the audio device left closed.
+    host.setMuted(options.mute() || settings.muted());
 
     app::DeviceWindow form1(time.scheduler, time.timeOfDay, time.random, host);
     app::Startup startup(form1);
+    form1.setMuteToggleHandler([&host, &settings] {
+        host.setMuted(!host.muted());
+        if (const auto error = settings.setMuted(host.muted()))
+            std::cerr << "quillfin: cannot remember the sound setting: " << *error << std::endl;
+    });
+
+    // A game controller's left and right are the arrow keys.
+    services::Gamepad gamepad([&form1](services::Gamepad::Direction d, bool pressed) {
+        form1.controllerKey(d == services::Gamepad::Direction::Left ? game::Key::Left : game::Key::Right, pressed);
+    });
+    // The sounds were checked by their headers; they are loaded, and controllers looked for,
+    // once the splash is on the screen, so that the first frame waits for neither.
+    new app::FirstFrameWatcher(&startup.splash(), [&host, &gamepad] {
+        host.finishStartup();
+        std::string error;
+        if (!gamepad.start(&error))
+            std::cerr << "quillfin: " << error << std::endl;
+    });
+
     // Shown off the screen where the program alone places windows; elsewhere a window
     // manager or a compositor would pull it onto the screen, so PLAY is what shows it.
     if (app::WindowSystem::programPlacesWindows())

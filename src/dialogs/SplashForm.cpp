@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
@@ -175,6 +176,23 @@ void SplashForm::closeEvent(QCloseEvent* event)
         event->ignore();
     else
         event->accept();
+}
+
+void SplashForm::keyPressEvent(QKeyEvent* event)
+{
+    // PLAY takes no focus (no focus frame on it), so the window answers for it: a keyboard
+    // user gets past the splash with the keys that press a default button.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            Puls_PlayClick();
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void SplashForm::Puls_PlayClick()

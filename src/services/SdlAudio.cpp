@@ -78,7 +78,7 @@ SdlAudio::SoundOpen SdlAudio::openSound(int channel, const std::string& path)
     if (!validChannel(channel))
         return failure("No sound channel " + std::to_string(channel));
     std::string error;
-    if (!openDevice(error))
+    if (!muted_ && !openDevice(error))
         return failure(error);
 
     WaveLoader::Loaded loaded = WaveLoader::fromFile(path, kRate);
@@ -88,15 +88,17 @@ SdlAudio::SoundOpen SdlAudio::openSound(int channel, const std::string& path)
     SoundOpen r;
     r.ok = true;
     r.lengthMs = static_cast<long long>((loaded.samples.size() * 1000 + kRate / 2) / kRate);
-    SDL_LockAudioDevice(device_);
+    if (device_ != 0)
+        SDL_LockAudioDevice(device_);
     mixer_.load(channel, std::move(loaded.samples));
-    SDL_UnlockAudioDevice(device_);
+    if (device_ != 0)
+        SDL_UnlockAudioDevice(device_);
     return r;
 }
 
 void SdlAudio::playSound(int channel, long long fromMs)
 {
-    if (!validChannel(channel))
+    if (!validChannel(channel) || muted_)
         return;
     if (device_ == 0 && suspended_) {
         std::string error;
@@ -107,6 +109,23 @@ void SdlAudio::playSound(int channel, long long fromMs)
         return;
     const long long frame = std::max(0LL, fromMs) * kRate / 1000;
     mixer_.play(channel, static_cast<std::size_t>(frame));
+}
+
+void SdlAudio::setMuted(bool muted)
+{
+    if (muted == muted_)
+        return;
+    muted_ = muted;
+    if (!muted) {
+        // Opened again by the next play, as after an idle spell.
+        suspended_ = true;
+        return;
+    }
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);  // returns once the callback has run for the last time
+        device_ = 0;
+    }
+    mixer_.reset();
 }
 
 void SdlAudio::stopSound(int channel)

@@ -46,6 +46,12 @@ public:
     bool suspendIfIdle();
     bool suspended() const { return suspended_; }
 
+    // Muted, the audio device stays closed (it is closed at once if open): sounds are still
+    // loaded and checked, plays and stops do nothing. Unmuted, the next play opens the device.
+    void setMuted(bool muted);
+    bool muted() const { return muted_; }
+    bool deviceOpen() const { return device_ != 0; }
+
     // How plays reach the device: the number the callback has taken up on the channel, and the
     // moment (steady clock) the callback that took up the latest one began.
     std::uint64_t playsTakenUp(int channel) const;
@@ -58,6 +64,7 @@ private:
     bool subsystem_ = false;
     std::uint32_t device_ = 0;
     bool suspended_ = false;
+    bool muted_ = false;
     Mixer mixer_;
 };
 

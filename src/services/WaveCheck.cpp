@@ -138,6 +138,9 @@ WaveCheck::Result WaveCheck::check(const unsigned char* bytes, std::size_t size)
         const std::uint64_t frameBytes = uchannels * bits / 8;
         if (blockAlign != frameBytes)
             return refuse("a block size that does not match its channels and sample size");
+        // SDL takes a sound cut part-way through a frame as a damaged file.
+        if (dataBytes % frameBytes != 0)
+            return refuse("the sound data ends part-way through a sample");
         r.frames = dataBytes / frameBytes;
     }
     if (r.frames == 0)

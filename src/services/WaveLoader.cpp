@@ -1,14 +1,10 @@
 #include "services/WaveLoader.h"
 
 #include "services/WaveCheck.h"
+#include "services/WaveFile.h"
 
 #include <SDL.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <utility>
@@ -30,23 +26,6 @@ std::string sdlError()
     return e && *e ? e : "unknown error";
 }
 
-// Closes the descriptor on every way out.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Converted bytes SDL may need on its way to the device format, with room for its work buffer.
 constexpr std::uint64_t kMaxWorkBytes = 64ull << 20;
 
@@ -54,41 +33,10 @@ constexpr std::uint64_t kMaxWorkBytes = 64ull << 20;
 
 WaveLoader::Loaded WaveLoader::fromFile(const std::string& path, int deviceRate)
 {
-    const std::string named = "Cannot open sound file '" + path + "': ";
-    // A FIFO, socket or device would block the open or the read, or never end: only a regular
-    // file is a sound file. Looked at before the open, and again on what was opened, in case
-    // the path changed in between.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return failure(named + std::strerror(errno));
-    if (!S_ISREG(info.st_mode))
-        return failure(named + "not a regular file");
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return failure(named + std::strerror(errno));
-    if (::fstat(fd.get(), &info) != 0)
-        return failure(named + std::strerror(errno));
-    if (!S_ISREG(info.st_mode))
-        return failure(named + "not a regular file");
-    const auto size = static_cast<std::uint64_t>(info.st_size);
-    if (size > WaveCheck::kMaxFileBytes)
-        return failure("Cannot play sound file '" + path + "': the file is " + std::to_string(size)
-                       + " bytes, more than a sound file may hold");
-
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return failure("Cannot read sound file '" + path + "': " + std::strerror(errno));
-        if (n == 0)
-            break;  // cut while we read: what is there is checked like any short file
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return fromBytes(bytes, deviceRate, path);
+    WaveFile::Bytes file = WaveFile::read(path);
+    if (!file.ok)
+        return failure(std::move(file.error));
+    return fromBytes(file.bytes, deviceRate, path);
 }
 
 WaveLoader::Loaded WaveLoader::fromBytes(const std::vector<unsigned char>& bytes, int deviceRate, const std::string& name)

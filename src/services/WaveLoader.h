@@ -8,8 +8,8 @@
 
 namespace quillfin::services {
 
-// Nothing here waits: the file is opened without blocking and read only when it is a regular
-// file no larger than WaveCheck allows, and SDL decodes and converts only what WaveCheck passed.
+// Nothing here waits: the file is read by WaveFile (without blocking, regular files within
+// WaveCheck's size bound only), and SDL decodes and converts only what WaveCheck passed.
 class WaveLoader {
 public:
     struct Loaded {

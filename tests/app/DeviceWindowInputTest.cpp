@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMoveEvent>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <optional>
@@ -254,6 +255,54 @@ TEST_F(DeviceWindowInput, MenuShortcutsComeBeforeTheDevice)
 
     QTest::keyPress(window.get(), Qt::Key_Right);
     EXPECT_EQ(window->device().state().Mode, 2) << "other keys still reach the device";
+}
+
+// The menu without a mouse: it opens at the middle of the device, wherever the pointer is.
+TEST_F(DeviceWindowInput, MenuKeyAndShiftF10OpenTheMenuAtTheCentre)
+{
+    showAt({100, 100});
+    QMenu menu;
+    menu.addAction("About");
+    window->setPopupMenu(&menu);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool opens;
+    } cases[] = {
+        {Qt::Key_Menu, Qt::NoModifier, true},
+        {Qt::Key_F10, Qt::ShiftModifier, true},
+        {Qt::Key_F10, Qt::NoModifier, false},
+        {Qt::Key_F10, Qt::ControlModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.mods | c.key).toString().toStdString());
+        QTest::keyPress(window.get(), c.key, c.mods);
+        EXPECT_EQ(menu.isVisible(), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(menu.pos(), QPoint(100 + 305, 100 + 159));
+        }
+        QTest::keyRelease(window.get(), c.key, c.mods);
+        menu.close();
+        EXPECT_EQ(window->device().state().Mode, 3);
+    }
+}
+
+TEST_F(DeviceWindowInput, CtrlMTogglesTheSoundOncePerPress)
+{
+    int toggles = 0;
+    window->setMuteToggleHandler([&] { ++toggles; });
+    QTest::keyPress(window.get(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(toggles, 1);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier, QString(), true);
+    QApplication::sendEvent(window.get(), &repeat);
+    EXPECT_EQ(toggles, 1) << "a held Ctrl+M toggles once";
+    QTest::keyRelease(window.get(), Qt::Key_M, Qt::ControlModifier);
+    QTest::keyPress(window.get(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(toggles, 2);
+    QTest::keyPress(window.get(), Qt::Key_M);
+    QTest::keyPress(window.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(toggles, 2) << "only Ctrl+M";
+    EXPECT_EQ(window->device().state().Mode, 3);
 }
 
 struct LookCase {

@@ -197,8 +197,13 @@ TEST(OtherPictures, HaveTheirSizes)
         const char* name;
         QSize size;
     } cases[] = {
-        {"icon-256", {256, 256}},
+        {"icon-16", {16, 16}},
+        {"icon-24", {24, 24}},
         {"icon-32", {32, 32}},
+        {"icon-48", {48, 48}},
+        {"icon-64", {64, 64}},
+        {"icon-128", {128, 128}},
+        {"icon-256", {256, 256}},
         {"Im_Piccina", {200, 119}},
         {"Im_Foto", {252, 84}},
     };

@@ -143,8 +143,9 @@ TEST_F(SplashFixture, PlayIsTheOnlyWayToCloseTheSplash)
 {
     ASSERT_TRUE(activate(splash));
     QTest::keyClick(&splash, Qt::Key_Escape);
-    QTest::keyClick(&splash, Qt::Key_Return);
-    QTest::keyClick(&splash, Qt::Key_Space);
+    QTest::keyClick(&splash, Qt::Key_Tab);
+    QTest::keyClick(&splash, Qt::Key_P);
+    QTest::keyClick(&splash, Qt::Key_F4, Qt::AltModifier);
     EXPECT_TRUE(splash.isVisible());
 
     // The window manager's close request (Alt+F4 and the like) arrives as a spontaneous
@@ -157,6 +158,25 @@ TEST_F(SplashFixture, PlayIsTheOnlyWayToCloseTheSplash)
     EXPECT_FALSE(request.isAccepted());
     EXPECT_TRUE(splash.isVisible());
     EXPECT_FALSE(splash.isRetired());
+}
+
+// A keyboard user gets past the splash with the keys of a default button.
+TEST_F(SplashFixture, ReturnEnterAndSpacePressPlay)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        QWidget target;
+        target.setFixedSize(611, 319);
+        target.move(-650, -400);
+        AboutForm aboutForm;
+        SplashForm form(&target, &aboutForm, [] {}, &opener);
+        ASSERT_TRUE(activate(form));
+        QTest::keyClick(&form, key);
+        EXPECT_TRUE(form.isRetired());
+        EXPECT_FALSE(form.isVisible());
+        const QRect screen = target.screen()->geometry();
+        EXPECT_EQ(target.pos(), screen.topLeft() + centredOrigin(screen.size(), {611, 319}));
+    }
 }
 
 TEST_F(SplashFixture, PlayTakesNoKeyboardFocus)

@@ -29,6 +29,8 @@ public:
     QuillfinProcess(const QuillfinProcess&) = delete;
     QuillfinProcess& operator=(const QuillfinProcess&) = delete;
 
+    // Command-line arguments of the next start; none unless set.
+    void setArguments(const QStringList& arguments) { process_.setArguments(arguments); }
     void start();
     qint64 pid() const;
     bool running() const;

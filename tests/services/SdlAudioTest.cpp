@@ -176,4 +176,42 @@ TEST_F(SdlAudioTest, NoAudioDeviceIsAFailureToOpen)
     audio.stopSound(0);
 }
 
+// Muted, a machine without any audio device still loads and checks every sound.
+TEST_F(SdlAudioTest, MutedChecksTheFilesButNeverOpensTheDevice)
+{
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SdlAudio audio;
+    audio.setMuted(true);
+    const auto fine = audio.openSound(0, file("fine.wav", wav16(std::vector<std::int16_t>(frames(100), 1000))));
+    EXPECT_TRUE(fine.ok) << fine.error;
+    EXPECT_EQ(fine.lengthMs, 100);
+    const auto missing = audio.openSound(1, dir.filePath("missing.wav").toStdString());
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.error.find("missing.wav"), std::string::npos) << missing.error;
+    EXPECT_FALSE(audio.openSound(2, file("text.wav", "not a wave file")).ok);
+    audio.playSound(0, 0);
+    audio.stopSound(0);
+    EXPECT_FALSE(audio.deviceOpen());
+    // Unmuted, the next play tries the device; there is none, and nothing fails loudly.
+    audio.setMuted(false);
+    audio.playSound(0, 0);
+    EXPECT_FALSE(audio.deviceOpen());
+}
+
+TEST_F(SdlAudioTest, MuteClosesTheDeviceAndTheNextPlayAfterUnmuteOpensIt)
+{
+    useDiskDriver();
+    SdlAudio audio;
+    ASSERT_TRUE(audio.openSound(1, file("blip.wav", wav16(std::vector<std::int16_t>(frames(50), 1000)))).ok);
+    ASSERT_TRUE(audio.deviceOpen());
+    audio.setMuted(true);
+    EXPECT_FALSE(audio.deviceOpen());
+    audio.playSound(1, 0);
+    EXPECT_FALSE(audio.deviceOpen()) << "a muted play opens nothing";
+    audio.setMuted(false);
+    EXPECT_FALSE(audio.deviceOpen()) << "unmuting alone opens nothing";
+    audio.playSound(1, 0);
+    EXPECT_TRUE(audio.deviceOpen());
+}
+
 }  // namespace

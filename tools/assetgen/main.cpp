@@ -157,8 +157,9 @@ int main(int argc, char** argv)
         pictures.insert(nameOf(e), picture);
     }
 
-    output.colour(QStringLiteral("icon-256"), renderPicture(source + "/icon.svg", QSize(256, 256)));
-    output.colour(QStringLiteral("icon-32"), renderPicture(source + "/icon.svg", QSize(32, 32)));
+    // Every size a desktop asks for, each drawn at that size rather than scaled from another.
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        output.colour(QStringLiteral("icon-%1").arg(size), renderPicture(source + "/icon.svg", QSize(size, size)));
     output.colour(QStringLiteral("Im_Piccina"), renderPicture(source + "/box.svg", QSize(200, 119)));
     output.colour(QStringLiteral("Im_Foto"), renderPicture(source + "/banner.svg", QSize(252, 84)));
     output.writeQrc();

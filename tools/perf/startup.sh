@@ -1,34 +1,62 @@
 #!/usr/bin/env bash
 # Start-up to first frame: the start-up benchmark (the window as the program builds it, timed
-# from launch to its first painted frame, offscreen and on the X display), and the real
-# program from launch until its window is mapped.
+# from launch to its first painted frame, offscreen and on the X display), the whole start-up
+# beside a minimal Qt Widgets program that shows one 611 x 319 picture (startup_baseline), and
+# the real program from launch until its window is mapped.
 #   xvfb-run -a -s "-screen 0 1024x768x24" tools/perf/startup.sh [runs=10]
-# Target: 200 ms.
+# Targets: 200 ms; the whole start-up within 1.2x the baseline's time and peak memory.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 
 RUNS=${1:-10}
 BENCH="${STARTUP_BENCH:-$PERF_ROOT/build/bench/startup_bench}"
+BASELINE="${STARTUP_BASELINE:-$PERF_ROOT/build/bench/startup_baseline}"
 
 median() { sort -n | awk '{v[NR] = $1} END {m = v[int((NR + 1) / 2)]; printf "median %.1f ms, min %.1f, max %.1f (%d runs)", m, v[1], v[NR], NR}'; }
+median_value() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+# $1: platform, $2...: the program and its arguments. Prints "ms-to-first-frame peak-KiB
+# processor-ms-to-first-frame".
+one_run() {
+    local platform=$1 config t0 out frame peak cpu
+    shift
+    config=$(mktemp -d)
+    t0=$(now_ns)
+    out=$(cd "$RUN_DIR" && QT_QPA_PLATFORM=$platform XDG_CONFIG_HOME="$config" SDL_AUDIODRIVER=dummy "$@" 2>/dev/null)
+    rm -rf "$config"
+    frame=$(sed -n 's/.*first_frame_epoch_ns=\([0-9]*\).*/\1/p' <<<"$out")
+    peak=$(sed -n 's/.*peak_kib=\([0-9]*\).*/\1/p' <<<"$out")
+    cpu=$(sed -n 's/.*cpu_ms=\([0-9.]*\).*/\1/p' <<<"$out")
+    awk -v a="$t0" -v b="$frame" -v p="$peak" -v c="$cpu" 'BEGIN { printf "%.2f %s %s\n", (b - a) / 1e6, p, c }'
+}
 
 bench_runs() {
-    local platform=$1 mode=$2 i t0 out frame config
-    for ((i = 0; i < RUNS; ++i)); do
-        config=$(mktemp -d)
-        t0=$(now_ns)
-        out=$(cd "$RUN_DIR" && QT_QPA_PLATFORM=$platform XDG_CONFIG_HOME="$config" SDL_AUDIODRIVER=dummy \
-              "$BENCH" "$mode" 2>/dev/null)
-        frame=$(sed -n 's/.*first_frame_epoch_ns=\([0-9]*\).*/\1/p' <<<"$out")
-        awk -v a="$t0" -v b="$frame" 'BEGIN { printf "%.2f\n", (b - a) / 1e6 }'
-    done
+    local platform=$1 mode=$2 i
+    for ((i = 0; i < RUNS; ++i)); do one_run "$platform" "$BENCH" "$mode" | cut -d' ' -f1; done
 }
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "(launch = just before the fork; includes the shell's fork and exec, about 1-3 ms)"
 echo "startup_bench, device window alone, launch to first painted frame, offscreen: $(bench_runs offscreen device | median)"
 echo "startup_bench, device window alone, launch to first painted frame, xcb:       $(bench_runs xcb device | median)"
-echo "startup_bench, whole start-up, launch to the splash's first frame, xcb:        $(bench_runs xcb program | median)"
+
+# The whole start-up and the baseline in turn, so that both meet the same machine.
+ours=$(mktemp) base=$(mktemp)
+for ((i = 0; i < RUNS; ++i)); do
+    one_run xcb "$BENCH" program >>"$ours"
+    one_run xcb "$BASELINE" >>"$base"
+done
+ours_ms=$(cut -d' ' -f1 "$ours" | median_value) base_ms=$(cut -d' ' -f1 "$base" | median_value)
+ours_kib=$(cut -d' ' -f2 "$ours" | median_value) base_kib=$(cut -d' ' -f2 "$base" | median_value)
+ours_cpu=$(cut -d' ' -f3 "$ours" | median_value) base_cpu=$(cut -d' ' -f3 "$base" | median_value)
+echo "whole start-up, launch to the splash's first frame, xcb: $(cut -d' ' -f1 "$ours" | median)"
+echo "baseline (one 611 x 319 picture), launch to first frame, xcb: $(cut -d' ' -f1 "$base" | median)"
+awk -v a="$ours_ms" -v b="$base_ms" -v c="$ours_kib" -v d="$base_kib" -v e="$ours_cpu" -v f="$base_cpu" 'BEGIN {
+    printf "ratios ours/baseline (medians): time %.2fx (%.1f / %.1f ms), peak memory %.2fx (%.1f / %.1f MiB)\n",
+           a / b, a, b, c / d, c / 1024, d / 1024
+    # On a busy machine the wall-clock figures scatter; processor time scatters less.
+    printf "processor time to the first frame, all threads: %.2fx (%.1f / %.1f ms)\n", e / f, e, f }'
+rm -f "$ours" "$base"
 
 # $1: the title to wait for (a regular expression).
 real_runs() {

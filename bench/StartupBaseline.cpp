@@ -1,0 +1,94 @@
+// The floor for the start-up benchmark: the least a Qt Widgets program does to show a picture
+// of the device's size. Shows one 611 x 319 picture, quits once its first frame is out, and
+// prints what startup_bench prints, so that a script can set the two side by side.
+//   cd build/run && startup_baseline
+#include <QApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include <sys/resource.h>
+#include <string>
+
+namespace {
+
+long long epochNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Processor time of the whole process so far (every thread, user and system), in ms.
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Peak resident memory so far, in KiB, as the kernel counts it.
+long peakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return -1;
+}
+
+class FirstPaint final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::Paint || done_)
+            return false;
+        done_ = true;
+        watched->removeEventFilter(this);
+        QCoreApplication::sendEvent(watched, e);
+        // The first paint is flushed before the loop turns again.
+        QTimer::singleShot(0, [] {
+            frameEpochNs = epochNs();
+            frameCpuMs = cpuMs();
+            QCoreApplication::quit();
+        });
+        return true;
+    }
+    static inline long long frameEpochNs = 0;
+    static inline double frameCpuMs = 0;
+
+private:
+    bool done_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const long long mainEpochNs = epochNs();
+    QApplication application(argc, argv);
+    QLabel picture;
+    picture.setPixmap(QPixmap(QStringLiteral(":/assets/Im_Base.png")));
+    picture.setFixedSize(611, 319);
+    FirstPaint probe;
+    picture.installEventFilter(&probe);
+    picture.show();
+    QTimer::singleShot(5000, &application, &QCoreApplication::quit);
+    QApplication::exec();
+    if (FirstPaint::frameEpochNs == 0) {
+        std::printf("no frame painted within 5 s\n");
+        return 1;
+    }
+    std::printf("main_epoch_ns=%lld first_frame_epoch_ns=%lld peak_kib=%ld cpu_ms=%.1f\n", mainEpochNs,
+                FirstPaint::frameEpochNs, peakKiB(), FirstPaint::frameCpuMs);
+    return 0;
+}

@@ -1,0 +1,58 @@
+// The program's preferences beside the best scores, in the same per-user file.
+#include "services/IniFileStore.h"
+#include "services/Settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace quillfin::services {
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string ini = dir.filePath("Brenlow/Quillfin.ini").toStdString();
+};
+
+TEST_F(SettingsTest, MuteIsOffUntilSetAndIsReadBackByTheNextRun)
+{
+    EXPECT_FALSE(Settings(ini).muted());
+    {
+        Settings first(ini);
+        ASSERT_FALSE(first.setMuted(true).has_value());
+    }
+    EXPECT_TRUE(Settings(ini).muted()) << "a new run reads what the last one stored";
+    ASSERT_FALSE(Settings(ini).setMuted(false).has_value());
+    EXPECT_FALSE(Settings(ini).muted());
+}
+
+TEST_F(SettingsTest, MuteIsAValueOfItsOwnNextToTheBestScores)
+{
+    IniFileStore store(ini);
+    store.Create("Software\\Brenlow\\Quillfin");
+    ASSERT_FALSE(store.WriteInteger({}, "HiScoreA", 42).has_value());
+    ASSERT_FALSE(Settings(ini).setMuted(true).has_value());
+    ASSERT_FALSE(store.WriteInteger({}, "HiScoreB", 7).has_value());
+    EXPECT_EQ(store.ReadInteger({}, "HiscoreA", 0), 42);
+    EXPECT_EQ(store.ReadInteger({}, "HiscoreB", 0), 7);
+    EXPECT_EQ(store.ReadInteger({}, "Mute", 0), 1);
+    EXPECT_TRUE(Settings(ini).muted());
+}
+
+TEST_F(SettingsTest, DamagedValueMeansSoundOn)
+{
+    IniFileStore store(ini);
+    store.Create("Software\\Brenlow\\Quillfin");
+    for (const char* text : {"", "yes", "1x"}) {
+        QFile f(QString::fromStdString(ini));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("Mute=") + text + "\n");
+        f.close();
+        EXPECT_FALSE(Settings(ini).muted()) << "'" << text << "'";
+    }
+}
+
+}  // namespace
+}  // namespace quillfin::services
