@@ -13,9 +13,13 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
   openbox weston qt6-wayland
+  mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
+  emscripten nodejs chromium
   appstream desktop-file-utils
 )
+# npm comes with some builds of node and is a package of its own in Debian's.
+command -v npm >/dev/null || PACKAGES+=(npm)
 
 # Names an installed package provides (virtual names such as libgl-dev's alternatives), one a line.
 provided_names() {
@@ -62,6 +66,14 @@ build() {
   cmake --build build -j"$(nproc)"
 }
 
+# The web page: the core's tests built with emscripten and run under node, then the page end
+# to end in the system's headless Chromium, served from 127.0.0.1 by the tests themselves.
+web_tests() {
+  JOBS="$(nproc)" QUILLFIN_WERROR="$(werror)" tools/build-web.sh --tests
+  node build/web/core_tests.js
+  (cd tests/web && npm ci --no-audit --no-fund && npm test)
+}
+
 # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer; the end-to-end
 # runs of the real program are left to the plain build.
 sanitized_tests() {
@@ -69,6 +81,25 @@ sanitized_tests() {
         -DQUILLFIN_WERROR="$(werror)"
   cmake --build build-asan -j"$(nproc)"
   ctest --test-dir build-asan --output-on-failure -LE e2e
+}
+
+# The core, the best-score store and their tests cross-built for Windows with -Werror, each
+# test program run once under wine (its own prefix in build-win/, no display needed).
+windows_tests() {
+  cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFIN_FRONTEND=OFF -DQUILLFIN_BENCH=OFF \
+        -DQUILLFIN_WERROR=ON -DQUILLFIN_GTEST_SOURCE=/usr/src/googletest
+  cmake --build build-win -j"$(nproc)"
+  ctest --test-dir build-win --output-on-failure
+}
+
+# The fuzz targets, built with clang and libFuzzer, each run for a fixed time.
+fuzz_tests() {
+  cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DQUILLFIN_FUZZ=ON -DQUILLFIN_FRONTEND=OFF -DQUILLFIN_TESTS=OFF -DQUILLFIN_BENCH=OFF \
+        -DQUILLFIN_WERROR="$(werror)"
+  cmake --build build-fuzz -j"$(nproc)"
+  ctest --test-dir build-fuzz --output-on-failure -L fuzz
 }
 
 case "${1:-}" in
@@ -89,7 +120,10 @@ case "${1:-}" in
     install_missing
     build
     ctest --test-dir build --output-on-failure
+    web_tests
     sanitized_tests
+    windows_tests
+    fuzz_tests
     ;;
   *)
     echo "usage: $0 run|test" >&2

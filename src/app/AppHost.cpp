@@ -100,6 +100,11 @@ std::optional<std::string> AppHost::storeWriteInteger(const std::string& ident, 
     return store_.WriteInteger({}, ident, value);
 }
 
+std::optional<std::string> AppHost::storeRaiseInteger(const std::string& ident, int value)
+{
+    return store_.RaiseInteger({}, ident, value);
+}
+
 void AppHost::beep() { QApplication::beep(); }
 
 void AppHost::showErrorBox(const std::string& caption, const std::string& text)

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "game/Host.h"
-#include "services/HiScoreStore.h"
+#ifdef _WIN32
+#include "services/RegistryStore.h"
+#else
+#include "services/IniFileStore.h"
+#endif
 #include "services/SdlAudio.h"
 
 #include <QElapsedTimer>
@@ -26,6 +30,7 @@ public:
     void storeCreate(const std::string& key) override;
     int storeReadInteger(const std::string& ident, int def) override;
     std::optional<std::string> storeWriteInteger(const std::string& ident, int value) override;
+    std::optional<std::string> storeRaiseInteger(const std::string& ident, int value) override;
 
     void beep() override;
     void showErrorBox(const std::string& caption, const std::string& text) override;
@@ -55,9 +60,13 @@ private:
     void noteSound();
 
     services::SdlAudio audio_;
+#ifdef _WIN32
+    services::RegistryStore store_{services::RegistryStore::currentUser()};
+#else
+    services::IniFileStore store_{services::IniFileStore::userFile()};
+#endif
     std::array<std::string, services::SdlAudio::kChannelCount> soundPaths_;
     bool audioStarted_ = false;
-    services::HiScoreStore store_;
     // An open audio device wakes its thread for every block even in silence; in clock mode
     // the program should sleep, so the device is closed after a while without sound.
     QTimer idleCheck_;

@@ -439,7 +439,7 @@ void DeviceWindow::closeEvent(QCloseEvent* e)
     // ends with it, whatever other window is up, as a normal end (status 0). Queued: the close
     // finishes, and the loop ends when it reaches the request.
     e->accept();
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void DeviceWindow::controllerKey(game::Key key, bool pressed)

@@ -4,6 +4,7 @@
 #include "app/ProgramIcon.h"
 #include "app/WindowSystem.h"
 #include "dialogs/Fonts.h"
+#include "services/HiScoreStore.h"
 
 #include <QApplication>
 
@@ -23,6 +24,7 @@ bool Startup::prepare()
         return false;
     }
 #endif
+    services::HiScoreStore::ignoreFileSizeSignal();
     DeviceWindow::usePhysicalPixels();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "dialogs/BevelFrame.h"
 #include "dialogs/Fonts.h"
 #include "dialogs/Labels.h"
+#include "dialogs/TitleBar.h"
 
 #include <QPalette>
 
@@ -54,6 +55,8 @@ AboutForm::AboutForm(QWidget* parent)
         placeLabel(this, QString::fromLatin1(line.valueName), line.valueBox, QString::fromLatin1(line.value), value,
                    kWhite, Qt::AlignRight | Qt::AlignTop);
     }
+    if (TitleBar::inUse())
+        TitleBar::install(this, TitleBar::Buttons::Close);
 }
 
 void AboutForm::showAbout()

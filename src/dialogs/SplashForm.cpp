@@ -6,6 +6,7 @@
 #include "dialogs/LinkLabel.h"
 #include "dialogs/Placement.h"
 #include "dialogs/ShellOpener.h"
+#include "dialogs/TitleBar.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -50,6 +51,8 @@ SplashForm::SplashForm(QWidget* deviceWindow, AboutForm* about, std::function<vo
 
     buildControls();
     buildMenu();
+    if (TitleBar::inUse())
+        TitleBar::install(this, TitleBar::Buttons::None);
 }
 
 SplashForm::~SplashForm() = default;

@@ -16,7 +16,17 @@ void HiScores::ReadAtStartup()
 
 bool HiScores::Save(const std::string& ident, int value)
 {
-    if (const auto error = d_.host_.storeWriteInteger(ident, value)) {
+    return report(d_.host_.storeWriteInteger(ident, value));
+}
+
+bool HiScores::SaveBest(const std::string& ident, int value)
+{
+    return report(d_.host_.storeRaiseInteger(ident, value));
+}
+
+bool HiScores::report(const std::optional<std::string>& error)
+{
+    if (error) {
         d_.ReportError(*error);
         return false;
     }

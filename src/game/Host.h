@@ -40,6 +40,13 @@ public:
     virtual int storeReadInteger(const std::string& ident, int def) = 0;
     // Stores the decimal text of value under ident; returns the error message when refused.
     virtual std::optional<std::string> storeWriteInteger(const std::string& ident, int value) = 0;
+    // As storeWriteInteger, but only when value beats the stored value at this moment: another
+    // copy of the program may have stored a better score since ours was read. A value that does
+    // not beat it is no failure. A store no other program shares may simply write.
+    virtual std::optional<std::string> storeRaiseInteger(const std::string& ident, int value)
+    {
+        return storeWriteInteger(ident, value);
+    }
 
     // --- the rest of the platform ---
     virtual void beep() = 0;

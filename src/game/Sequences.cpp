@@ -103,11 +103,11 @@ void Sequences::gameOver()
     s.Playing = false;
     if (s.Mode == 1 && s.Score > s.HiScoreA) {
         s.HiScoreA = s.Score;
-        d_.hiScores_.Save("HiScoreA", s.HiScoreA);
+        d_.hiScores_.SaveBest("HiScoreA", s.HiScoreA);
     }
     if (s.Mode == 2 && s.Score > s.HiScoreB) {
         s.HiScoreB = s.Score;
-        d_.hiScores_.Save("HiScoreB", s.HiScoreB);
+        d_.hiScores_.SaveBest("HiScoreB", s.HiScoreB);
     }
     s.BlinkStep = 1;
     s.BlinkTicks = 1;

@@ -1,3 +1,5 @@
+// HiScoreStore: the per-user home of the best scores, text values under one key in the manner
+// of a registry ini-file. Values are 32-bit integers stored as their decimal text.
 #pragma once
 
 #include <optional>
@@ -5,35 +7,40 @@
 
 namespace quillfin::services {
 
-// The per-user home of the best scores, in the manner of a registry ini-file: text values under
-// one key. On Windows that is the registry key below HKEY_CURRENT_USER; elsewhere a small INI
-// file (Brenlow/Quillfin.ini in the user's configuration folder). Value and section names match
-// without regard to letter case, as registry names do. Every call goes straight to the storage.
+// Value and section names match without regard to letter case, as registry names do, and
+// every call goes straight to the storage: nothing is cached between calls.
 class HiScoreStore {
 public:
-    // The store at the user's own location.
-    HiScoreStore();
-    // The store kept in the INI file at iniPath instead (not used on Windows).
-    explicit HiScoreStore(std::string iniPath);
+    virtual ~HiScoreStore() = default;
 
-    // Makes the key (the file and its folder) when it is missing, with no values in it.
-    void Create(const std::string& key);
+    // Makes the key when it is missing, with no values in it; a failure is not reported.
+    virtual void Create(const std::string& key) = 0;
     // The value ident of section (empty: the key itself) read as a whole 32-bit integer;
     // def when it is missing or its text is not such a number.
-    int ReadInteger(const std::string& section, const std::string& ident, int def) const;
+    virtual int ReadInteger(const std::string& section, const std::string& ident, int def) const = 0;
     // Stores the decimal text of value; the error message when the storage refuses it.
-    std::optional<std::string> WriteInteger(const std::string& section, const std::string& ident,
-                                            int value);
+    virtual std::optional<std::string> WriteInteger(const std::string& section, const std::string& ident,
+                                                    int value) = 0;
+    // As WriteInteger, but only when value beats what the storage holds at this moment, so a
+    // best score that another copy of the program stored meanwhile is never lowered. A value
+    // that does not beat it writes nothing and is no failure.
+    virtual std::optional<std::string> RaiseInteger(const std::string& section, const std::string& ident,
+                                                    int value) = 0;
 
-    // Where the values live: the INI file's path, or the registry key on Windows.
-    std::string location() const;
+    // Where the values live, for messages: a file's path or a registry key.
+    virtual std::string location() const = 0;
 
     // The whole-text conversion the reads use: leading blanks, an optional sign, then digits.
     static std::optional<int> parseInteger(const std::string& text);
 
-private:
-    std::string key_;
-    std::string iniPath_;
+    // Makes a write beyond the process's file-size limit (ulimit -f) fail like any refused
+    // write, to be reported, instead of ending the program with SIGXFSZ. Process-wide: once at
+    // start-up.
+    static void ignoreFileSizeSignal();
+
+    // The messages of a refused write, as the user sees them.
+    static std::string createKeyError(const std::string& key);
+    static std::string setDataError(const std::string& ident);
 };
 
 }  // namespace quillfin::services

@@ -9,7 +9,9 @@ namespace quillfin::services {
 
 Settings::Settings() { store_.Create(game::HiScores::kKey); }
 
+#ifndef _WIN32
 Settings::Settings(std::string iniPath) : store_(std::move(iniPath)) { store_.Create(game::HiScores::kKey); }
+#endif
 
 bool Settings::muted() const { return store_.ReadInteger({}, kMute, 0) != 0; }
 

@@ -1,6 +1,10 @@
 #pragma once
 
-#include "services/HiScoreStore.h"
+#ifdef _WIN32
+#include "services/RegistryStore.h"
+#else
+#include "services/IniFileStore.h"
+#endif
 
 #include <optional>
 #include <string>
@@ -19,8 +23,10 @@ public:
 
     // The preferences in the user's own store.
     Settings();
+#ifndef _WIN32
     // The preferences in the INI file at iniPath instead.
     explicit Settings(std::string iniPath);
+#endif
 
     bool muted() const;
     // The error message when the store refuses the value.
@@ -32,7 +38,11 @@ public:
     std::optional<std::string> setZoom(int zoom);
 
 private:
-    HiScoreStore store_;
+#ifdef _WIN32
+    RegistryStore store_{RegistryStore::currentUser()};
+#else
+    IniFileStore store_{IniFileStore::userFile()};
+#endif
 };
 
 }  // namespace quillfin::services

@@ -28,10 +28,13 @@ LocalTime SystemTimeOfDay::now() const
     const std::time_t secs = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
 #if defined(_WIN32)
-    localtime_s(&local, &secs);
+    const bool converted = localtime_s(&local, &secs) == 0;
 #else
-    localtime_r(&secs, &local);
+    const bool converted = localtime_r(&secs, &local) != nullptr;
 #endif
+    // A failed conversion may leave every field at -1, which no digit can show: midnight instead.
+    if (!converted)
+        local = std::tm{};
     LocalTime t;
     t.hour = local.tm_hour;
     t.minute = local.tm_min;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -390,12 +391,14 @@ TEST_F(DeviceWindowInput, ClosingTheWindowAnyWayEndsTheProgram)
     // Another window up, as the splash or the about window may be, does not keep it going.
     QWidget other;
     other.show();
-    EXPECT_TRUE(window->close());
-    // A normal end: the event loop ends with status 0, not the failed start's status, which
-    // is the host's to ask for.
-    QTimer::singleShot(10'000, [] { QCoreApplication::exit(99); });
-    EXPECT_EQ(QApplication::exec(), 0) << "closing the window did not end the event loop normally";
-    EXPECT_EQ(host.quitRequests, 0);
+    QTimer::singleShot(0, [this] { EXPECT_TRUE(window->close()); });
+    // Should the close not end the loop, this does, with a status no close gives.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0) << "the close did not end the program as an ordinary end";
+    EXPECT_EQ(host.quitRequests, 0) << "a close is no failed start";
 }
 
 // On the machine's clock the event loop alone runs the device: the clock appears.

@@ -30,6 +30,11 @@ struct FirstDrawCase {
     double expected;  // chance of a hit
 };
 
+void PrintTo(const FirstDrawCase& c, std::ostream* os)
+{
+    *os << "Draw(" << c.n << ") below " << c.hitsBelow << ", chance " << c.expected;
+}
+
 class FirstDrawAfterReseed : public ::testing::TestWithParam<FirstDrawCase> {};
 
 TEST_P(FirstDrawAfterReseed, IsFairOverADayOfTicks)

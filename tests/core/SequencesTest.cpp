@@ -224,4 +224,29 @@ TEST_F(SequencesTest, EqualScoreWritesNothingAndARefusedWriteIsReportedButTheBli
     EXPECT_TRUE(device.timers().TimerBlink.Enabled());
 }
 
+// Another copy of the program may have stored a better score since this one read its own.
+TEST_F(SequencesTest, GameOverNeverLowersABestScoreStoredMeanwhile)
+{
+    key(game::Key::Left);
+    advance(1050);
+    host.stored["HiScoreA"] = "50";
+    s.Score = 7;
+    s.MissCount = 2;
+    biteAtLine3();
+    advance(1980);
+    EXPECT_TRUE(host.writes.empty());
+    EXPECT_EQ(host.stored["HiScoreA"], "50");
+    EXPECT_EQ(s.HiScoreA, 7) << "this run's best stays in memory";
+    EXPECT_TRUE(host.errorBoxes.empty());
+    EXPECT_TRUE(device.timers().TimerBlink.Enabled());
+
+    key(game::Key::Left);
+    advance(1050);
+    s.Score = 60;
+    s.MissCount = 2;
+    biteAtLine3();
+    advance(1980);
+    EXPECT_EQ(host.writes, (std::vector<std::pair<std::string, int>>{{"HiScoreA", 60}}));
+}
+
 }  // namespace

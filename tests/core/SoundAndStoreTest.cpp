@@ -93,6 +93,8 @@ struct StartupCase {
     Log opened;
 };
 
+void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.what; }
+
 class Startup : public ::testing::TestWithParam<StartupCase> {};
 
 TEST_P(Startup, OpensSoundsInOrderAndStopsAtTheFirstFailure)
@@ -147,6 +149,7 @@ TEST_F(DeviceTest, ResetWritesZeroUnderBothNamesAndBeeps)
 {
     s.HiScoreA = 40;
     s.HiScoreB = 30;
+    host.stored = {{"HiScoreA", "40"}, {"HiScoreB", "30"}};
     const std::string screen = device.lcd().describeLit();
     device.PM_8HiscoreClick();
     EXPECT_EQ(s.HiScoreA, 0);

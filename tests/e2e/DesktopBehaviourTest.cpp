@@ -1,15 +1,19 @@
 // What the desktop the program runs on must not change: a held key moves the fisherman once,
-// closing the device window ends the program whatever else is up, and the desktop's scaling
-// settings leave the windows' sizes alone.
+// closing the device window ends the program whatever else is up, the desktop's scaling
+// settings leave the windows' sizes alone, and the dialogs' title bars carry only their buttons.
 #include "Desktop.h"
 #include "DeviceSession.h"
 #include "E2eSupport.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <map>
 
 namespace quillfin::e2e {
 namespace {
@@ -136,6 +140,91 @@ TEST(Scaling, TheDesktopsScalingSettingsLeaveTheWindowSizesAlone)
     session.play();
     EXPECT_EQ(Desktop::geometry(session.window()).size(), QSize(611, 319));
     EXPECT_EQ(session.origin(), DeviceSession::centredOrigin());
+    session.process().stop();
+}
+
+// The buttons in the right part of a window's title bar, the part the caption leaves free:
+// each run of columns holding a pixel off the bar's own colour is one button's mark. The bar
+// is taken as the strip just above the client area (its last row, a parting line, left out).
+int titleBarButtons(const QRect& client)
+{
+    constexpr int kStripHeight = 18;
+    const QRect strip(client.left() + client.width() * 3 / 5, client.top() - 2 - kStripHeight,
+                      client.width() * 2 / 5 - 3, kStripHeight);
+    const QImage bar = Desktop::grab(strip).convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < bar.height(); ++y)
+        for (int x = 0; x < bar.width(); ++x)
+            ++counts[bar.pixel(x, y)];
+    const QRgb face =
+        std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; })->first;
+    const auto off = [face](QRgb c) {
+        return std::abs(qRed(c) - qRed(face)) > 40 || std::abs(qGreen(c) - qGreen(face)) > 40
+               || std::abs(qBlue(c) - qBlue(face)) > 40;
+    };
+    int buttons = 0;
+    int lastMarked = -10;
+    for (int x = 0; x < bar.width(); ++x) {
+        bool marked = false;
+        for (int y = 0; y < bar.height() && !marked; ++y)
+            marked = off(bar.pixel(x, y));
+        if (!marked)
+            continue;
+        if (x - lastMarked > 3)
+            ++buttons;
+        lastMarked = x;
+    }
+    return buttons;
+}
+
+// Native Wayland: Qt's own decoration would give both dialogs minimise, maximise and close.
+// The dialogs' own bars are checked as a user sees them: the buttons, a drag, the close button.
+TEST(TitleBars, TheSplashShowsNoButtonAndTheAboutWindowOnlyClose)
+{
+    if (Desktop::kind() != Desktop::Kind::Wayland)
+        GTEST_SKIP() << "the window manager draws the title bars here, or there are none";
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    DeviceSession session(options(config));
+    session.start();
+    const std::optional<QRect> splash = session.splashArea();
+    ASSERT_TRUE(splash);
+    const auto expectButtons = [](const QRect& client, int expected, const char* shotName) {
+        const int buttons = titleBarButtons(client);
+        EXPECT_EQ(buttons, expected) << "screen saved as " << Screen::save({Desktop::grab(), {}}, QString::fromLatin1(shotName)).toStdString();
+    };
+    expectButtons(*splash, 0, "splash-title-bar");
+
+    session.play();
+    Desktop::key(QStringLiteral("F1"));
+    const std::optional<QRect> about = session.aboutArea();
+    ASSERT_TRUE(about) << "F1 did not open the about window";
+    expectButtons(*about, 1, "about-title-bar");
+
+    // Moved by its title bar, which hands the drag to the compositor.
+    const QPoint grip(about->left() + 40, about->top() - 10);
+    const QPoint by(-120, 150);
+    Desktop::mouseMove(grip);
+    Desktop::mouseDown();
+    for (int i = 1; i <= 5; ++i) {
+        Desktop::mouseMove(grip + by * i / 5);
+        QThread::msleep(30);
+    }
+    Desktop::mouseUp();
+    std::optional<QRect> moved;
+    const QDeadlineTimer deadline(5000);
+    do {
+        moved = session.aboutArea(1000);
+    } while ((!moved || moved->topLeft() != about->topLeft() + by) && !deadline.hasExpired());
+    ASSERT_TRUE(moved) << "the about window left the screen";
+    EXPECT_EQ(moved->topLeft(), about->topLeft() + by);
+
+    // Its close button, at the bar's right end, hides it.
+    Desktop::click(QPoint(moved->right() - 12, moved->top() - 12));
+    const QDeadlineTimer closing(5000);
+    while (session.aboutArea(0) && !closing.hasExpired())
+        QThread::msleep(50);
+    EXPECT_FALSE(session.aboutArea(0)) << "the close button left the about window on the screen";
     session.process().stop();
 }
 

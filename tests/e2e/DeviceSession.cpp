@@ -36,6 +36,15 @@ const PictureFinder& photoFinder()
     return finder;
 }
 
+// The maker's banner, at its place in the about window's client area; its edges stay out, as
+// the raised frame is drawn over them.
+constexpr QPoint kBannerInAbout{9, 9};
+const PictureFinder& bannerFinder()
+{
+    static const PictureFinder finder(resourcePicture(QStringLiteral("Im_Foto")), {QRect(2, 2, 248, 80)});
+    return finder;
+}
+
 // Out of the way of every window: Wayland's compositor draws the pointer into the screen.
 void parkPointer()
 {
@@ -88,6 +97,22 @@ std::optional<QRect> DeviceSession::splashArea(int timeoutMs) const
     if (!photo)
         return std::nullopt;
     return QRect(*photo - kPhotoInSplash, QSize(269, 293));
+}
+
+std::optional<QRect> DeviceSession::aboutArea(int timeoutMs) const
+{
+    if (Desktop::kind() != Desktop::Kind::Wayland) {
+        const std::optional<Desktop::WindowId> a =
+            Desktop::waitForWindow(process_.pid(), QString::fromLatin1(kAboutTitle), timeoutMs);
+        if (!a)
+            return std::nullopt;
+        return Desktop::geometry(*a);
+    }
+    parkPointer();
+    const std::optional<QPoint> banner = waitFor([] { return bannerFinder().find(Desktop::grab()); }, timeoutMs);
+    if (!banner)
+        return std::nullopt;
+    return QRect(*banner - kBannerInAbout, QSize(275, 224));
 }
 
 std::optional<Desktop::WindowId> DeviceSession::shownDeviceWindow() const

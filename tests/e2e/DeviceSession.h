@@ -35,6 +35,8 @@ public:
     Desktop::WindowId window() const { return window_; }
     // The splash's client area on the screen, when it is shown.
     std::optional<QRect> splashArea(int timeoutMs = 10000) const;
+    // The about window's client area on the screen, when it is shown.
+    std::optional<QRect> aboutArea(int timeoutMs = 10000) const;
     // The device window's X id when X shows it (its place may be off the screen).
     std::optional<Desktop::WindowId> shownDeviceWindow() const;
     // Where the device's face is seen on the screen now.

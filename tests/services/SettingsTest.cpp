@@ -1,5 +1,5 @@
 // The program's preferences beside the best scores, in the same per-user file.
-#include "services/HiScoreStore.h"
+#include "services/IniFileStore.h"
 #include "services/Settings.h"
 
 #include <QFile>
@@ -30,7 +30,7 @@ TEST_F(SettingsTest, MuteIsOffUntilSetAndIsReadBackByTheNextRun)
 
 TEST_F(SettingsTest, MuteIsAValueOfItsOwnNextToTheBestScores)
 {
-    HiScoreStore store(ini);
+    IniFileStore store(ini);
     store.Create("Software\\Brenlow\\Quillfin");
     ASSERT_FALSE(store.WriteInteger({}, "HiScoreA", 42).has_value());
     ASSERT_FALSE(Settings(ini).setMuted(true).has_value());
@@ -43,7 +43,7 @@ TEST_F(SettingsTest, MuteIsAValueOfItsOwnNextToTheBestScores)
 
 TEST_F(SettingsTest, DamagedValueMeansSoundOn)
 {
-    HiScoreStore store(ini);
+    IniFileStore store(ini);
     store.Create("Software\\Brenlow\\Quillfin");
     for (const char* text : {"", "yes", "1x"}) {
         QFile f(QString::fromStdString(ini));
@@ -65,7 +65,7 @@ TEST_F(SettingsTest, ZoomIsOneUntilSetAndIsReadBackByTheNextRun)
 
 TEST_F(SettingsTest, ZoomIsAValueOfItsOwnBesideMuteAndTheBestScores)
 {
-    HiScoreStore store(ini);
+    IniFileStore store(ini);
     store.Create("Software\\Brenlow\\Quillfin");
     ASSERT_FALSE(store.WriteInteger({}, "HiScoreA", 42).has_value());
     ASSERT_FALSE(Settings(ini).setMuted(true).has_value());
@@ -86,7 +86,7 @@ TEST_F(SettingsTest, ZoomOutOfRangeIsNeitherStoredNorRead)
         EXPECT_NE(error->find(std::to_string(zoom)), std::string::npos) << *error;
         EXPECT_EQ(Settings(ini).zoom(), 2) << "the stored zoom stays";
     }
-    HiScoreStore store(ini);
+    IniFileStore store(ini);
     store.Create("Software\\Brenlow\\Quillfin");
     for (const char* text : {"0", "5", "-3", "2x", "", "big"}) {
         QFile f(QString::fromStdString(ini));

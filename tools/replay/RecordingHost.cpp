@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 namespace quillfin::replay {
 
@@ -74,6 +75,16 @@ std::optional<std::string> RecordingHost::storeWriteInteger(const std::string& i
         writes.emplace_back(ident, value);
     note("write:" + ident + "=" + std::to_string(value));
     return std::nullopt;
+}
+
+// Like the real stores: a value that does not beat the stored one writes nothing.
+std::optional<std::string> RecordingHost::storeRaiseInteger(const std::string& ident, int value)
+{
+    constexpr int kNone = std::numeric_limits<int>::min();
+    const int current = storeReadInteger(ident, kNone);
+    if (current != kNone && current >= value)
+        return std::nullopt;
+    return storeWriteInteger(ident, value);
 }
 
 void RecordingHost::beep()

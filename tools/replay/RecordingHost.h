@@ -45,6 +45,7 @@ public:
     void storeCreate(const std::string& key) override;
     int storeReadInteger(const std::string& ident, int def) override;
     std::optional<std::string> storeWriteInteger(const std::string& ident, int value) override;
+    std::optional<std::string> storeRaiseInteger(const std::string& ident, int value) override;
     void beep() override;
     void showErrorBox(const std::string& caption, const std::string& text) override;
     void requestQuit() override;

@@ -2,8 +2,13 @@
 //   quillfin-replay SCRIPT        (or - for standard input)
 #include "replay/Replay.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 int main(int argc, char** argv)
 {
@@ -21,6 +26,10 @@ int main(int argc, char** argv)
         }
         in = &file;
     }
+#ifdef _WIN32
+    // The trace is compared byte for byte with stored ones: no carriage return before each newline.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     std::string error;
     if (!quillfin::replay::Replay::Run(*in, std::cout, &error)) {
         std::cerr << "quillfin-replay: " << error << '\n';

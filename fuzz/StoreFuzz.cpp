@@ -1,0 +1,80 @@
+// Any bytes as the store file: reading never fails or hangs, and a write keeps its promises.
+// Each input is written as the file, read, written once and read again; a broken promise aborts.
+#include "services/IniFileStore.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A plain array rather than a string: it must outlive every static destructor, since the exit
+// handler that removes the folder runs after them.
+char folderPath[4096];
+
+const char* folder()
+{
+    if (folderPath[0] == '\0') {
+        // Every save syncs to disk; in memory that costs nothing, and the fuzzer runs much faster.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (base / "quillfin-store-fuzz-XXXXXX").string();
+        if (pattern.size() >= sizeof folderPath || ::mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        pattern.copy(folderPath, pattern.size());
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(folderPath, ignored);
+        });
+    }
+    return folderPath;
+}
+
+void check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "broken promise: %s\n", what);
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The saves' notes about damaged files would drown the fuzzer's own output.
+    std::cerr.setstate(std::ios::badbit);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using quillfin::services::IniFileStore;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder(), ec))
+        fs::remove_all(entry.path(), ec);
+    const std::string path = std::string(folder()) + "/Quillfin.ini";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data),
+                                                 static_cast<std::streamsize>(size));
+
+    IniFileStore store(path);
+    store.Create("Software\\Brenlow\\Quillfin");
+    const int a = store.ReadInteger("", "HiscoreA", -1);
+    const int b = store.ReadInteger("", "HiscoreB", -1);
+    const int other = store.ReadInteger("Other", "HiScoreA", -1);
+
+    check(!store.WriteInteger("", "HiScoreB", 3), "a write to a regular file in our own folder succeeds");
+    check(store.ReadInteger("", "HiscoreB", -1) == 3, "a written value reads back");
+    check(store.ReadInteger("", "HiscoreA", -1) == a, "a write keeps the other value");
+    check(store.ReadInteger("Other", "HiScoreA", -1) == other, "a write keeps other sections");
+
+    check(!store.RaiseInteger("", "HiScoreA", 500), "a raise succeeds");
+    check(store.ReadInteger("", "HiscoreA", -1) == (a > 500 ? a : 500), "a raise never lowers");
+    (void)b;
+    return 0;
+}

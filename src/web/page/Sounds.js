@@ -1,0 +1,98 @@
+// The three sound players' output through Web Audio. The sounds are fetched and decoded
+// before the device opens them; a browser plays nothing until the page's first user gesture,
+// so until then a play is silently dropped rather than queued to burst out later.
+
+const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+
+export class Sounds {
+  constructor(folder) {
+    this.folder = folder;
+    this.ctx = AudioContextClass ? new AudioContextClass() : null;
+    this.decoded = new Map();   // "SOUND/START.WAV" -> AudioBuffer or Error
+    this.channels = [];         // channel -> AudioBuffer
+    this.playing = [];          // channel -> AudioBufferSourceNode
+    this.errors = [];
+    this.unlockOnGesture();
+  }
+
+  async load(names) {
+    await Promise.all(names.map(async (name) => {
+      const key = `SOUND/${name}`;
+      try {
+        if (!this.ctx)
+          throw new Error('this browser has no Web Audio output');
+        const response = await fetch(`${this.folder}/${name}`);
+        if (!response.ok)
+          throw new Error(`${key}: ${response.status} ${response.statusText}`);
+        const bytes = await response.arrayBuffer();
+        this.decoded.set(key, await this.ctx.decodeAudioData(bytes));
+      } catch (e) {
+        this.decoded.set(key, e instanceof Error ? e : new Error(`${key}: ${e}`));
+      }
+    }));
+  }
+
+  // The device asks by its relative path, "./SOUND/START.WAV" or ".\SOUND\START.WAV".
+  open(channel, path) {
+    const key = path.replace(/\\/g, '/').replace(/^\.\//, '');
+    const found = this.decoded.get(key);
+    if (!found || found instanceof Error) {
+      this.errors[channel] = found ? found.message : `${key}: no such sound`;
+      return -1;
+    }
+    this.channels[channel] = found;
+    return Math.round(found.duration * 1000);
+  }
+
+  error(channel) { return this.errors[channel] || ''; }
+
+  play(channel, fromMs) {
+    this.stop(channel);
+    const buffer = this.channels[channel];
+    if (!buffer || this.ctx.state !== 'running')
+      return;
+    const source = this.ctx.createBufferSource();
+    source.buffer = buffer;
+    source.connect(this.ctx.destination);
+    source.onended = () => { if (this.playing[channel] === source) this.playing[channel] = null; };
+    source.start(0, Math.min(fromMs / 1000, buffer.duration));
+    this.playing[channel] = source;
+  }
+
+  stop(channel) {
+    const source = this.playing[channel];
+    this.playing[channel] = null;
+    if (source) {
+      source.onended = null;
+      source.stop();
+    }
+  }
+
+  // The platform's beep: a short tone of our own.
+  beep() {
+    if (!this.ctx || this.ctx.state !== 'running')
+      return;
+    const osc = this.ctx.createOscillator();
+    const gain = this.ctx.createGain();
+    osc.type = 'square';
+    osc.frequency.value = 880;
+    gain.gain.value = 0.08;
+    osc.connect(gain).connect(this.ctx.destination);
+    const t = this.ctx.currentTime;
+    osc.start(t);
+    osc.stop(t + 0.12);
+  }
+
+  unlockOnGesture() {
+    if (!this.ctx)
+      return;
+    const events = ['pointerup', 'keydown', 'touchend', 'click'];
+    const unlock = () => {
+      this.ctx.resume().then(() => {
+        if (this.ctx.state === 'running')
+          events.forEach((e) => document.removeEventListener(e, unlock, true));
+      }, () => {});
+    };
+    events.forEach((e) => document.addEventListener(e, unlock, true));
+  }
+}

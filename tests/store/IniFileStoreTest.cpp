@@ -1,0 +1,354 @@
+// The INI file store against what a POSIX system can put in its way: permissions, limits,
+// damaged files, things that are not files, links, and other copies of the program.
+#include "IniFileBackend.h"
+
+#include "services/IniFileStore.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using quillfin::services::HiScoreStore;
+using quillfin::services::IniFileStore;
+using quillfin::testing::IniFileBackend;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kKey = "Software\\Brenlow\\Quillfin";
+const std::string kSetDataA = "Failed to set data for 'HiScoreA'";
+const std::string kSetDataB = "Failed to set data for 'HiScoreB'";
+const std::string kCreateKey = "Failed to create key Software\\Brenlow\\Quillfin";
+
+class IniFileStoreTest : public ::testing::Test {
+protected:
+    IniFileBackend backend;
+
+    IniFileStore store() const
+    {
+        IniFileStore s(backend.file());
+        s.Create(kKey);
+        return s;
+    }
+
+    std::vector<std::string> filesBeside() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(backend.folder()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// Runs body in a child process and returns its wait status: for what may kill or hang a process.
+template <typename Body>
+int inChild(Body body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(20);  // a hang fails the test instead of the whole run
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+std::string describe(int status)
+{
+    if (WIFSIGNALED(status))
+        return "killed by signal " + std::to_string(WTERMSIG(status));
+    return "exit " + std::to_string(WEXITSTATUS(status));
+}
+
+TEST_F(IniFileStoreTest, UserLocationFollowsTheConfigurationFolder)
+{
+    const std::string saved = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ASSERT_EQ(setenv("XDG_CONFIG_HOME", backend.root().c_str(), 1), 0);
+    EXPECT_EQ(IniFileStore::userFile(), backend.root() + "/Brenlow/Quillfin.ini");
+    // Relative XDG paths are ignored, as the XDG rules ask.
+    ASSERT_EQ(setenv("XDG_CONFIG_HOME", "relative", 1), 0);
+    ASSERT_EQ(setenv("HOME", "/home/someone", 1), 0);
+    EXPECT_EQ(IniFileStore::userFile(), "/home/someone/.config/Brenlow/Quillfin.ini");
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", saved.c_str(), 1);
+}
+
+TEST_F(IniFileStoreTest, ReadOnlyStorageRefusesAndKeepsThePreviousValue)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root; the full-disk case covers refusal";
+    backend.setContent("[General]\nHiScoreA=42\n");
+    IniFileStore s = store();
+    fs::permissions(backend.file(), fs::perms::owner_read);
+    EXPECT_EQ(s.WriteInteger("", "HiScoreA", 99), kSetDataA);
+    EXPECT_EQ(s.ReadInteger("", "HiscoreA", 0), 42);
+
+    fs::permissions(backend.file(), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(fs::remove(backend.file()));
+    fs::permissions(backend.folder(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(s.WriteInteger("", "HiScoreA", 99), kCreateKey);
+}
+
+// The atomic save needs a new file in the folder; when only the file itself may be written,
+// it is written in place rather than not at all.
+TEST_F(IniFileStoreTest, ReadOnlyFolderWithAWritableFileSavesInPlace)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    backend.setContent("[General]\nHiScoreA=42\nHiScoreB=7\n");
+    IniFileStore s = store();
+    fs::permissions(backend.folder(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(s.RaiseInteger("", "HiScoreA", 100), std::nullopt);
+    EXPECT_EQ(s.WriteInteger("", "HiScoreB", 0), std::nullopt);
+    EXPECT_EQ(backend.content(), "[General]\nHiScoreA=100\nHiScoreB=0\n");
+    EXPECT_EQ(filesBeside(), std::vector<std::string>{"Quillfin.ini"});
+}
+
+TEST_F(IniFileStoreTest, FullDiskMidWriteKeepsThePreviousFileWhole)
+{
+    const std::string before = "[General]\nHiScoreA=42\nHiScoreB=7\n";
+    backend.setContent(before);
+    IniFileStore s = store();
+
+    // A file size limit makes the write fail part way, as a full disk would.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = old;
+    tight.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const auto result = s.WriteInteger("", "HiScoreA", 999);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(result, kSetDataA);
+    EXPECT_EQ(backend.content(), before);
+    EXPECT_EQ(filesBeside(), (std::vector<std::string>{"Quillfin.ini", "Quillfin.ini.lock"}));
+}
+
+// The program's own setting, not the test's: without it the limit ends the process.
+TEST_F(IniFileStoreTest, FileSizeLimitIsAReportedRefusalNotTheEnd)
+{
+    backend.setContent("[General]\nHiScoreA=42\nHiScoreB=7\n");
+    const int status = inChild([&] {
+        HiScoreStore::ignoreFileSizeSignal();
+        rlimit tight{};
+        getrlimit(RLIMIT_FSIZE, &tight);
+        tight.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &tight);
+        IniFileStore s = store();
+        return s.WriteInteger("", "HiScoreA", 999) == kSetDataA;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe(status);
+    EXPECT_EQ(backend.content(), "[General]\nHiScoreA=42\nHiScoreB=7\n");
+}
+
+// Anything but a regular file reads as defaults at once and is never replaced by a save.
+TEST_F(IniFileStoreTest, WhatIsNotARegularFileReadsAsDefaultsWithoutWaiting)
+{
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"socket",
+         [](const std::string& p) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un addr{};
+             addr.sun_family = AF_UNIX;
+             ASSERT_LT(p.size(), sizeof addr.sun_path);
+             p.copy(addr.sun_path, p.size());
+             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+             ASSERT_EQ(::listen(fd, 1), 0);  // left open: a live socket for the child to meet
+         }},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }},
+        {"link to a FIFO",
+         [](const std::string& p) {
+             ASSERT_EQ(::mkfifo((p + ".fifo").c_str(), 0600), 0);
+             fs::create_symlink(p + ".fifo", p);
+         }},
+        {"link to an endless device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+        {"link to a terminal device", [](const std::string& p) { fs::create_symlink("/dev/tty", p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IniFileBackend fresh;
+        fs::create_directories(fresh.folder());
+        c.make(fresh.file());
+        const int status = inChild([&] {
+            IniFileStore s(fresh.file());
+            s.Create(kKey);
+            return s.ReadInteger("", "HiscoreA", 5) == 5 && s.ReadInteger("", "HiscoreB", 0) == 0
+                   && s.WriteInteger("", "HiScoreB", 3) == kSetDataB
+                   && s.RaiseInteger("", "HiScoreB", 3) == kSetDataB;
+        });
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe(status);
+        struct stat st {};
+        ASSERT_EQ(::lstat(fresh.file().c_str(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << "replaced by a file";
+        EXPECT_EQ(std::distance(fs::directory_iterator(fresh.folder()), fs::directory_iterator()),
+                  std::string(c.what) == "link to a FIFO" ? 2 : 1)
+            << "nothing made beside it";
+    }
+}
+
+// Users keep dotfiles as links; the link stays, and what the store did not understand of the
+// file it points to is kept beside that file before the first save replaces it.
+TEST_F(IniFileStoreTest, LinkedStoreStaysALinkAndKeepsWhatItDidNotUnderstand)
+{
+    const std::string elsewhere = backend.root() + "/dotfiles";
+    fs::create_directories(elsewhere);
+    const std::string target = elsewhere + "/quillfin.ini";
+    const std::string foreign = "# shared settings\nroot:x:0:0:root:/root:/bin/bash\n[General]\nHiScoreA=3\n";
+    std::ofstream(target, std::ios::binary) << foreign;
+    fs::create_directories(backend.folder());
+    fs::create_symlink("../dotfiles/quillfin.ini", backend.file());
+
+    IniFileStore s = store();
+    EXPECT_EQ(s.ReadInteger("", "HiscoreA", 0), 3);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(s.WriteInteger("", "HiScoreB", 4), std::nullopt);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(fs::is_symlink(backend.file()));
+    EXPECT_EQ(backend.content(), "[General]\nHiScoreA=3\nHiScoreB=4\n");
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(elsewhere)) {
+        if (e.path().filename() != "quillfin.ini" && e.path().filename() != "quillfin.ini.lock")
+            kept.push_back(e.path());
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].filename().string().rfind("quillfin.ini.unreadable-", 0), 0u) << kept[0];
+    std::ifstream in(kept[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), foreign);
+    EXPECT_NE(said.find(kept[0].filename().string()), std::string::npos) << said;
+
+    // The file is now all ours: later saves keep nothing more.
+    ASSERT_EQ(s.WriteInteger("", "HiScoreB", 5), std::nullopt);
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 3);
+}
+
+// Damaged files read as defaults where they cannot be trusted, and the next write leaves a
+// clean file that keeps whatever was readable, and the damaged one beside it.
+TEST_F(IniFileStoreTest, DamagedFilesReadAsDefaultsAndAreCleanedByTheNextWrite)
+{
+    const std::string longLine = "HiScoreA=" + std::string(100000, '9') + "\n";
+    std::string fullStore = "[General]\n";
+    for (int i = 0; i < 256; ++i)
+        fullStore += "Other" + std::to_string(i) + "=1\n";
+    using namespace std::string_literals;
+    const struct {
+        const char* what;
+        std::string content;
+        int expectedA;
+        std::string afterWrite;  // once HiScoreB is written as 3
+        bool keptAside;
+    } cases[] = {
+        {"binary garbage", "\x00\xff\xfe[Gen\x01]\nHiScoreA=4\x00" "2\n\x80\x81"s, 0, "[General]\nHiScoreB=3\n", true},
+        {"garbage around a good line", "\x01\x02junk\nHiScoreA=42\n\xff\xfe=1\n", 42,
+         "[General]\nHiScoreA=42\nHiScoreB=3\n", true},
+        {"over-long line", "[General]\n" + longLine + "HiScoreB=8\n", 0, "[General]\nHiScoreB=3\n", true},
+        {"over-long file", "[General]\nHiScoreA=5\n" + std::string(200000, ';'), 5,
+         "[General]\nHiScoreA=5\nHiScoreB=3\n", true},
+        {"names differing in case that disagree", "[General]\nHiScoreA=10\nHISCOREA=20\nhiscoreb=1\n", 0,
+         "[General]\nhiscoreb=3\n", true},
+        {"names differing in case that agree", "[General]\nHiScoreA=10\nhiscorea=10\n", 10,
+         "[General]\nHiScoreA=10\nHiScoreB=3\n", false},
+        {"not a number", "[General]\nHiScoreA=abc\n", 0, "[General]\nHiScoreA=abc\nHiScoreB=3\n", false},
+        {"truncated mid-name", "[General]\nHiScoreA=42\nHiSc", 42, "[General]\nHiScoreA=42\nHiScoreB=3\n", true},
+        {"truncated header", "[Gene", 0, "[General]\nHiScoreB=3\n", true},
+        {"no section header", "HiScoreA=42\r\n", 42, "[General]\nHiScoreA=42\nHiScoreB=3\n", false},
+        {"other sections kept apart", "[Other]\nHiScoreA=1\n[General]\nHiScoreA=2\n", 2,
+         "[General]\nHiScoreA=2\nHiScoreB=3\n\n[Other]\nHiScoreA=1\n", false},
+        {"as many entries as a store holds", fullStore, 0,
+         "[General]\n" + fullStore.substr(fullStore.find("Other1=")) + "HiScoreB=3\n", true},
+        {"a comment", "; mine\n[General]\nHiScoreA=2\n", 2, "[General]\nHiScoreA=2\nHiScoreB=3\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IniFileBackend fresh;
+        fresh.setContent(c.content);
+        IniFileStore s(fresh.file());
+        s.Create(kKey);
+        EXPECT_EQ(s.ReadInteger("", "HiscoreA", 0), c.expectedA);
+        ::testing::internal::CaptureStderr();
+        ASSERT_EQ(s.WriteInteger("", "HiScoreB", 3), std::nullopt);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(fresh.content(), c.afterWrite);
+        EXPECT_EQ(s.ReadInteger("", "HiscoreB", 0), 3);
+        EXPECT_EQ(s.ReadInteger("", "HiscoreA", 0), c.expectedA);
+        std::vector<std::string> kept;
+        for (const auto& e : fs::directory_iterator(fresh.folder())) {
+            if (e.path().filename() != "Quillfin.ini" && e.path().filename() != "Quillfin.ini.lock")
+                kept.push_back(e.path().string());
+        }
+        ASSERT_EQ(kept.size(), c.keptAside ? 1u : 0u);
+        if (c.keptAside) {
+            std::ifstream in(kept[0], std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content);
+        }
+    }
+}
+
+// Two copies saving at the same moment, over and over: every value each wrote is there at the
+// end, and the shared best score is the highest either raised it to.
+TEST(IniFileStoreRaceTest, TwoProcessesSavingAtOnceLoseNothing)
+{
+    constexpr int kRounds = 60;
+    // Every save syncs to the disk; in memory the race is the same and the test much quicker.
+    std::error_code ec;
+    IniFileBackend backend(fs::is_directory("/dev/shm", ec) ? "/dev/shm" : "");
+    IniFileStore(backend.file()).Create(kKey);
+    pid_t children[2];
+    for (int k = 0; k < 2; ++k) {
+        children[k] = ::fork();
+        if (children[k] == 0) {
+            ::alarm(120);
+            IniFileStore s(backend.file());
+            s.Create(kKey);
+            bool ok = true;
+            for (int i = 0; i < kRounds; ++i) {
+                const std::string own = "Copy" + std::to_string(k) + "Round" + std::to_string(i);
+                for (const auto& error : {s.WriteInteger("", own, i), s.RaiseInteger("", "HiScoreA", 2 * i + k)}) {
+                    if (error) {
+                        std::cerr << "copy " << k << ", round " << i << ": " << *error << std::endl;
+                        ok = false;
+                    }
+                }
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe(status);
+    }
+    const auto values = backend.values();
+    int lost = 0;
+    for (int k = 0; k < 2; ++k) {
+        for (int i = 0; i < kRounds; ++i) {
+            const auto it = values.find("Copy" + std::to_string(k) + "Round" + std::to_string(i));
+            lost += it == values.end() || it->second != std::to_string(i);
+        }
+    }
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(values.at("HiScoreA"), std::to_string(2 * kRounds - 1));
+}
+
+}  // namespace

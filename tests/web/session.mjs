@@ -1,0 +1,67 @@
+// Starts the system's Chromium headless (no browser is downloaded) against the built page
+// served on 127.0.0.1, and finds the device's elements on the screen.
+import path from 'node:path';
+import fs from 'node:fs';
+import { chromium } from 'playwright-core';
+import { serve } from './serve.mjs';
+import { readCatalogue, repoRoot } from './catalogue.mjs';
+import { installReader } from './lcdReader.mjs';
+
+export const site = path.resolve(process.env.QUILLFIN_WEB_DIR || path.join(repoRoot, 'build-web'));
+export const catalogue = readCatalogue();
+const rects = Object.fromEntries(catalogue.map((e) => [e.name, e.rect]));
+
+export async function launch() {
+  if (!fs.existsSync(path.join(site, 'index.html')))
+    throw new Error(`no page at ${site}: build it with tools/build-web.sh`);
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    chromiumSandbox: false,
+    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--no-first-run'],
+  });
+}
+
+export { serve };
+
+// Opens the page, records its script errors and waits until PLAY can be pressed.
+export async function openPage(context, url) {
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+  await page.goto(url);
+  await page.waitForSelector('#Puls_Play:not([disabled])', { timeout: 20000 });
+  await installReader(page, catalogue);
+  return page;
+}
+
+// The page point (CSS pixels) over a device point, or the middle of an element.
+export async function pointOf(page, name, dx = null, dy = null) {
+  const r = rects[name];
+  const box = await page.evaluate(() => {
+    const b = document.getElementById('Form1').getBoundingClientRect();
+    return { left: b.left, top: b.top, scale: b.width / 611 };
+  });
+  const x = r.left + (dx ?? r.width / 2);
+  const y = r.top + (dy ?? r.height / 2);
+  return { x: box.left + x * box.scale, y: box.top + y * box.scale };
+}
+
+export const read = (page) => page.evaluate(() => window.lcdReader.read());
+export const lit = async (page, ...names) => page.evaluate((n) => window.lcdReader.lit(n), names);
+export const digits = (page) => page.evaluate(() => window.lcdReader.digits());
+
+// Polls fn until it returns something truthy.
+export async function until(what, fn, timeoutMs = 5000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const v = await fn();
+    if (v)
+      return v;
+    if (Date.now() > end)
+      throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}

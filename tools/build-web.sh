@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the web page into build-web/ (or $QUILLFIN_WEB_OUT): a static folder with the page,
+# the core compiled to WebAssembly, our pictures and our sounds. Serve it with any static
+# server, e.g.  python3 -m http.server -d build-web 8000
+#   tools/build-web.sh           the page
+#   tools/build-web.sh --tests   the page and the core's tests for node (build/web/core_tests.js)
+# The pictures and sounds come from the desktop build's generators (assetgen, soundgen), built
+# natively in build/ when missing; the wasm is built with Debian's emscripten in build/web/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=${QUILLFIN_WEB_OUT:-$root/build-web}
+native=$root/build
+work=$native/web
+jobs=${JOBS:-$(nproc)}
+tests=OFF
+[ "${1:-}" = "--tests" ] && tests=ON
+
+# Debian's emscripten runs its JavaScript tools (acorn) with node; a node that is not Debian's
+# own does not look in Debian's module folder by itself.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# Debian ships emscripten's system libraries prebuilt in a frozen cache: nothing is built or
+# downloaded into it, so the build works offline and as any user.
+
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+
+if [ ! -f "$native/CMakeCache.txt" ]; then
+  cmake -S . -B "$native" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$native" --target assetgen soundgen -j"$jobs"
+
+emcmake cmake -S src/web -B "$work" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+  -DQUILLFIN_WEB_TESTS="$tests" -DQUILLFIN_WERROR="${QUILLFIN_WERROR:-OFF}" >/dev/null
+targets=(quillfin-core)
+[ "$tests" = ON ] && targets+=(core_tests)
+cmake --build "$work" --target "${targets[@]}" -j"$jobs"
+
+rm -rf "$out"
+mkdir -p "$out/pictures" "$out/SOUND"
+QT_QPA_PLATFORM=offscreen "$native/tools/assetgen/assetgen" assets "$work/art" >/dev/null
+"$native/tools/soundgen/soundgen" "$out/SOUND" >/dev/null
+cp "$work"/art/images/*.png "$out/pictures/"
+cp src/web/page/*.html src/web/page/*.css src/web/page/*.js "$out/"
+cp "$work/quillfin-core.js" "$work/quillfin-core.wasm" "$out/"
+echo "The page is in $out"
