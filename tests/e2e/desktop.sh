@@ -75,14 +75,36 @@ startup-animation=none
 close-animation=none
 focus-animation=none
 INI
-    weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --socket=wayland-e2e \
-           --config="$work/weston.ini" --idle-time=0 >"$work/weston.log" 2>&1 &
-    pids+=($!)
-    wait_for 30 "weston" test -S "$XDG_RUNTIME_DIR/wayland-e2e" || { cat "$work/weston.log" >&2; exit 1; }
+    # Now and then weston's X11 back end starts deaf to the pointer: X delivers the motion to
+    # its window, yet its pointer stays at 0,0 for good, so no click reaches a client. A started
+    # compositor is therefore tried first: its drawn pointer must follow one move of the X
+    # pointer, or it is stopped and started again.
+    pointer_follows() {  # x y: the compositor's pointer is drawn there
+      xdotool mousemove "$1" "$2" || return 1
+      for _ in $(seq 20); do
+        [ "$(import -window root png:- 2>/dev/null | convert png:- -crop "16x16+$1+$2" -format %k info: 2>/dev/null)" \
+          != 1 ] && return 0
+        sleep 0.1
+      done
+      return 1
+    }
     export WAYLAND_DISPLAY=wayland-e2e
-    # The compositor's window must cover the X screen before the tests look at it.
-    wait_for 20 "weston's window" sh -c "xwininfo -root -children | grep -q 1024x768+" \
-      || { cat "$work/weston.log" >&2; exit 1; }
+    for attempt in 1 2 3 4 5; do
+      weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --socket=wayland-e2e \
+             --config="$work/weston.ini" --idle-time=0 >"$work/weston.log" 2>&1 &
+      pids+=($!)
+      wait_for 30 "weston" test -S "$XDG_RUNTIME_DIR/wayland-e2e" || { cat "$work/weston.log" >&2; exit 1; }
+      # The compositor's window must cover the X screen before the tests look at it.
+      wait_for 20 "weston's window" sh -c "xwininfo -root -children | grep -q 1024x768+" \
+        || { cat "$work/weston.log" >&2; exit 1; }
+      # Where the tests park it: the bottom right corner, out of every window's way.
+      pointer_follows 40 40 && { xdotool mousemove 1023 767; break; }
+      echo "desktop.sh: weston ignores the pointer (attempt $attempt); starting it again" >&2
+      kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
+      unset 'pids[-1]'
+      rm -f "$XDG_RUNTIME_DIR/wayland-e2e" "$XDG_RUNTIME_DIR/wayland-e2e.lock"
+      [ "$attempt" -lt 5 ] || { echo "desktop.sh: weston never followed the pointer" >&2; exit 1; }
+    done
     ;;
 esac
 
