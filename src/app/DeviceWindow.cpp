@@ -1,12 +1,12 @@
 #include "app/DeviceWindow.h"
 
-#include "app/ProgramIcon.h"
 #include "app/ToQRect.h"
 #include "app/WindowSystem.h"
 #include "services/Settings.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QHelpEvent>
 #include <QIcon>
@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QToolTip>
 #include <QWindow>
 
@@ -156,9 +157,6 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
     setFocusPolicy(Qt::StrongFocus);
     // The right button is ours: the menu opens at its release, not on the platform's cue.
     setContextMenuPolicy(Qt::PreventContextMenu);
-    // The program sets it for every window; a window made alone (a test, a benchmark) has its own.
-    if (QApplication::windowIcon().isNull())
-        setWindowIcon(ProgramIcon::icon());
 
     device_.setChangeListener([this](const lcd::Rect& r) { update(onWindow(r)); });
     device_.FormCreate();
@@ -249,8 +247,26 @@ bool DeviceWindow::event(QEvent* e)
     return handled;
 }
 
+bool DeviceWindow::whollyOffScreen() const
+{
+    const QRect placed = geometry();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return !screens.isEmpty()
+           && std::none_of(screens.begin(), screens.end(), [&](const QScreen* s) { return s->geometry().intersects(placed); });
+}
+
 void DeviceWindow::paintEvent(QPaintEvent* e)
 {
+    // Where the program alone places windows, the device waits shown but wholly off the screen
+    // until PLAY: nobody can see a frame of it there, and the first one would read and draw
+    // the whole face (at zoom 4, twelve megabytes of it) while the splash waits for its own.
+    // A picture asked for by grab() or render() goes to the caller's own device, and is drawn
+    // wherever the window is.
+    const bool forTheScreen = backingStore() && redirected(nullptr) == backingStore()->paintDevice();
+    if (forTheScreen && whollyOffScreen()) {
+        paintOwed_ = true;
+        return;
+    }
     QPainter p(this);
     const QRect dirty = e->rect();
     const QImage& face = pictures_.picture(Element::Im_Base);
@@ -276,6 +292,15 @@ void DeviceWindow::paintEvent(QPaintEvent* e)
         }
         if (img && !img->isNull())
             p.drawImage(r.topLeft(), *img, QRect(QPoint(0, 0), r.size()));
+    }
+}
+
+void DeviceWindow::moveEvent(QMoveEvent* e)
+{
+    QWidget::moveEvent(e);
+    if (paintOwed_ && !whollyOffScreen()) {
+        paintOwed_ = false;
+        update();
     }
 }
 

@@ -91,6 +91,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     enum class Phase { Press, Move, Release };
@@ -102,6 +103,7 @@ private:
     QPoint dragPoint(const QMouseEvent* event) const;
     void showHint(QHelpEvent* event);
     void updateCursor(QPoint windowPos);
+    bool whollyOffScreen() const;
 
     ElementPictures pictures_;
     game::Device device_;
@@ -118,6 +120,8 @@ private:
     Qt::CursorShape cursorShape_ = Qt::ArrowCursor;
     // Where the window system moves windows itself, a drag is handed to it once per press.
     bool systemMoveStarted_ = false;
+    // Paints asked for while the window waited wholly off every screen, owed once it comes on.
+    bool paintOwed_ = false;
 };
 
 }  // namespace quillfin::app

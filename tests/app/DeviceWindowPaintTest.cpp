@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 
 #include <functional>
@@ -154,6 +155,23 @@ TEST_F(DeviceWindowPaint, RepaintOfOneRectangleMatchesFullRepaint)
         window->render(&partial, r.topLeft(), QRegion(r));
         EXPECT_EQ(firstDifference(partial, screen()), "") << lcd::info(e).name;
     }
+}
+
+// Where the program alone places windows, the device waits shown but wholly off the screen
+// until PLAY brings it on: what it skipped drawing there is drawn when it comes on.
+TEST_F(DeviceWindowPaint, AWindowWaitingOffTheScreenIsDrawnWholeWhenItComesOn)
+{
+    window->move(-650, -400);
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(firstDifference(screen(), expectedScreen()), "") << "a grab draws the window wherever it is";
+
+    window->move(206, 224);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+    const QImage shown =
+        window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(firstDifference(shown, expectedScreen()), "");
 }
 
 // One handler's changes arrive as one paint covering just the changed rectangles.
