@@ -1,5 +1,6 @@
 #include "dialogs/DialogZoom.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
@@ -16,6 +17,15 @@ QString pictureAt(const QString& resource, int zoom)
 }
 
 }  // namespace
+
+DialogZoom::DialogZoom(QWidget* window) : window_(window) { window_->installEventFilter(this); }
+
+bool DialogZoom::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Show && picturesZoom_ != zoom_)
+        showPictures();
+    return false;
+}
 
 void DialogZoom::takeParts()
 {
@@ -53,15 +63,25 @@ void DialogZoom::apply(int zoom)
             part.widget->setFont(f);
         }
         part.widget->setProperty(kZoomProperty, zoom);
-        if (auto* label = qobject_cast<QLabel*>(part.widget.data()); label && !part.picture.isEmpty()) {
-            QPixmap pixmap(pictureAt(part.picture, zoom));
-            // Qt reads "@<n>x" in a file name as a picture for a screen n times as dense and
-            // would draw it at a third of its size; here the window itself is n times as large.
-            pixmap.setDevicePixelRatio(1.0);
-            if (!pixmap.isNull())
-                label->setPixmap(pixmap);
-        }
         part.widget->update();
+    }
+    if (window_->isVisible())
+        showPictures();
+}
+
+void DialogZoom::showPictures()
+{
+    picturesZoom_ = zoom_;
+    for (const Part& part : parts_) {
+        auto* label = qobject_cast<QLabel*>(part.widget.data());
+        if (!label || part.picture.isEmpty())
+            continue;
+        QPixmap pixmap(pictureAt(part.picture, zoom_));
+        // Qt reads "@<n>x" in a file name as a picture for a screen n times as dense and
+        // would draw it at a third of its size; here the window itself is n times as large.
+        pixmap.setDevicePixelRatio(1.0);
+        if (!pixmap.isNull())
+            label->setPixmap(pixmap);
     }
 }
 

@@ -1,5 +1,5 @@
 // The splash and the about window at every zoom: each part in proportion, the texts in
-// proportion, and the pictures drawn at that size.
+// proportion, and the pictures drawn at that size once the window is shown.
 #include "FakeOpener.h"
 
 #include "dialogs/AboutForm.h"
@@ -31,6 +31,7 @@ TEST_P(DialogZoomTest, TheSplashGrowsInProportion)
     EXPECT_EQ(button->font().pixelSize(), 11 * zoom);
     EXPECT_EQ(splash.findChild<QLabel*>(QStringLiteral("La_Title"))->font().pixelSize(), titlePixels * zoom);
 #ifdef QUILLFIN_HAVE_ASSETS
+    splash.show();
     const auto* picture = splash.findChild<QLabel*>(QStringLiteral("Im_Piccina"));
     EXPECT_EQ(picture->pixmap().size(), QSize(200, 119) * zoom) << "drawn at this size";
     EXPECT_EQ(picture->pixmap().deviceIndependentSize(), QSizeF(200, 119) * zoom) << "and shown at it";
@@ -50,6 +51,9 @@ TEST_P(DialogZoomTest, TheAboutWindowGrowsInProportion)
     EXPECT_EQ(about.findChild<QWidget*>(QStringLiteral("Bevel_Foto"))->geometry(),
               QRect(9 * zoom, 9 * zoom, 256 * zoom, 84 * zoom));
 #ifdef QUILLFIN_HAVE_ASSETS
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("Im_Foto"))->pixmap().size(), QSize(252, 84))
+        << "a hidden window reads its pictures when it is shown";
+    about.show();
     EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("Im_Foto"))->pixmap().size(), QSize(252, 84) * zoom);
     EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("Im_Foto"))->pixmap().deviceIndependentSize(),
               QSizeF(252, 84) * zoom);
