@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/DeviceWindow.h"
-#include "app/ProgramIcon.h"
+#include "app/FontWarmUp.h"
 #include "app/WindowSystem.h"
 #include "dialogs/Fonts.h"
 #include "services/HiScoreStore.h"
@@ -26,6 +26,7 @@ bool Startup::prepare()
 #endif
     services::HiScoreStore::ignoreFileSizeSignal();
     DeviceWindow::usePhysicalPixels();
+    FontWarmUp::start();
     return true;
 }
 
@@ -39,7 +40,7 @@ void Startup::setUpApplication()
     QApplication::setOrganizationName(QStringLiteral("Brenlow"));
     QApplication::setApplicationName(QStringLiteral("Quillfin"));
     dialogs::installFontSubstitutions();
-    QApplication::setWindowIcon(ProgramIcon::icon());
+    FontWarmUp::finish();
 }
 
 Startup::Startup(DeviceWindow& form1)

@@ -14,7 +14,7 @@ public:
     // Before the QApplication is made. False, with the reason on standard error, when there
     // is no display to open a window on.
     static bool prepare();
-    // Right after the QApplication is made: names, font stand-ins, icon.
+    // Right after the QApplication is made: names, font stand-ins.
     static void setUpApplication();
 
     // form1 is made first (its creation opens the store and the sounds) and waits off the

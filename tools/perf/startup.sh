@@ -3,12 +3,14 @@
 # from launch to its first painted frame, offscreen and on the X display), the whole start-up
 # beside a minimal Qt Widgets program that shows one 611 x 319 picture (startup_baseline), and
 # the real program from launch until its window is mapped.
-#   xvfb-run -a -s "-screen 0 1024x768x24" tools/perf/startup.sh [runs=10]
-# Targets: 200 ms; the whole start-up within 1.2x the baseline's time and peak memory.
+#   xvfb-run -a -s "-screen 0 1024x768x24" tools/perf/startup.sh [runs=10] [zoom=1]
+# Targets: 200 ms; the whole start-up within 1.2x the baseline's time and peak memory at zoom 1,
+# within 1.3x at zoom 4.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 
 RUNS=${1:-10}
+ZOOM=${2:-1}
 BENCH="${STARTUP_BENCH:-$PERF_ROOT/build/bench/startup_bench}"
 BASELINE="${STARTUP_BASELINE:-$PERF_ROOT/build/bench/startup_baseline}"
 
@@ -43,13 +45,13 @@ echo "startup_bench, device window alone, launch to first painted frame, xcb:   
 # The whole start-up and the baseline in turn, so that both meet the same machine.
 ours=$(mktemp) base=$(mktemp)
 for ((i = 0; i < RUNS; ++i)); do
-    one_run xcb "$BENCH" program >>"$ours"
+    one_run xcb "$BENCH" program "$ZOOM" >>"$ours"
     one_run xcb "$BASELINE" >>"$base"
 done
 ours_ms=$(cut -d' ' -f1 "$ours" | median_value) base_ms=$(cut -d' ' -f1 "$base" | median_value)
 ours_kib=$(cut -d' ' -f2 "$ours" | median_value) base_kib=$(cut -d' ' -f2 "$base" | median_value)
 ours_cpu=$(cut -d' ' -f3 "$ours" | median_value) base_cpu=$(cut -d' ' -f3 "$base" | median_value)
-echo "whole start-up, launch to the splash's first frame, xcb: $(cut -d' ' -f1 "$ours" | median)"
+echo "whole start-up at zoom $ZOOM, launch to the splash's first frame, xcb: $(cut -d' ' -f1 "$ours" | median)"
 echo "baseline (one 611 x 319 picture), launch to first frame, xcb: $(cut -d' ' -f1 "$base" | median)"
 awk -v a="$ours_ms" -v b="$base_ms" -v c="$ours_kib" -v d="$base_kib" -v e="$ours_cpu" -v f="$base_cpu" 'BEGIN {
     printf "ratios ours/baseline (medians): time %.2fx (%.1f / %.1f ms), peak memory %.2fx (%.1f / %.1f MiB)\n",
