@@ -16,7 +16,7 @@ PACKAGES=(
   mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   emscripten nodejs chromium
-  appstream desktop-file-utils libfontconfig-dev
+  appstream desktop-file-utils libfontconfig-dev libpng-dev
 )
 # npm comes with some builds of node and is a package of its own in Debian's.
 command -v npm >/dev/null || PACKAGES+=(npm)

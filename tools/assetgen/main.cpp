@@ -2,6 +2,7 @@
 // Renders the SVG artwork of SOURCE_DIR into OUTPUT_DIR/images/<Name>.png, writes the resource
 // list OUTPUT_DIR/quillfin_assets.qrc and the previews OUTPUT_DIR/preview-*.png.
 #include "MonoPicture.h"
+#include "PngWriter.h"
 #include "Previews.h"
 #include "SvgLayers.h"
 
@@ -74,8 +75,9 @@ public:
 
     void colour(const QString& name, const QImage& image)
     {
-        if (!image.save(imagePath(name), "PNG"))
-            fail(imagePath(name) + ": cannot write");
+        QString error;
+        if (!assetgen::PngWriter::write(image, imagePath(name), &error))
+            fail(error);
         names_ << name;
     }
 
