@@ -139,6 +139,37 @@ void Desktop::focus(WindowId window)
         xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
 }
 
+QList<QSize> Desktop::iconSizes(WindowId window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        throw failure(QStringLiteral("cannot open the X display"));
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    QList<QSize> sizes;
+    // Each picture is its width, its height and width x height pixels, 32-bit items in longs.
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 22, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success
+        && data && format == 32) {
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i + 2 <= count;) {
+            const unsigned long w = items[i];
+            const unsigned long h = items[i + 1];
+            if (w == 0 || h == 0 || w * h > count - i - 2)
+                break;
+            sizes << QSize(static_cast<int>(w), static_cast<int>(h));
+            i += 2 + w * h;
+        }
+    }
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return sizes;
+}
+
 void Desktop::closeWindow(WindowId window)
 {
     Display* display = XOpenDisplay(nullptr);

@@ -30,6 +30,8 @@ public:
     // The first such window, waiting for it up to timeoutMs.
     static std::optional<WindowId> waitForWindow(qint64 pid, const QString& title, int timeoutMs);
     static QRect geometry(WindowId window);
+    // The sizes of the icon pictures a window hands the desktop (_NET_WM_ICON), in its order.
+    static QList<QSize> iconSizes(WindowId window);
     static QString title(WindowId window);
     static QSize screenSize();
     // Keyboard events go to the focused window; with no window manager nobody else sets it,

@@ -123,6 +123,31 @@ TEST(Closing, WithTheAboutWindowOpenTheDeviceWindowEndsTheProgram)
     expectEndsSoon(session.process(), "with the about window open");
 }
 
+// The icon comes to the windows just after the first frame; it carries every size drawn.
+TEST(Icons, TheSplashAndTheDeviceWindowCarryTheIconAtEverySize)
+{
+    SCOPED_TRACE(Desktop::kindName());
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    DeviceSession session(options(config));
+    session.start();
+    const std::optional<Desktop::WindowId> splash =
+        Desktop::waitForWindow(session.process().pid(), QString::fromLatin1(DeviceSession::kSplashTitle), 5000);
+    ASSERT_TRUE(splash);
+    const QList<QSize> expected{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    const auto sorted = [](QList<QSize> sizes) {
+        std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+        return sizes;
+    };
+    const QDeadlineTimer deadline(5000);
+    QList<QSize> shown;
+    while ((shown = sorted(Desktop::iconSizes(*splash))) != expected && !deadline.hasExpired())
+        QThread::msleep(50);
+    EXPECT_EQ(shown, expected) << "the splash";
+    session.play();
+    EXPECT_EQ(sorted(Desktop::iconSizes(session.window())), expected) << "the device window";
+}
+
 // What desktops export to scale Qt programs; the device and the splash stay in screen pixels.
 TEST(Scaling, TheDesktopsScalingSettingsLeaveTheWindowSizesAlone)
 {
