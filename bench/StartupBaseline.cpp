@@ -1,7 +1,8 @@
 // The floor for the start-up benchmark: the least a Qt Widgets program does to show a picture
-// of the device's size. Shows one 611 x 319 picture, quits once its first frame is out, and
-// prints what startup_bench prints, so that a script can set the two side by side.
-//   cd build/run && startup_baseline
+// of the device's size. Shows one 611 x 319 picture (zoom times that, drawn at that size, when
+// given a zoom), quits once its first frame is out, and prints what startup_bench prints, so
+// that a script can set the two side by side.
+//   cd build/run && startup_baseline [zoom]
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include <sys/resource.h>
@@ -76,9 +78,12 @@ int main(int argc, char** argv)
 {
     const long long mainEpochNs = epochNs();
     QApplication application(argc, argv);
+    const int zoom = argc > 1 ? std::atoi(argv[1]) : 1;
     QLabel picture;
-    picture.setPixmap(QPixmap(QStringLiteral(":/assets/Im_Base.png")));
-    picture.setFixedSize(611, 319);
+    QPixmap face(zoom > 1 ? QStringLiteral(":/assets/Im_Base@%1x.png").arg(zoom) : QStringLiteral(":/assets/Im_Base.png"));
+    face.setDevicePixelRatio(1.0);
+    picture.setPixmap(face);
+    picture.setFixedSize(611 * zoom, 319 * zoom);
     FirstPaint probe;
     picture.installEventFilter(&probe);
     picture.show();

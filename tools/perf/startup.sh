@@ -42,11 +42,13 @@ echo "(launch = just before the fork; includes the shell's fork and exec, about 
 echo "startup_bench, device window alone, launch to first painted frame, offscreen: $(bench_runs offscreen device | median)"
 echo "startup_bench, device window alone, launch to first painted frame, xcb:       $(bench_runs xcb device | median)"
 
-# The whole start-up and the baseline in turn, so that both meet the same machine.
-ours=$(mktemp) base=$(mktemp)
+# The whole start-up and the baseline in turn, so that both meet the same machine. Above zoom 1
+# the baseline is measured twice: with its picture at the device's own size, and at the zoom.
+ours=$(mktemp) base=$(mktemp) zoomed=$(mktemp)
 for ((i = 0; i < RUNS; ++i)); do
     one_run xcb "$BENCH" program "$ZOOM" >>"$ours"
     one_run xcb "$BASELINE" >>"$base"
+    [ "$ZOOM" -eq 1 ] || one_run xcb "$BASELINE" "$ZOOM" >>"$zoomed"
 done
 ours_ms=$(cut -d' ' -f1 "$ours" | median_value) base_ms=$(cut -d' ' -f1 "$base" | median_value)
 ours_kib=$(cut -d' ' -f2 "$ours" | median_value) base_kib=$(cut -d' ' -f2 "$base" | median_value)
@@ -58,7 +60,14 @@ awk -v a="$ours_ms" -v b="$base_ms" -v c="$ours_kib" -v d="$base_kib" -v e="$our
            a / b, a, b, c / d, c / 1024, d / 1024
     # On a busy machine the wall-clock figures scatter; processor time scatters less.
     printf "processor time to the first frame, all threads: %.2fx (%.1f / %.1f ms)\n", e / f, e, f }'
-rm -f "$ours" "$base"
+if [ "$ZOOM" -ne 1 ]; then
+    zoomed_ms=$(cut -d' ' -f1 "$zoomed" | median_value) zoomed_kib=$(cut -d' ' -f2 "$zoomed" | median_value)
+    echo "baseline with its picture at zoom $ZOOM, launch to first frame, xcb: $(cut -d' ' -f1 "$zoomed" | median)"
+    awk -v a="$ours_ms" -v b="$zoomed_ms" -v c="$ours_kib" -v d="$zoomed_kib" 'BEGIN {
+        printf "ratios ours/baseline at zoom '"$ZOOM"' (medians): time %.2fx (%.1f / %.1f ms), peak memory %.2fx (%.1f / %.1f MiB)\n",
+               a / b, a, b, c / d, c / 1024, d / 1024 }'
+fi
+rm -f "$ours" "$base" "$zoomed"
 
 # $1: the title to wait for (a regular expression).
 real_runs() {
