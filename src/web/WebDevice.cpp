@@ -4,6 +4,7 @@
 // comes in through the qf_* functions below. Times are milliseconds.
 #include "game/Device.h"
 #include "lcd/Catalogue.h"
+#include "services/HiScoreStore.h"
 #include "timing/Clock.h"
 #include "timing/Random.h"
 #include "timing/Scheduler.h"
@@ -12,10 +13,8 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,27 +70,6 @@ std::string takeString(char* p)
     return s;
 }
 
-// The whole-text conversion of the desktop store: leading blanks, an optional sign, digits.
-std::optional<int> parseInteger(const std::string& text)
-{
-    std::size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos)
-        return std::nullopt;
-    const bool negative = text[i] == '-';
-    if (text[i] == '+' || text[i] == '-')
-        ++i;
-    if (i == text.size() || text[i] < '0' || text[i] > '9')
-        return std::nullopt;
-    std::uint64_t magnitude = 0;
-    const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), magnitude);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    const std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<int>::max()) + (negative ? 1 : 0);
-    if (magnitude > limit)
-        return std::nullopt;
-    return negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude)) : static_cast<int>(magnitude);
-}
-
 // performance.now(): monotonic, unaffected by changes of the wall clock.
 class PageClock final : public timing::Clock {
 public:
@@ -134,13 +112,13 @@ public:
         char* text = js_store_read(ident.c_str());
         if (!text)
             return def;
-        return parseInteger(takeString(text)).value_or(def);
+        return services::HiScoreStore::parseInteger(takeString(text)).value_or(def);
     }
     std::optional<std::string> storeWriteInteger(const std::string& ident, int value) override
     {
         if (js_store_write(ident.c_str(), std::to_string(value).c_str()))
             return std::nullopt;
-        return "Failed to set data for '" + ident + "'";
+        return services::HiScoreStore::setDataError(ident);
     }
     // Another tab of the same site shares the storage: a best score stored there meanwhile
     // is never lowered.
@@ -148,7 +126,7 @@ public:
     {
         char* text = js_store_read(ident.c_str());
         if (text) {
-            const std::optional<int> stored = parseInteger(takeString(text));
+            const std::optional<int> stored = services::HiScoreStore::parseInteger(takeString(text));
             if (stored && *stored >= value)
                 return std::nullopt;
         }
