@@ -25,6 +25,16 @@ protected:
         while (!device.timers().TimerMiss.Enabled())
             advance(1);
     }
+    // Plays game A to its end: the third miss, by a fish at line 3, with the score at `score`.
+    void endGameAWithScore(int score)
+    {
+        key(game::Key::Left);
+        advance(1050);
+        s.Score = score;
+        s.MissCount = 2;
+        biteAtLine3();
+        advance(1980);
+    }
     void crabMissAtLine1()
     {
         s.CrabLine = 1;
@@ -115,12 +125,7 @@ TEST_F(SequencesTest, ThirdMissByACrabEndsTheGameLikeOneByAFish)
 TEST_F(SequencesTest, BlinkAlternatesBestAndFinalScoreThenHandsOverToTheClock)
 {
     s.HiScoreA = 12;
-    key(game::Key::Left);
-    advance(1050);
-    s.Score = 7;
-    s.MissCount = 2;
-    biteAtLine3();
-    advance(1980);
+    endGameAWithScore(7);
     ASSERT_FALSE(s.Playing);
     EXPECT_TRUE(host.writes.empty()) << "7 does not beat 12";
     EXPECT_TRUE(lit(E::Im_Miss3)) << "markers stay during the blink";
@@ -203,20 +208,11 @@ TEST_F(SequencesTest, CatchSequenceResumesAfter440ms)
 TEST_F(SequencesTest, EqualScoreWritesNothingAndARefusedWriteIsReportedButTheBlinkStarts)
 {
     s.HiScoreA = 0;
-    key(game::Key::Left);
-    advance(1050);
-    s.MissCount = 2;
-    biteAtLine3();
-    advance(1980);
+    endGameAWithScore(0);
     EXPECT_TRUE(host.writes.empty()) << "0 does not beat 0";
 
     host.refuseWrites = true;
-    key(game::Key::Left);
-    advance(1050);
-    s.Score = 5;
-    s.MissCount = 2;
-    biteAtLine3();
-    advance(1980);
+    endGameAWithScore(5);
     ASSERT_EQ(host.errorBoxes.size(), 1u);
     EXPECT_EQ(host.errorBoxes[0].first, "Quillfin (Horvik) Simulator");
     EXPECT_EQ(host.errorBoxes[0].second, "Failed to set data for 'HiScoreA'");
@@ -227,25 +223,15 @@ TEST_F(SequencesTest, EqualScoreWritesNothingAndARefusedWriteIsReportedButTheBli
 // Another copy of the program may have stored a better score since this one read its own.
 TEST_F(SequencesTest, GameOverNeverLowersABestScoreStoredMeanwhile)
 {
-    key(game::Key::Left);
-    advance(1050);
     host.stored["HiScoreA"] = "50";
-    s.Score = 7;
-    s.MissCount = 2;
-    biteAtLine3();
-    advance(1980);
+    endGameAWithScore(7);
     EXPECT_TRUE(host.writes.empty());
     EXPECT_EQ(host.stored["HiScoreA"], "50");
     EXPECT_EQ(s.HiScoreA, 7) << "this run's best stays in memory";
     EXPECT_TRUE(host.errorBoxes.empty());
     EXPECT_TRUE(device.timers().TimerBlink.Enabled());
 
-    key(game::Key::Left);
-    advance(1050);
-    s.Score = 60;
-    s.MissCount = 2;
-    biteAtLine3();
-    advance(1980);
+    endGameAWithScore(60);
     EXPECT_EQ(host.writes, (std::vector<std::pair<std::string, int>>{{"HiScoreA", 60}}));
 }
 

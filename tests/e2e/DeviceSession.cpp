@@ -65,6 +65,24 @@ auto waitFor(Find find, int timeoutMs) -> decltype(find())
     }
 }
 
+// A dialog's client area: its window's on X11; on Wayland, where windows cannot be asked
+// where they are, found by a picture it shows at a known place in it.
+std::optional<QRect> dialogArea(qint64 pid, const char* title, const PictureFinder& finder, QPoint pictureAt,
+                                QSize size, int timeoutMs)
+{
+    if (Desktop::kind() != Desktop::Kind::Wayland) {
+        const std::optional<Desktop::WindowId> w = Desktop::waitForWindow(pid, QString::fromLatin1(title), timeoutMs);
+        if (!w)
+            return std::nullopt;
+        return Desktop::geometry(*w);
+    }
+    parkPointer();
+    const std::optional<QPoint> picture = waitFor([&finder] { return finder.find(Desktop::grab()); }, timeoutMs);
+    if (!picture)
+        return std::nullopt;
+    return QRect(*picture - pictureAt, size);
+}
+
 }  // namespace
 
 DeviceSession::DeviceSession(QuillfinProcess::Options options) : process_(std::move(options)) {}
@@ -85,34 +103,12 @@ void DeviceSession::start()
 
 std::optional<QRect> DeviceSession::splashArea(int timeoutMs) const
 {
-    if (Desktop::kind() != Desktop::Kind::Wayland) {
-        const std::optional<Desktop::WindowId> s =
-            Desktop::waitForWindow(process_.pid(), QString::fromLatin1(kSplashTitle), timeoutMs);
-        if (!s)
-            return std::nullopt;
-        return Desktop::geometry(*s);
-    }
-    parkPointer();
-    const std::optional<QPoint> photo = waitFor([] { return photoFinder().find(Desktop::grab()); }, timeoutMs);
-    if (!photo)
-        return std::nullopt;
-    return QRect(*photo - kPhotoInSplash, QSize(269, 293));
+    return dialogArea(process_.pid(), kSplashTitle, photoFinder(), kPhotoInSplash, QSize(269, 293), timeoutMs);
 }
 
 std::optional<QRect> DeviceSession::aboutArea(int timeoutMs) const
 {
-    if (Desktop::kind() != Desktop::Kind::Wayland) {
-        const std::optional<Desktop::WindowId> a =
-            Desktop::waitForWindow(process_.pid(), QString::fromLatin1(kAboutTitle), timeoutMs);
-        if (!a)
-            return std::nullopt;
-        return Desktop::geometry(*a);
-    }
-    parkPointer();
-    const std::optional<QPoint> banner = waitFor([] { return bannerFinder().find(Desktop::grab()); }, timeoutMs);
-    if (!banner)
-        return std::nullopt;
-    return QRect(*banner - kBannerInAbout, QSize(275, 224));
+    return dialogArea(process_.pid(), kAboutTitle, bannerFinder(), kBannerInAbout, QSize(275, 224), timeoutMs);
 }
 
 std::optional<Desktop::WindowId> DeviceSession::shownDeviceWindow() const
