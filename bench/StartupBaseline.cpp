@@ -3,50 +3,19 @@
 // given a zoom), quits once its first frame is out, and prints what startup_bench prints, so
 // that a script can set the two side by side.
 //   cd build/run && startup_baseline [zoom]
+#include "ProcessFigures.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-
-#include <sys/resource.h>
-#include <string>
 
 namespace {
 
-long long epochNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-// Processor time of the whole process so far (every thread, user and system), in ms.
-double cpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
-// Peak resident memory so far, in KiB, as the kernel counts it.
-long peakKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            status >> value;
-            return value;
-        }
-        status.ignore(1 << 16, '\n');
-    }
-    return -1;
-}
+using quillfin::bench::ProcessFigures;
 
 class FirstPaint final : public QObject {
 public:
@@ -59,8 +28,8 @@ public:
         QCoreApplication::sendEvent(watched, e);
         // The first paint is flushed before the loop turns again.
         QTimer::singleShot(0, [] {
-            frameEpochNs = epochNs();
-            frameCpuMs = cpuMs();
+            frameEpochNs = ProcessFigures::epochNs();
+            frameCpuMs = ProcessFigures::cpuMs();
             QCoreApplication::quit();
         });
         return true;
@@ -76,7 +45,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    const long long mainEpochNs = epochNs();
+    const long long mainEpochNs = ProcessFigures::epochNs();
     QApplication application(argc, argv);
     const int zoom = argc > 1 ? std::atoi(argv[1]) : 1;
     QLabel picture;
@@ -94,6 +63,6 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("main_epoch_ns=%lld first_frame_epoch_ns=%lld peak_kib=%ld cpu_ms=%.1f\n", mainEpochNs,
-                FirstPaint::frameEpochNs, peakKiB(), FirstPaint::frameCpuMs);
+                FirstPaint::frameEpochNs, ProcessFigures::peakKiB(), FirstPaint::frameCpuMs);
     return 0;
 }

@@ -9,6 +9,7 @@
 // Prints the phases and, for a script that knows when it launched us, the wall-clock moment
 // of main() and of the first frame in nanoseconds since the epoch.
 #include "PaintProbeWindow.h"
+#include "ProcessFigures.h"
 #include "app/AppHost.h"
 #include "app/Startup.h"
 #include "timing/RealTime.h"
@@ -21,20 +22,12 @@
 #include <string>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-
-#include <sys/resource.h>
 
 namespace {
 
+using quillfin::bench::ProcessFigures;
 using Steady = std::chrono::steady_clock;
-
-long long epochNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 double msBetween(Steady::time_point a, Steady::time_point b)
 {
@@ -62,36 +55,12 @@ private:
     bool done_ = false;
 };
 
-// Processor time of the whole process so far (every thread, user and system), in ms.
-double cpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
-// Peak resident memory so far, in KiB, as the kernel counts it.
-long peakKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            status >> value;
-            return value;
-        }
-        status.ignore(1 << 16, '\n');
-    }
-    return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     using namespace quillfin;
-    const long long mainEpochNs = epochNs();
+    const long long mainEpochNs = ProcessFigures::epochNs();
     const Steady::time_point atMain = Steady::now();
     const bool wholeProgram = argc > 1 && std::string(argv[1]) == "program";
     const int zoom = argc > 2 ? std::atoi(argv[2]) : 1;
@@ -120,8 +89,8 @@ int main(int argc, char** argv)
         atPaint = done;
         QTimer::singleShot(0, &application, [&] {
             atFrame = Steady::now();
-            frameEpochNs = epochNs();
-            frameCpuMs = cpuMs();
+            frameEpochNs = ProcessFigures::epochNs();
+            frameCpuMs = ProcessFigures::cpuMs();
             QCoreApplication::quit();
         });
     };
@@ -155,6 +124,6 @@ int main(int argc, char** argv)
     std::printf("shown -> first paint done   %8.2f ms\n", msBetween(atShow, *atPaint));
     std::printf("main -> first frame         %8.2f ms\n", msBetween(atMain, *atFrame));
     std::printf("main_epoch_ns=%lld first_frame_epoch_ns=%lld peak_kib=%ld cpu_ms=%.1f\n", mainEpochNs, frameEpochNs,
-                peakKiB(), frameCpuMs);
+                ProcessFigures::peakKiB(), frameCpuMs);
     return 0;
 }
