@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/DeviceWindow.h"
+#include "app/FirstFrameWatcher.h"
 #include "app/FontWarmUp.h"
 #include "app/WindowSystem.h"
 #include "dialogs/Fonts.h"
@@ -44,7 +45,8 @@ void Startup::setUpApplication()
 }
 
 Startup::Startup(DeviceWindow& form1)
-    : splashForm_(&form1, &aboutForm_, [&form1] { form1.device().PM_8HiscoreClick(); })
+    : aboutForm_(nullptr, dialogs::AboutForm::Contents::Later),
+      splashForm_(&form1, &aboutForm_, [&form1] { form1.device().PM_8HiscoreClick(); })
 {
     // Wholly off the screen at every zoom.
     form1.move(-650 * form1.zoom(), -400 * form1.zoom());
@@ -53,6 +55,7 @@ Startup::Startup(DeviceWindow& form1)
     splashForm_.show();
     form1.setPopupMenu(splashForm_.popupMenu());
     form1.setFirstActivationHandler([this] { splashForm_.bringUp(); });
+    new FirstFrameWatcher(&splashForm_, [this] { aboutForm_.build(); });
 }
 
 void Startup::setZoom(int zoom)

@@ -18,8 +18,9 @@ public:
     static void setUpApplication();
 
     // form1 is made first (its creation opens the store and the sounds) and waits off the
-    // screen; then the about window (hidden) and the splash, shown at once, centred, whose
-    // menu form1 borrows. PLAY brings form1 to the middle of the screen. form1 is not shown.
+    // screen; then the about window (hidden; its contents made once the splash's first frame
+    // is out) and the splash, shown at once, centred, whose menu form1 borrows. PLAY brings
+    // form1 to the middle of the screen. form1 is not shown.
     explicit Startup(DeviceWindow& form1);
 
     dialogs::SplashForm& splash() { return splashForm_; }

@@ -35,12 +35,28 @@ const QColor kWhite(255, 255, 255);
 
 } // namespace
 
-AboutForm::AboutForm(QWidget* parent)
+AboutForm::AboutForm(QWidget* parent, Contents contents)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
 {
     setUpBlackWindow(this, QStringLiteral("AboutForm"), QStringLiteral("About the author..."), kClientWidth, kClientHeight);
+    if (contents == Contents::Now)
+        build();
+}
 
+void AboutForm::setZoom(int zoom)
+{
+    if (built_)
+        zoom_.apply(zoom);
+    else
+        pendingZoom_ = zoom;
+}
+
+void AboutForm::build()
+{
+    if (built_)
+        return;
+    built_ = true;
     placePicture(this, QStringLiteral("Im_Foto"), {9, 9, 252, 84}, QStringLiteral(":/assets/Im_Foto.png"));
     auto* bevel = new BevelFrame(this);
     bevel->setObjectName(QStringLiteral("Bevel_Foto"));
@@ -57,10 +73,12 @@ AboutForm::AboutForm(QWidget* parent)
     }
     if (TitleBar::inUse())
         TitleBar::install(this, TitleBar::Buttons::Close);
+    zoom_.apply(pendingZoom_);
 }
 
 void AboutForm::showAbout()
 {
+    build();
     if (!placed_) {
         placed_ = true;
         move(0, 0);

@@ -12,14 +12,23 @@ namespace quillfin::dialogs {
 class AboutForm final : public QWidget {
     Q_OBJECT
 public:
-    explicit AboutForm(QWidget* parent = nullptr);
+    // When the banner and the lines are made: at once, or by build(), which the first
+    // showAbout() calls if nobody did before. The program makes the window at start-up and its
+    // contents once the start window is on the screen, which so need not wait for their fonts.
+    enum class Contents { Now, Later };
+    explicit AboutForm(QWidget* parent = nullptr, Contents contents = Contents::Now);
+
+    // Makes the banner and the lines, once.
+    void build();
+    bool built() const { return built_; }
 
     static constexpr int kClientWidth = 275;
     static constexpr int kClientHeight = 224;
 
-    // Shown at a whole multiple of its size, as the device window is (1 to 4).
-    void setZoom(int zoom) { zoom_.apply(zoom); }
-    int zoom() const { return zoom_.zoom(); }
+    // Shown at a whole multiple of its size, as the device window is (1 to 4); taken up by
+    // build() when it comes before.
+    void setZoom(int zoom);
+    int zoom() const { return built_ ? zoom_.zoom() : pendingZoom_; }
 
 public slots:
     // Shows the window (at the screen's top-left corner the first time), raises it and gives
@@ -28,6 +37,8 @@ public slots:
 
 private:
     bool placed_ = false;
+    bool built_ = false;
+    int pendingZoom_ = 1;
     DialogZoom zoom_{this};  // last: it takes the parts as built
 };
 

@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 
@@ -73,7 +75,30 @@ TEST_F(DeviceWindowFixture, TheDialogsFollowTheDeviceWindowsZoom)
     EXPECT_EQ(startup.splash().size(), QSize(dialogs::SplashForm::kClientWidth, dialogs::SplashForm::kClientHeight) * 3);
     startup.setZoom(2);
     EXPECT_EQ(startup.splash().zoom(), 2);
+    startup.about().showAbout();
     EXPECT_EQ(startup.about().size(), QSize(dialogs::AboutForm::kClientWidth, dialogs::AboutForm::kClientHeight) * 2);
+    EXPECT_EQ(startup.about().findChild<QWidget*>(QStringLiteral("Bevel_Foto"))->geometry(), QRect(18, 18, 512, 168));
+}
+
+// The about window's contents wait for the splash's first frame, and are there before it is
+// first shown however early that is.
+TEST_F(DeviceWindowFixture, TheAboutWindowIsFilledOnceTheSplashIsOnTheScreen)
+{
+    {
+        Startup startup(*window);
+        EXPECT_FALSE(startup.about().built()) << "nothing of it before the first frame";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&startup.splash()));
+        const QDeadlineTimer deadline(5000);
+        while (!startup.about().built() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(startup.about().built());
+        EXPECT_FALSE(startup.about().isVisible());
+    }
+    {
+        Startup early(*window);
+        early.about().showAbout();
+        EXPECT_NE(early.about().findChild<QLabel*>(QStringLiteral("La_Name1")), nullptr);
+    }
 }
 
 // Where the program alone places windows the waiting device window is shown: no part of it
