@@ -121,11 +121,11 @@ SDL_RWops* SDL_RWFromConstMem(const void* mem, int size)
     return fn ? fn(mem, size) : nullptr;
 }
 
-SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf,
+SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* format, Uint8** audio_buf,
                               Uint32* audio_len)
 {
     QF_REAL(SDL_LoadWAV_RW);
-    return fn ? fn(src, freesrc, spec, audio_buf, audio_len) : nullptr;
+    return fn ? fn(src, freesrc, format, audio_buf, audio_len) : nullptr;
 }
 
 void SDL_FreeWAV(Uint8* audio_buf)
