@@ -11,7 +11,8 @@ class ProgramIcon {
 public:
     static constexpr std::array<int, 7> kSizes = {16, 24, 32, 48, 64, 128, 256};
 
-    // All sizes from the embedded pictures; pictures are read only when a size is first used.
+    // All sizes from the embedded pictures, each read here: the program asks for it once its
+    // first frame is out.
     static QIcon icon();
     static QString resourcePath(int size);
 };
