@@ -10,11 +10,11 @@
 
 namespace quillfin::assetgen {
 
-bool PngWriter::opaque(const QImage& image)
+namespace {
+
+// Whether every pixel of an ARGB32 picture is fully opaque.
+bool opaque(const QImage& argb)
 {
-    if (!image.hasAlphaChannel())
-        return true;
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < argb.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         for (int x = 0; x < argb.width(); ++x) {
@@ -25,12 +25,9 @@ bool PngWriter::opaque(const QImage& image)
     return true;
 }
 
-namespace {
-
-// Rows of bytes in PNG order: R G B (A), not premultiplied.
-std::vector<std::vector<png_byte>> rowsOf(const QImage& image, bool alpha)
+// Rows of bytes in PNG order, R G B (A), of an ARGB32 picture (not premultiplied).
+std::vector<std::vector<png_byte>> rowsOf(const QImage& argb, bool alpha)
 {
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     const int channels = alpha ? 4 : 3;
     std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(argb.height()));
     for (int y = 0; y < argb.height(); ++y) {
@@ -53,8 +50,9 @@ std::vector<std::vector<png_byte>> rowsOf(const QImage& image, bool alpha)
 
 bool PngWriter::write(const QImage& image, const QString& path, QString* error)
 {
-    const bool alpha = !opaque(image);
-    auto rows = rowsOf(image, alpha);
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const bool alpha = !opaque(argb);
+    auto rows = rowsOf(argb, alpha);
     std::vector<png_bytep> pointers;
     for (auto& row : rows)
         pointers.push_back(row.data());

@@ -12,8 +12,6 @@ namespace quillfin::assetgen {
 class PngWriter {
 public:
     static bool write(const QImage& image, const QString& path, QString* error);
-    // Whether every pixel is fully opaque.
-    static bool opaque(const QImage& image);
 };
 
 }  // namespace quillfin::assetgen
