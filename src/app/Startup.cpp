@@ -3,6 +3,7 @@
 #include "app/DeviceWindow.h"
 #include "app/FirstFrameWatcher.h"
 #include "app/FontWarmUp.h"
+#include "app/ProgramIcon.h"
 #include "app/WindowSystem.h"
 #include "dialogs/Fonts.h"
 #include "services/HiScoreStore.h"
@@ -55,7 +56,12 @@ Startup::Startup(DeviceWindow& form1)
     splashForm_.show();
     form1.setPopupMenu(splashForm_.popupMenu());
     form1.setFirstActivationHandler([this] { splashForm_.bringUp(); });
-    new FirstFrameWatcher(&splashForm_, [this] { aboutForm_.build(); });
+    new FirstFrameWatcher(&splashForm_, [this] {
+        aboutForm_.build();
+        QApplication::setWindowIcon(ProgramIcon::icon());
+        if (afterFirstFrame_)
+            afterFirstFrame_();
+    });
 }
 
 void Startup::setZoom(int zoom)

@@ -3,6 +3,8 @@
 #include "dialogs/AboutForm.h"
 #include "dialogs/SplashForm.h"
 
+#include <functional>
+
 namespace quillfin::app {
 
 class DeviceWindow;
@@ -27,10 +29,15 @@ public:
     dialogs::AboutForm& about() { return aboutForm_; }
     // The splash and the about window follow the device window's zoom.
     void setZoom(int zoom);
+    // Work that need not hold back the splash's first frame, run once that frame is out, after
+    // the start-up's own: the about window's contents and the icons (every size of them, which
+    // X wants decoded at once).
+    void afterFirstFrame(std::function<void()> task) { afterFirstFrame_ = std::move(task); }
 
 private:
     dialogs::AboutForm aboutForm_;
     dialogs::SplashForm splashForm_;
+    std::function<void()> afterFirstFrame_;
 };
 
 }  // namespace quillfin::app

@@ -1,8 +1,6 @@
 #include "app/AppHost.h"
 #include "app/CommandLine.h"
 #include "app/DeviceWindow.h"
-#include "app/FirstFrameWatcher.h"
-#include "app/ProgramIcon.h"
 #include "app/Startup.h"
 #include "app/WindowSystem.h"
 #include "services/Gamepad.h"
@@ -74,11 +72,9 @@ int main(int argc, char* argv[])
     services::Gamepad gamepad([&form1](services::Gamepad::Direction d, bool pressed) {
         form1.controllerKey(d == services::Gamepad::Direction::Left ? game::Key::Left : game::Key::Right, pressed);
     });
-    // The sounds were checked by their headers; they are loaded, controllers looked for and
-    // the icons (every size of them, which X wants decoded at once) handed to the windows once
-    // the splash is on the screen, so that the first frame waits for none of them.
-    new app::FirstFrameWatcher(&startup.splash(), [&host, &gamepad] {
-        QApplication::setWindowIcon(app::ProgramIcon::icon());
+    // The sounds were checked by their headers; they are loaded, and controllers looked for,
+    // once the splash is on the screen, so that the first frame waits for neither.
+    startup.afterFirstFrame([&host, &gamepad] {
         host.finishStartup();
         std::string error;
         if (!gamepad.start(&error))

@@ -80,19 +80,29 @@ TEST_F(DeviceWindowFixture, TheDialogsFollowTheDeviceWindowsZoom)
     EXPECT_EQ(startup.about().findChild<QWidget*>(QStringLiteral("Bevel_Foto"))->geometry(), QRect(18, 18, 512, 168));
 }
 
-// The about window's contents wait for the splash's first frame, and are there before it is
-// first shown however early that is.
+// The about window's contents and the icons wait for the splash's first frame, and the
+// program's own task comes after them; the contents are there before the window is first
+// shown however early that is.
 TEST_F(DeviceWindowFixture, TheAboutWindowIsFilledOnceTheSplashIsOnTheScreen)
 {
     {
         Startup startup(*window);
+        int tasksRun = 0;
+        bool builtBeforeTask = false;
+        startup.afterFirstFrame([&] {
+            ++tasksRun;
+            builtBeforeTask = startup.about().built();
+        });
         EXPECT_FALSE(startup.about().built()) << "nothing of it before the first frame";
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&startup.splash()));
         const QDeadlineTimer deadline(5000);
-        while (!startup.about().built() && !deadline.hasExpired())
+        while (tasksRun == 0 && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         EXPECT_TRUE(startup.about().built());
         EXPECT_FALSE(startup.about().isVisible());
+        EXPECT_EQ(tasksRun, 1) << "the program's own work after the first frame";
+        EXPECT_TRUE(builtBeforeTask);
+        EXPECT_FALSE(QApplication::windowIcon().isNull()) << "the icons are handed over then too";
     }
     {
         Startup early(*window);
