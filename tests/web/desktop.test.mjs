@@ -1,7 +1,7 @@
 // The page with a mouse and a keyboard, as on a desktop browser.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, serve, site, catalogue, openPage, pointOf, read, lit, digits, until } from './session.mjs';
+import { servedPage, serve, site, catalogue, openPage, pointOf, read, lit, digits, until } from './session.mjs';
 import { installReader } from './lcdReader.mjs';
 
 const SEGMENTS = catalogue.filter((e) => e.kind === 'Segment').map((e) => e.name);
@@ -11,16 +11,7 @@ const DARK_IN_ALL = ['Im_TimePM', 'Im_GameA', 'Im_GameB', 'Im_Fish32', 'Im_Fish3
 const ALL = SEGMENTS.filter((n) => !DARK_IN_ALL.includes(n));
 const BUTTONS = ['Puls_Time', 'Puls_ACL', 'Puls_Left', 'Puls_Right'];
 
-let browser;
-let server;
-before(async () => {
-  server = await serve(site);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = servedPage();
 
 // Counts the page's timers and animation frames, to see that nothing runs while nothing is due.
 const countTimers = () => {
@@ -92,10 +83,10 @@ async function playGameA(page, catches) {
 }
 
 test('splash, all segments, TIME, ACL, a whole game A and its best score after a reload', async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await session.browser.newContext({ viewport: { width: 1280, height: 720 } });
   await context.addInitScript(countTimers);
   await context.addInitScript(recordSounds);
-  const page = await openPage(context, server.url);
+  const page = await openPage(context, session.server.url);
 
   // The splash first, centred, with the device not yet on the page.
   assert.equal(await page.textContent('#La_Title'), 'Quillfin (Horvik) Simulator');
@@ -176,9 +167,9 @@ test('splash, all segments, TIME, ACL, a whole game A and its best score after a
 });
 
 test('drag, the right-click menu, About and Reset Hi-Scores', async () => {
-  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  const context = await session.browser.newContext({ viewport: { width: 800, height: 600 } });
   await context.addInitScript(() => localStorage.setItem('HiScoreB', '42'));
-  const page = await openPage(context, server.url);
+  const page = await openPage(context, session.server.url);
   await page.click('#Puls_Play');
   const start = await page.locator('#Form1').boundingBox();
 
@@ -220,16 +211,16 @@ test('drag, the right-click menu, About and Reset Hi-Scores', async () => {
 });
 
 test('a stored best score is read whatever the letter case of its name, and bad text reads as 0', async () => {
-  const context = await browser.newContext();
+  const context = await session.browser.newContext();
   await context.addInitScript(() => { localStorage.setItem('hiscorea', ' +17'); localStorage.setItem('HISCOREB', '12x'); });
-  const page = await openPage(context, server.url);
+  const page = await openPage(context, session.server.url);
   await page.click('#Puls_Play');
   await page.keyboard.press('ArrowLeft');
   assert.equal(await digits(page), ' 017');
   await context.close();
-  const context2 = await browser.newContext();
+  const context2 = await session.browser.newContext();
   await context2.addInitScript(() => localStorage.setItem('HISCOREB', '12x'));
-  const page2 = await openPage(context2, server.url);
+  const page2 = await openPage(context2, session.server.url);
   await page2.click('#Puls_Play');
   await page2.keyboard.press('ArrowRight');
   assert.equal(await digits(page2), ' 000');
@@ -238,7 +229,7 @@ test('a stored best score is read whatever the letter case of its name, and bad 
 
 test('a missing sound shows the error box, and the program ends when it is closed', async () => {
   const hidden = await serve(site, { hide: ['/SOUND/GOT.WAV'] });
-  const context = await browser.newContext();
+  const context = await session.browser.newContext();
   const page = await context.newPage();
   await page.goto(hidden.url);
   await page.waitForSelector('#ErrorBox:not([hidden])');
@@ -252,11 +243,11 @@ test('a missing sound shows the error box, and the program ends when it is close
 });
 
 test('a browser that refuses the write shows the store error, and the game goes on', async () => {
-  const context = await browser.newContext();
+  const context = await session.browser.newContext();
   await context.addInitScript(() => {
     Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
   });
-  const page = await openPage(context, server.url);
+  const page = await openPage(context, session.server.url);
   await page.click('#Puls_Play');
   const face = await pointOf(page, 'Im_Base', 300, 20);
   await page.mouse.click(face.x, face.y, { button: 'right' });

@@ -1,6 +1,7 @@
 // Starts the system's Chromium headless (no browser is downloaded) against the built page
 // served on 127.0.0.1, and finds the device's elements on the screen.
 import path from 'node:path';
+import { before, after } from 'node:test';
 import fs from 'node:fs';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
@@ -24,6 +25,21 @@ export async function launch() {
 }
 
 export { serve };
+
+// The page served and the browser started before a file's tests, both stopped after them.
+// The returned object's browser and server are there once the tests run.
+export function servedPage() {
+  const held = { browser: undefined, server: undefined };
+  before(async () => {
+    held.server = await serve(site);
+    held.browser = await launch();
+  });
+  after(async () => {
+    await held.browser?.close();
+    await held.server?.close();
+  });
+  return held;
+}
 
 // Opens the page, records its script errors and waits until PLAY can be pressed.
 export async function openPage(context, url) {

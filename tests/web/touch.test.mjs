@@ -1,19 +1,10 @@
 // The page on an emulated phone: no keyboard, no mouse, only fingers.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { devices } from 'playwright-core';
-import { launch, serve, site, openPage, pointOf, lit, digits, until } from './session.mjs';
+import { servedPage, openPage, pointOf, lit, digits, until } from './session.mjs';
 
-let browser;
-let server;
-before(async () => {
-  server = await serve(site);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = servedPage();
 
 // A finger held at a point for ms, moved by (dx, dy) on the way if asked.
 async function hold(cdp, p, ms, dx = 0, dy = 0) {
@@ -29,9 +20,9 @@ async function hold(cdp, p, ms, dx = 0, dy = 0) {
 for (const [label, viewport] of [['portrait', null], ['landscape', { width: 915, height: 412 }]]) {
   test(`a phone held ${label}: whole zoom, GAME keys, TIME, ACL, long press menu and the drag`, async () => {
     const phone = devices['Pixel 7'];
-    const context = await browser.newContext({ ...phone, ...(viewport ? { viewport } : {}) });
+    const context = await session.browser.newContext({ ...phone, ...(viewport ? { viewport } : {}) });
     await context.addInitScript(() => { if (!sessionStorage.getItem('seeded')) { localStorage.setItem('HiScoreA', '7'); sessionStorage.setItem('seeded', '1'); } });
-    const page = await openPage(context, server.url);
+    const page = await openPage(context, session.server.url);
     const cdp = await context.newCDPSession(page);
     await page.tap('#Puls_Play');
 
