@@ -13,10 +13,10 @@ class DeviceWindow;
 // application's set-up, then the about window and the splash wired to a made device window.
 class Startup {
 public:
-    // Before the QApplication is made. False, with the reason on standard error, when there
-    // is no display to open a window on.
+    // Before the QApplication is made; starts reading the font configuration meanwhile. False,
+    // with the reason on standard error, when there is no display to open a window on.
     static bool prepare();
-    // Right after the QApplication is made: names, font stand-ins.
+    // Right after the QApplication is made: names, font stand-ins, the font configuration read.
     static void setUpApplication();
 
     // form1 is made first (its creation opens the store and the sounds) and waits off the
