@@ -17,6 +17,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   emscripten nodejs chromium
   appstream desktop-file-utils libfontconfig-dev libpng-dev
+  clang-format-14
 )
 # npm comes with some builds of node and is a package of its own in Debian's.
 command -v npm >/dev/null || PACKAGES+=(npm)
@@ -64,6 +65,11 @@ configure() {
 build() {
   configure
   cmake --build build -j"$(nproc)"
+}
+
+# Every tracked C++ source as .clang-format lays it out; a difference fails the run.
+format_check() {
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
 }
 
 # The web page: the core's tests built with emscripten and run under node, then the page end
@@ -118,6 +124,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing
+    format_check
     build
     ctest --test-dir build --output-on-failure
     web_tests

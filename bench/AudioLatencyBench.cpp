@@ -50,8 +50,7 @@ void BM_PlayToDevice(benchmark::State& state)
             while (audio.playsTakenUp(1) == before)
                 std::this_thread::sleep_for(std::chrono::microseconds(50));
             // The callback may read its clock just before the play lands in the same block.
-            const double seconds =
-                std::max(0.0, std::chrono::duration<double>(audio.lastTakeUp(1) - called).count());
+            const double seconds = std::max(0.0, std::chrono::duration<double>(audio.lastTakeUp(1) - called).count());
             state.SetIterationTime(seconds);
             worst = std::max(worst, seconds);
             total += seconds;

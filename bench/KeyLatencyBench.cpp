@@ -124,8 +124,8 @@ int main(int argc, char** argv)
     std::printf("%-28s %9s %9s %9s %9s\n", "ms from press", "median", "p99", "max", "mean");
     std::printf("%-28s %9.3f %9.3f %9.3f %9.3f\n", "to end of paint", paint.median(), paint.percentile(99.0),
                 paint.max(), paint.mean());
-    std::printf("%-28s %9.3f %9.3f %9.3f %9.3f\n", "to end of update (flushed)", flush.median(),
-                flush.percentile(99.0), flush.max(), flush.mean());
+    std::printf("%-28s %9.3f %9.3f %9.3f %9.3f\n", "to end of update (flushed)", flush.median(), flush.percentile(99.0),
+                flush.max(), flush.mean());
     std::printf("target: max <= 16.7 ms -> %s\n", flush.count() > 0 && flush.max() <= 16.7 ? "met" : "NOT met");
     return 0;
 }

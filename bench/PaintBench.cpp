@@ -1,9 +1,9 @@
 // Paint cost of the device window: a full repaint, and the repaint after one segment changes.
 // Targets: full repaint within 2 ms, one-segment repaint within 0.2 ms.
+#include "app/DeviceWindow.h"
 #include "app/ToQRect.h"
 #include "replay/DeviceProbe.h"
 #include "replay/RecordingHost.h"
-#include "app/DeviceWindow.h"
 #include "timing/Random.h"
 #include "timing/TimeOfDay.h"
 #include "timing/VirtualTime.h"

@@ -18,9 +18,15 @@ double SampleStats::mean() const
     return std::accumulate(sorted_.begin(), sorted_.end(), 0.0) / static_cast<double>(sorted_.size());
 }
 
-double SampleStats::min() const { return sorted_.empty() ? 0.0 : sorted_.front(); }
+double SampleStats::min() const
+{
+    return sorted_.empty() ? 0.0 : sorted_.front();
+}
 
-double SampleStats::max() const { return sorted_.empty() ? 0.0 : sorted_.back(); }
+double SampleStats::max() const
+{
+    return sorted_.empty() ? 0.0 : sorted_.back();
+}
 
 double SampleStats::percentile(double p) const
 {

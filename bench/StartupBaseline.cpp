@@ -49,7 +49,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const int zoom = argc > 1 ? std::atoi(argv[1]) : 1;
     QLabel picture;
-    QPixmap face(zoom > 1 ? QStringLiteral(":/assets/Im_Base@%1x.png").arg(zoom) : QStringLiteral(":/assets/Im_Base.png"));
+    QPixmap face(zoom > 1 ? QStringLiteral(":/assets/Im_Base@%1x.png").arg(zoom)
+                          : QStringLiteral(":/assets/Im_Base.png"));
     face.setDevicePixelRatio(1.0);
     picture.setPixmap(face);
     picture.setFixedSize(611 * zoom, 319 * zoom);

@@ -18,11 +18,11 @@
 #include <QTimer>
 
 #include <chrono>
-#include <functional>
-#include <string>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace {
 

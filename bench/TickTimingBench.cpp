@@ -144,8 +144,8 @@ int main(int argc, char** argv)
 
     std::printf("Game tick period over %d s (nominal %.0f ms); errors are |period - nominal| in ms\n", seconds,
                 kNominalMs);
-    std::printf("%-22s %6s %10s %9s %9s %9s %9s %9s %9s %9s\n", "timer", "n", "mean ms", "drift", "med err",
-                "p99 err", "max err", "min ms", "max ms", "slip ms");
+    std::printf("%-22s %6s %10s %9s %9s %9s %9s %9s %9s %9s\n", "timer", "n", "mean ms", "drift", "med err", "p99 err",
+                "max err", "min ms", "max ms", "slip ms");
     printRow("TimerGioco (driver)", tick);
     printRow("QTimer coarse 120 ms", baseline);
     const bench::SampleStats late(lateness);

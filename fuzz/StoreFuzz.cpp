@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& entry : fs::directory_iterator(folder(), ec))
         fs::remove_all(entry.path(), ec);
     const std::string path = std::string(folder()) + "/Quillfin.ini";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                 static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     IniFileStore store(path);
     store.Create("Software\\Brenlow\\Quillfin");

@@ -19,7 +19,8 @@ constexpr std::size_t kMaxFrames = WaveCheck::kMaxMs * kRate / 1000 + 64;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const WaveCheck::Result checked = WaveCheck::check(data, size);
-    const WaveLoader::Loaded loaded = WaveLoader::fromBytes(std::vector<unsigned char>(data, data + size), kRate, "fuzz");
+    const WaveLoader::Loaded loaded =
+        WaveLoader::fromBytes(std::vector<unsigned char>(data, data + size), kRate, "fuzz");
     if (loaded.ok && !checked.ok)
         __builtin_trap();  // the loader took what the check refused
     if (loaded.ok && (loaded.samples.empty() || loaded.samples.size() > kMaxFrames))

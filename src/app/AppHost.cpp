@@ -29,7 +29,10 @@ void AppHost::noteSound()
 
 namespace {
 // The sound output's channels are numbered in the order of the device's sounds.
-int channelOf(game::Sound sound) { return static_cast<int>(sound); }
+int channelOf(game::Sound sound)
+{
+    return static_cast<int>(sound);
+}
 }  // namespace
 
 game::Host::SoundOpen AppHost::openSound(game::Sound sound, const std::string& path)
@@ -91,9 +94,15 @@ void AppHost::stopSound(game::Sound sound)
         audio_.stopSound(channelOf(sound));
 }
 
-void AppHost::storeCreate(const std::string& key) { store_.Create(key); }
+void AppHost::storeCreate(const std::string& key)
+{
+    store_.Create(key);
+}
 
-int AppHost::storeReadInteger(const std::string& ident, int def) { return store_.ReadInteger({}, ident, def); }
+int AppHost::storeReadInteger(const std::string& ident, int def)
+{
+    return store_.ReadInteger({}, ident, def);
+}
 
 std::optional<std::string> AppHost::storeWriteInteger(const std::string& ident, int value)
 {
@@ -105,7 +114,10 @@ std::optional<std::string> AppHost::storeRaiseInteger(const std::string& ident, 
     return store_.RaiseInteger({}, ident, value);
 }
 
-void AppHost::beep() { QApplication::beep(); }
+void AppHost::beep()
+{
+    QApplication::beep();
+}
 
 void AppHost::showErrorBox(const std::string& caption, const std::string& text)
 {
@@ -119,7 +131,8 @@ void AppHost::requestQuit()
     // Asked for only when the program cannot start (its sounds did not open or load): the exit
     // status tells whoever started us so. Queued: the caller finishes, and the loop ends when it
     // reaches the request.
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(kFailedStartStatus); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(kFailedStartStatus); }, Qt::QueuedConnection);
 }
 
 }  // namespace quillfin::app

@@ -53,8 +53,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args)
             continue;
         }
         result.action_ = Action::Error;
-        result.error_ = arg.starts_with('-') ? "unknown option '" + arg + "'"
-                                             : "unexpected argument '" + arg + "'";
+        result.error_ = arg.starts_with('-') ? "unknown option '" + arg + "'" : "unexpected argument '" + arg + "'";
         return result;
     }
     return result;
@@ -62,29 +61,30 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args)
 
 std::string CommandLine::helpText(const std::string& programName)
 {
-    return "Usage: " + programName + " [OPTION]\n"
-           "A pocket LCD fishing game with a built-in clock.\n"
-           "\n"
-           "Options:\n"
-           "  --mute       play without sound and keep it so (Ctrl+M turns sound back on);\n"
-           "               no audio device is opened while muted\n"
-           "  --zoom N     the device window N times its size, N = 1 to 4, and keep it so\n"
-           "  -h, --help   show this help and exit\n"
-           "  --version    show the version and exit\n"
-           "\n"
-           "Keys on the device window:\n"
-           "  Left, Right        start game A or B; move the fisherman\n"
-           "  Ctrl+M             sound off and on (remembered)\n"
-           "  Ctrl+Plus, Ctrl+Minus, Ctrl+0   larger, smaller, own size (remembered)\n"
-           "  F1                 About...\n"
-           "  F2, F3             View 'Readme.txt', View 'Whatsnew.txt'\n"
-           "  Esc                Exit\n"
-           "  Menu, Shift+F10    the menu, at the middle of the device\n"
-           "Keys on the start window:\n"
-           "  Return, Space      PLAY\n"
-           "A game controller's d-pad or left stick works as the arrow keys.\n"
-           "\n"
-           "Start the program from its own folder: it reads SOUND/ and the documents there.\n";
+    return "Usage: " + programName
+           + " [OPTION]\n"
+             "A pocket LCD fishing game with a built-in clock.\n"
+             "\n"
+             "Options:\n"
+             "  --mute       play without sound and keep it so (Ctrl+M turns sound back on);\n"
+             "               no audio device is opened while muted\n"
+             "  --zoom N     the device window N times its size, N = 1 to 4, and keep it so\n"
+             "  -h, --help   show this help and exit\n"
+             "  --version    show the version and exit\n"
+             "\n"
+             "Keys on the device window:\n"
+             "  Left, Right        start game A or B; move the fisherman\n"
+             "  Ctrl+M             sound off and on (remembered)\n"
+             "  Ctrl+Plus, Ctrl+Minus, Ctrl+0   larger, smaller, own size (remembered)\n"
+             "  F1                 About...\n"
+             "  F2, F3             View 'Readme.txt', View 'Whatsnew.txt'\n"
+             "  Esc                Exit\n"
+             "  Menu, Shift+F10    the menu, at the middle of the device\n"
+             "Keys on the start window:\n"
+             "  Return, Space      PLAY\n"
+             "A game controller's d-pad or left stick works as the arrow keys.\n"
+             "\n"
+             "Start the program from its own folder: it reads SOUND/ and the documents there.\n";
 }
 
 std::string CommandLine::versionText()

@@ -68,14 +68,10 @@ game::Key deviceKey(int qtKey)
 std::optional<game::MouseButton> deviceButton(Qt::MouseButton b)
 {
     switch (b) {
-    case Qt::LeftButton:
-        return game::MouseButton::Left;
-    case Qt::RightButton:
-        return game::MouseButton::Right;
-    case Qt::MiddleButton:
-        return game::MouseButton::Middle;
-    default:
-        return std::nullopt;
+    case Qt::LeftButton: return game::MouseButton::Left;
+    case Qt::RightButton: return game::MouseButton::Right;
+    case Qt::MiddleButton: return game::MouseButton::Middle;
+    default: return std::nullopt;
     }
 }
 
@@ -141,8 +137,12 @@ void DeviceWindow::restoreScalingEnvironment()
 
 DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay& timeOfDay, timing::Random& random,
                            game::Host& host, const QString& picturePrefix, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), pictures_(picturePrefix),
-      device_(scheduler, timeOfDay, random, host), driver_(scheduler), host_(host), picturePrefix_(picturePrefix)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      pictures_(picturePrefix),
+      device_(scheduler, timeOfDay, random, host),
+      driver_(scheduler),
+      host_(host),
+      picturePrefix_(picturePrefix)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kCaption));
@@ -179,7 +179,10 @@ QRect DeviceWindow::onWindow(const lcd::Rect& deviceRect) const
     return QRect(r.topLeft() * zoom_, r.size() * zoom_);
 }
 
-DeviceWindow::~DeviceWindow() { device_.setChangeListener({}); }
+DeviceWindow::~DeviceWindow()
+{
+    device_.setChangeListener({});
+}
 
 std::optional<Element> DeviceWindow::elementAt(QPoint p) const
 {
@@ -237,12 +240,8 @@ bool DeviceWindow::event(QEvent* e)
         // Straight to our handler: Tab must not wander off as focus navigation.
         keyPressEvent(static_cast<QKeyEvent*>(e));
         break;
-    case QEvent::ToolTip:
-        showHint(static_cast<QHelpEvent*>(e));
-        break;
-    default:
-        handled = QWidget::event(e);
-        break;
+    case QEvent::ToolTip: showHint(static_cast<QHelpEvent*>(e)); break;
+    default: handled = QWidget::event(e); break;
     }
     return handled;
 }
@@ -251,8 +250,9 @@ bool DeviceWindow::whollyOffScreen() const
 {
     const QRect placed = geometry();
     const QList<QScreen*> screens = QGuiApplication::screens();
-    return !screens.isEmpty()
-           && std::none_of(screens.begin(), screens.end(), [&](const QScreen* s) { return s->geometry().intersects(placed); });
+    return !screens.isEmpty() && std::none_of(screens.begin(), screens.end(), [&](const QScreen* s) {
+        return s->geometry().intersects(placed);
+    });
 }
 
 void DeviceWindow::paintEvent(QPaintEvent* e)
@@ -464,7 +464,8 @@ void DeviceWindow::closeEvent(QCloseEvent* e)
     // ends with it, whatever other window is up, as a normal end (status 0). Queued: the close
     // finishes, and the loop ends when it reaches the request.
     e->accept();
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void DeviceWindow::controllerKey(game::Key key, bool pressed)

@@ -12,7 +12,10 @@ bool hasPicture(Kind kind)
     return kind == Kind::Face || kind == Kind::Button || kind == Kind::Segment || kind == Kind::Glyph;
 }
 
-bool isTwoColour(Kind kind) { return kind == Kind::Segment || kind == Kind::Glyph; }
+bool isTwoColour(Kind kind)
+{
+    return kind == Kind::Segment || kind == Kind::Glyph;
+}
 
 }  // namespace
 

@@ -7,7 +7,8 @@
 namespace quillfin::app {
 
 FirstFrameWatcher::FirstFrameWatcher(QWidget* window, std::function<void()> task)
-    : QObject(window), task_(std::move(task))
+    : QObject(window),
+      task_(std::move(task))
 {
     window->installEventFilter(this);
 }

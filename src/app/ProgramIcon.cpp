@@ -4,7 +4,10 @@
 
 namespace quillfin::app {
 
-QString ProgramIcon::resourcePath(int size) { return QStringLiteral(":/assets/icon-%1.png").arg(size); }
+QString ProgramIcon::resourcePath(int size)
+{
+    return QStringLiteral(":/assets/icon-%1.png").arg(size);
+}
 
 QIcon ProgramIcon::icon()
 {

@@ -14,7 +14,10 @@ SchedulerDriver::SchedulerDriver(timing::Scheduler& scheduler) : scheduler_(sche
     scheduler_.setDueListener([this](std::optional<timing::TimeMs> due) { arm(due); });
 }
 
-SchedulerDriver::~SchedulerDriver() { scheduler_.setDueListener({}); }
+SchedulerDriver::~SchedulerDriver()
+{
+    scheduler_.setDueListener({});
+}
 
 void SchedulerDriver::arm(std::optional<timing::TimeMs> due)
 {
@@ -25,8 +28,7 @@ void SchedulerDriver::arm(std::optional<timing::TimeMs> due)
     }
     if (armedFor_ == due && timer_.isActive())
         return;
-    const timing::TimeMs wait = std::clamp<timing::TimeMs>(*due - scheduler_.now(), 0,
-                                                           std::numeric_limits<int>::max());
+    const timing::TimeMs wait = std::clamp<timing::TimeMs>(*due - scheduler_.now(), 0, std::numeric_limits<int>::max());
     timer_.start(static_cast<int>(wait));
     armedFor_ = due;
 }

@@ -7,6 +7,9 @@
 namespace quillfin::app {
 
 // An element's rectangle in Qt's terms; both count window pixels from the top left.
-inline QRect toQRect(const lcd::Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
+inline QRect toQRect(const lcd::Rect& r)
+{
+    return QRect(r.left, r.top, r.width, r.height);
+}
 
 }  // namespace quillfin::app

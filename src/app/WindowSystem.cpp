@@ -49,7 +49,10 @@ bool windowManagerRunning(Display* display)
 
 }  // namespace
 
-bool WindowSystem::isWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+bool WindowSystem::isWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 bool WindowSystem::windowSystemDrags()
 {

@@ -18,18 +18,13 @@ int main(int argc, char* argv[])
     // Before the window system: --help and --version answer on a machine without a display.
     const app::CommandLine options = app::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
     switch (options.action()) {
-    case app::CommandLine::Action::Help:
-        std::cout << app::CommandLine::helpText("quillfin");
-        return 0;
-    case app::CommandLine::Action::Version:
-        std::cout << app::CommandLine::versionText();
-        return 0;
+    case app::CommandLine::Action::Help: std::cout << app::CommandLine::helpText("quillfin"); return 0;
+    case app::CommandLine::Action::Version: std::cout << app::CommandLine::versionText(); return 0;
     case app::CommandLine::Action::Error:
         // Under its own name: the launcher starts it as ./quillfin from the program's folder.
         std::cerr << "quillfin: " << options.error() << "\nTry 'quillfin --help' for more information.\n";
         return 2;
-    case app::CommandLine::Action::Run:
-        break;
+    case app::CommandLine::Action::Run: break;
     }
 
     if (!app::Startup::prepare())

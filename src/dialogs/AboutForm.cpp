@@ -25,7 +25,11 @@ const Line kLines[] = {
     {"La_Name1", "My real name:", {13, 104, 67, 14}, "La_Name2", "The Quillfin team", {152, 104, 109, 14}},
     {"La_Place1", "My birthplace:", {13, 128, 81, 14}, "La_Place2", "Brenlow workshop", {160, 128, 101, 14}},
     {"La_Date1", "My birth date:", {13, 152, 89, 14}, "La_Date2", "2026", {160, 152, 101, 14}},
-    {"La_Occupation1", "My current occupation:", {13, 176, 120, 14}, "La_Occupation2", "Simulator makers",
+    {"La_Occupation1",
+     "My current occupation:",
+     {13, 176, 120, 14},
+     "La_Occupation2",
+     "Simulator makers",
      {136, 176, 125, 14}},
     {"La_Hobby1", "My hobby:", {13, 200, 50, 14}, "La_Hobby2", "Pocket LCD games", {168, 200, 93, 14}},
 };
@@ -33,13 +37,14 @@ const Line kLines[] = {
 const QColor kSilver(192, 192, 192);
 const QColor kWhite(255, 255, 255);
 
-} // namespace
+}  // namespace
 
 AboutForm::AboutForm(QWidget* parent, Contents contents)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
 {
-    setUpBlackWindow(this, QStringLiteral("AboutForm"), QStringLiteral("About the author..."), kClientWidth, kClientHeight);
+    setUpBlackWindow(this, QStringLiteral("AboutForm"), QStringLiteral("About the author..."), kClientWidth,
+                     kClientHeight);
     if (contents == Contents::Now)
         build();
 }
@@ -88,4 +93,4 @@ void AboutForm::showAbout()
     activateWindow();
 }
 
-} // namespace quillfin::dialogs
+}  // namespace quillfin::dialogs

@@ -42,4 +42,4 @@ private:
     DialogZoom zoom_{this};  // last: it takes the parts as built
 };
 
-} // namespace quillfin::dialogs
+}  // namespace quillfin::dialogs

@@ -11,7 +11,7 @@ namespace quillfin::dialogs {
 namespace {
 const QColor kHighlight(255, 255, 255);
 const QColor kShadow(128, 128, 128);
-} // namespace
+}  // namespace
 
 BevelFrame::BevelFrame(QWidget* parent) : QWidget(parent)
 {
@@ -42,4 +42,4 @@ void BevelFrame::paintEvent(QPaintEvent*)
     ring(1, 1, right - 1, bottom - 1, kShadow, kHighlight);
 }
 
-} // namespace quillfin::dialogs
+}  // namespace quillfin::dialogs

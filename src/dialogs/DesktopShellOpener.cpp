@@ -18,4 +18,4 @@ ShellOpener& ShellOpener::desktop()
     return opener;
 }
 
-} // namespace quillfin::dialogs
+}  // namespace quillfin::dialogs

@@ -12,4 +12,4 @@ public:
     void open(const QUrl& target) override;
 };
 
-} // namespace quillfin::dialogs
+}  // namespace quillfin::dialogs

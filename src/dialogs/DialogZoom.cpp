@@ -18,7 +18,10 @@ QString pictureAt(const QString& resource, int zoom)
 
 }  // namespace
 
-DialogZoom::DialogZoom(QWidget* window) : window_(window) { window_->installEventFilter(this); }
+DialogZoom::DialogZoom(QWidget* window) : window_(window)
+{
+    window_->installEventFilter(this);
+}
 
 bool DialogZoom::eventFilter(QObject*, QEvent* event)
 {
@@ -35,8 +38,8 @@ void DialogZoom::takeParts()
     for (QWidget* child : window_->findChildren<QWidget*>()) {
         if (child->isWindow())
             continue;  // a menu or another window that merely belongs to it
-        parts_.push_back({child, child->geometry(), child->font().pixelSize(),
-                          child->property(kPictureProperty).toString()});
+        parts_.push_back(
+            {child, child->geometry(), child->font().pixelSize(), child->property(kPictureProperty).toString()});
     }
 }
 

@@ -26,4 +26,4 @@ QFont pixelFont(const QString& family, int pixelHeight, bool bold, bool underlin
     return font;
 }
 
-} // namespace quillfin::dialogs
+}  // namespace quillfin::dialogs

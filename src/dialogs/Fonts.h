@@ -13,4 +13,4 @@ void installFontSubstitutions();
 // A font by family and character height in pixels: the layout is in pixels, not points.
 QFont pixelFont(const QString& family, int pixelHeight, bool bold = false, bool underline = false);
 
-} // namespace quillfin::dialogs
+}  // namespace quillfin::dialogs

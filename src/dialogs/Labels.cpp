@@ -41,7 +41,7 @@ QRect fitted(QRect box, int textWidth, Qt::Alignment alignment)
     return box;
 }
 
-} // namespace
+}  // namespace
 
 void styleLabel(QLabel* label, const QString& name, const QRect& box, const QFont& font, const QColor& colour,
                 Qt::Alignment alignment)
@@ -80,4 +80,4 @@ QLabel* placePicture(QWidget* parent, const QString& name, const QRect& box, con
     return picture;
 }
 
-} // namespace quillfin::dialogs
+}  // namespace quillfin::dialogs

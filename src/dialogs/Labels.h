@@ -25,4 +25,4 @@ void styleLabel(QLabel* label, const QString& name, const QRect& box, const QFon
 // A fixed picture from the embedded resources; an empty box when the picture is not there.
 QLabel* placePicture(QWidget* parent, const QString& name, const QRect& box, const QString& resource);
 
-} // namespace quillfin::dialogs
+}  // namespace quillfin::dialogs

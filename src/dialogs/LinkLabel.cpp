@@ -4,8 +4,7 @@
 
 namespace quillfin::dialogs {
 
-LinkLabel::LinkLabel(const QUrl& target, QWidget* parent)
-    : QLabel(target.toString(), parent), target_(target)
+LinkLabel::LinkLabel(const QUrl& target, QWidget* parent) : QLabel(target.toString(), parent), target_(target)
 {
     setCursor(Qt::PointingHandCursor);
     setTextFormat(Qt::PlainText);
@@ -35,4 +34,4 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
-} // namespace quillfin::dialogs
+}  // namespace quillfin::dialogs

@@ -27,4 +27,4 @@ private:
     bool pressed_ = false;
 };
 
-} // namespace quillfin::dialogs
+}  // namespace quillfin::dialogs

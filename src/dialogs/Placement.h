@@ -10,4 +10,4 @@ namespace quillfin::dialogs {
 // corner when the window is the larger one.
 QPoint centredOrigin(QSize screen, QSize window);
 
-} // namespace quillfin::dialogs
+}  // namespace quillfin::dialogs

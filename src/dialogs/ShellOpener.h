@@ -17,4 +17,4 @@ public:
     static ShellOpener& desktop();
 };
 
-} // namespace quillfin::dialogs
+}  // namespace quillfin::dialogs

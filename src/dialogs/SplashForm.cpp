@@ -37,7 +37,7 @@ QRect screenRect(const QWidget* widget)
     return screen ? screen->geometry() : QRect();
 }
 
-} // namespace
+}  // namespace
 
 SplashForm::SplashForm(QWidget* deviceWindow, AboutForm* about, std::function<void()> resetHiScores,
                        ShellOpener* opener, QWidget* parent)
@@ -47,7 +47,8 @@ SplashForm::SplashForm(QWidget* deviceWindow, AboutForm* about, std::function<vo
       resetHiScores_(std::move(resetHiScores)),
       opener_(opener ? opener : &ShellOpener::desktop())
 {
-    setUpBlackWindow(this, QStringLiteral("SplashForm"), QStringLiteral("About Quillfin..."), kClientWidth, kClientHeight);
+    setUpBlackWindow(this, QStringLiteral("SplashForm"), QStringLiteral("About Quillfin..."), kClientWidth,
+                     kClientHeight);
 
     buildControls();
     buildMenu();
@@ -118,7 +119,8 @@ void SplashForm::buildMenu()
     };
     auto separator = [this](const char* name) { menu_->addSeparator()->setObjectName(QString::fromLatin1(name)); };
 
-    QAction* about = item("PM_1About", QStringLiteral("About..."), QKeySequence(Qt::Key_F1), &SplashForm::PM_1AboutClick);
+    QAction* about =
+        item("PM_1About", QStringLiteral("About..."), QKeySequence(Qt::Key_F1), &SplashForm::PM_1AboutClick);
     menu_->setDefaultAction(about);
     QFont bold = about->font();
     bold.setBold(true);
@@ -190,8 +192,7 @@ void SplashForm::keyPressEvent(QKeyEvent* event)
             Puls_PlayClick();
         event->accept();
         return;
-    default:
-        QWidget::keyPressEvent(event);
+    default: QWidget::keyPressEvent(event);
     }
 }
 
@@ -250,7 +251,8 @@ void SplashForm::PM_8HiscoreClick()
 void SplashForm::PM_10ExitClick()
 {
     // Queued, so the menu finishes closing before the loop winds down.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
 }
 
 void SplashForm::openDocument(const QString& relativePath)
@@ -259,4 +261,4 @@ void SplashForm::openDocument(const QString& relativePath)
     opener_->open(QUrl::fromLocalFile(QDir::cleanPath(QDir::current().absoluteFilePath(relativePath))));
 }
 
-} // namespace quillfin::dialogs
+}  // namespace quillfin::dialogs

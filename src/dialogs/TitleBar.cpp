@@ -28,9 +28,10 @@ QPalette barPalette(bool active)
     const QPalette desktop = QApplication::palette();
     QPalette palette = desktop;
     const QPalette::ColorGroup group = active ? QPalette::Active : QPalette::Inactive;
-    const QColor face = active ? desktop.color(group, QPalette::Window).darker(112) : desktop.color(group, QPalette::Window);
-    const QColor text = active ? desktop.color(group, QPalette::WindowText)
-                               : desktop.color(QPalette::Disabled, QPalette::WindowText);
+    const QColor face =
+        active ? desktop.color(group, QPalette::Window).darker(112) : desktop.color(group, QPalette::Window);
+    const QColor text =
+        active ? desktop.color(group, QPalette::WindowText) : desktop.color(QPalette::Disabled, QPalette::WindowText);
     for (const QPalette::ColorGroup each : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(each, QPalette::Window, face);
         palette.setColor(each, QPalette::Button, face);
@@ -56,7 +57,7 @@ QIcon closeIcon(int side, const QColor& colour, qreal pixelRatio)
     return QIcon(pixmap);
 }
 
-} // namespace
+}  // namespace
 
 bool TitleBar::inUse()
 {
@@ -107,8 +108,7 @@ QWidget* TitleBar::clientArea(const QWidget* window)
     return window->findChild<QWidget*>(QString::fromLatin1(kClientName), Qt::FindDirectChildrenOnly);
 }
 
-TitleBar::TitleBar(QWidget* window, Buttons buttons)
-    : QWidget(window)
+TitleBar::TitleBar(QWidget* window, Buttons buttons) : QWidget(window)
 {
     setObjectName(QStringLiteral("TitleBar"));
     setAutoFillBackground(true);
@@ -209,4 +209,4 @@ void TitleBar::contextMenuEvent(QContextMenuEvent* event)
         windowMenu_->popup(event->globalPos());
 }
 
-} // namespace quillfin::dialogs
+}  // namespace quillfin::dialogs

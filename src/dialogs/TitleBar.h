@@ -51,4 +51,4 @@ private:
     std::optional<QPoint> dragOffset_;
 };
 
-} // namespace quillfin::dialogs
+}  // namespace quillfin::dialogs

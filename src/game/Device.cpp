@@ -7,7 +7,10 @@ constexpr const char* kSoundFailure = "Sound folder is not properly installed. R
 }
 
 Device::Device(timing::Scheduler& s, const timing::TimeOfDay& tod, timing::Random& r, Host& h)
-    : scheduler_(s), timeOfDay_(tod), random_(r), host_(h)
+    : scheduler_(s),
+      timeOfDay_(tod),
+      random_(r),
+      host_(h)
 {
     timers_.TimerClock.OnTimer([this] { time_.TimerClockTimer(); });
     timers_.TimerBlink.OnTimer([this] { sequences_.TimerBlinkTimer(); });
@@ -85,6 +88,9 @@ void Device::BloccaMPlayers()
     players_.MPlayerStart.Rewind();
 }
 
-void Device::ReportError(const std::string& message) { host_.showErrorBox("Quillfin (Horvik) Simulator", message); }
+void Device::ReportError(const std::string& message)
+{
+    host_.showErrorBox("Quillfin (Horvik) Simulator", message);
+}
 
 }  // namespace quillfin::game

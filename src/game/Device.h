@@ -35,10 +35,15 @@ public:
     // moment fire.
     struct Timers {
         explicit Timers(timing::Scheduler& s)
-            : TimerClock{s, 1000}, TimerBlink{s, 200}, TimerGambe{s, 250}, TimerStart{s, 1}, TimerGioco{s, 120},
-              TimerGot{s, 440}, TimerMiss{s, 1}, TimerMiss2{s, 1}
-        {
-        }
+            : TimerClock{s, 1000},
+              TimerBlink{s, 200},
+              TimerGambe{s, 250},
+              TimerStart{s, 1},
+              TimerGioco{s, 120},
+              TimerGot{s, 440},
+              TimerMiss{s, 1},
+              TimerMiss2{s, 1}
+        {}
         timing::Timer TimerClock;
         timing::Timer TimerBlink;
         timing::Timer TimerGambe;
@@ -51,9 +56,10 @@ public:
 
     struct SoundPlayers {
         SoundPlayers(Host& host, const timing::Scheduler& s)
-            : MPlayerStart{Sound::Start, host, s}, MPlayerFish{Sound::Fish, host, s}, MPlayerGot{Sound::Got, host, s}
-        {
-        }
+            : MPlayerStart{Sound::Start, host, s},
+              MPlayerFish{Sound::Fish, host, s},
+              MPlayerGot{Sound::Got, host, s}
+        {}
         SoundPlayer MPlayerStart;
         SoundPlayer MPlayerFish;
         SoundPlayer MPlayerGot;

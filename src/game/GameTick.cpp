@@ -8,11 +8,20 @@ using lcd::Element;
 using E = lcd::Element;
 
 namespace {
-bool odd(int phase) { return phase == 1 || phase == 3 || phase == 5; }
+bool odd(int phase)
+{
+    return phase == 1 || phase == 3 || phase == 5;
+}
 }  // namespace
 
-bool GameTick::lit(Element e) const { return d_.lcd_.lit(e); }
-void GameTick::set(Element e, bool on) { d_.lcd_.setLit(e, on); }
+bool GameTick::lit(Element e) const
+{
+    return d_.lcd_.lit(e);
+}
+void GameTick::set(Element e, bool on)
+{
+    d_.lcd_.setLit(e, on);
+}
 
 void GameTick::TimerGiocoTimer()
 {

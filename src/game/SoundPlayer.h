@@ -12,9 +12,10 @@ namespace quillfin::game {
 class SoundPlayer {
 public:
     SoundPlayer(Sound sound, Host& host, const timing::Scheduler& scheduler)
-        : sound_(sound), host_(host), scheduler_(scheduler)
-    {
-    }
+        : sound_(sound),
+          host_(host),
+          scheduler_(scheduler)
+    {}
 
     // Opens the player with the wave file at path; false with the reason on failure.
     bool Open(const std::string& path, std::string* error = nullptr);

@@ -5,11 +5,16 @@ namespace quillfin::lcd {
 void SegmentTables::Fill()
 {
     using E = Element;
-    for (auto& row : ManSeg) row.fill(kEmptyCell);
-    for (auto& row : CrabSeg) row.fill(kEmptyCell);
-    for (auto& row : StickSeg) row.fill(kEmptyCell);
-    for (auto& row : FishSeg) row.fill(kEmptyCell);
-    for (auto& row : FishAltSeg) row.fill(kEmptyCell);
+    for (auto& row : ManSeg)
+        row.fill(kEmptyCell);
+    for (auto& row : CrabSeg)
+        row.fill(kEmptyCell);
+    for (auto& row : StickSeg)
+        row.fill(kEmptyCell);
+    for (auto& row : FishSeg)
+        row.fill(kEmptyCell);
+    for (auto& row : FishAltSeg)
+        row.fill(kEmptyCell);
     FishGotSeg.fill(kEmptyCell);
     MissSeg.fill(kEmptyCell);
     NumPos.fill(kEmptyCell);

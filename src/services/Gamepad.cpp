@@ -95,14 +95,9 @@ void Gamepad::update()
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_CONTROLLERDEVICEADDED:
-            open(event.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            close(event.cdevice.which);
-            break;
-        default:
-            break;
+        case SDL_CONTROLLERDEVICEADDED: open(event.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: close(event.cdevice.which); break;
+        default: break;
         }
     }
     readDirections();
@@ -115,8 +110,8 @@ void Gamepad::open(int deviceIndex)
         return;
     const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
     // The added event of a controller found at start comes after we opened it already.
-    const auto known = std::find_if(controllers_.begin(), controllers_.end(),
-                                    [id](const auto& c) { return c->instanceId == id; });
+    const auto known =
+        std::find_if(controllers_.begin(), controllers_.end(), [id](const auto& c) { return c->instanceId == id; });
     if (known != controllers_.end()) {
         SDL_GameControllerClose(handle);  // SDL counts opens: give back the second one
         return;

@@ -26,9 +26,8 @@ std::optional<int> HiScoreStore::parseInteger(const std::string& text)
     const auto [end, ec] = std::from_chars(first, last, magnitude);
     if (ec != std::errc() || end != last)
         return std::nullopt;
-    const std::uint64_t limit = negative
-        ? static_cast<std::uint64_t>(std::numeric_limits<int>::max()) + 1
-        : static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    const std::uint64_t limit = negative ? static_cast<std::uint64_t>(std::numeric_limits<int>::max()) + 1
+                                         : static_cast<std::uint64_t>(std::numeric_limits<int>::max());
     if (magnitude > limit)
         return std::nullopt;
     if (negative)

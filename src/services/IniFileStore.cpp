@@ -336,20 +336,18 @@ int IniFileStore::ReadInteger(const std::string& section, const std::string& ide
     return parseInteger(*text).value_or(def);
 }
 
-std::optional<std::string> IniFileStore::WriteInteger(const std::string& section, const std::string& ident,
-                                                      int value)
+std::optional<std::string> IniFileStore::WriteInteger(const std::string& section, const std::string& ident, int value)
 {
     return update(section, ident, value, false);
 }
 
-std::optional<std::string> IniFileStore::RaiseInteger(const std::string& section, const std::string& ident,
-                                                      int value)
+std::optional<std::string> IniFileStore::RaiseInteger(const std::string& section, const std::string& ident, int value)
 {
     return update(section, ident, value, true);
 }
 
-std::optional<std::string> IniFileStore::update(const std::string& section, const std::string& ident,
-                                                int value, bool onlyIfHigher)
+std::optional<std::string> IniFileStore::update(const std::string& section, const std::string& ident, int value,
+                                                bool onlyIfHigher)
 {
     if (!makeFolders(folderOf(path_)))
         return createKeyError(key_);
@@ -396,14 +394,12 @@ std::optional<std::string> IniFileStore::update(const std::string& section, cons
     struct stat st {};
     const mode_t mode = ::fstat(file.fd(), &st) == 0 ? st.st_mode : 0666;
     switch (replaceWhole(*target, text, mode)) {
-    case Saved::Ok:
-        return std::nullopt;
+    case Saved::Ok: return std::nullopt;
     case Saved::FolderRefused:
         if (rewriteInPlace(*target, text))
             return std::nullopt;
         break;
-    case Saved::Failed:
-        break;
+    case Saved::Failed: break;
     }
     return refused();
 }

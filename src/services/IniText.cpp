@@ -55,8 +55,8 @@ bool IniText::validName(const std::string& name)
     if (name.empty() || name.size() > kMaxNameBytes)
         return false;
     for (char c : name) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-                        || c == '_' || c == '-' || c == '.';
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'
+                        || c == '-' || c == '.';
         if (!ok)
             return false;
     }

@@ -35,7 +35,7 @@ private:
     struct Entry {
         std::string section;  // empty for the key itself ([General])
         std::string name;
-        std::string value;    // the raw text after '=', as stored
+        std::string value;  // the raw text after '=', as stored
     };
 
     std::vector<Entry> deduplicated(bool* dropped) const;

@@ -43,8 +43,8 @@ private:
 
 bool createKey(HKEY root, const std::string& path, Key& key)
 {
-    return RegCreateKeyExW(root, wide(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                           nullptr, key.out(), nullptr)
+    return RegCreateKeyExW(root, wide(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                           key.out(), nullptr)
            == ERROR_SUCCESS;
 }
 
@@ -63,8 +63,7 @@ std::optional<std::string> readText(HKEY key, const std::string& ident)
             return std::nullopt;
         data.assign(bytes / sizeof(wchar_t) + 1, L'\0');
         bytes = static_cast<DWORD>((data.size() - 1) * sizeof(wchar_t));
-        status = RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                                  &bytes);
+        status = RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &bytes);
         if (status == ERROR_SUCCESS) {
             if (type != REG_SZ && type != REG_EXPAND_SZ)
                 return std::nullopt;
@@ -128,8 +127,7 @@ int RegistryStore::ReadInteger(const std::string& section, const std::string& id
     return parseInteger(*text).value_or(def);
 }
 
-std::optional<std::string> RegistryStore::WriteInteger(const std::string& section, const std::string& ident,
-                                                       int value)
+std::optional<std::string> RegistryStore::WriteInteger(const std::string& section, const std::string& ident, int value)
 {
     Key key;
     if (!createKey(root_, keyOf(section), key))
@@ -137,15 +135,13 @@ std::optional<std::string> RegistryStore::WriteInteger(const std::string& sectio
     // The stored data ends with its NUL, as registry text does.
     const std::wstring text = wide(std::to_string(value));
     const auto bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
-    if (RegSetValueExW(key.get(), wide(ident).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                       bytes)
+    if (RegSetValueExW(key.get(), wide(ident).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), bytes)
         != ERROR_SUCCESS)
         return setDataError(ident);
     return std::nullopt;
 }
 
-std::optional<std::string> RegistryStore::RaiseInteger(const std::string& section, const std::string& ident,
-                                                       int value)
+std::optional<std::string> RegistryStore::RaiseInteger(const std::string& section, const std::string& ident, int value)
 {
     const RaiseGuard guard;
     Key key;

@@ -148,9 +148,15 @@ bool SdlAudio::suspendIfIdle()
     return true;
 }
 
-std::uint64_t SdlAudio::playsTakenUp(int channel) const { return mixer_.playsTakenUp(channel); }
+std::uint64_t SdlAudio::playsTakenUp(int channel) const
+{
+    return mixer_.playsTakenUp(channel);
+}
 
-std::chrono::steady_clock::time_point SdlAudio::lastTakeUp(int channel) const { return mixer_.lastTakeUp(channel); }
+std::chrono::steady_clock::time_point SdlAudio::lastTakeUp(int channel) const
+{
+    return mixer_.lastTakeUp(channel);
+}
 
 void SdlAudio::callback(void* self, std::uint8_t* stream, int bytes)
 {

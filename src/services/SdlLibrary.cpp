@@ -41,8 +41,7 @@ void* symbol(const char* name)
     return ::dlsym(lib, name);
 }
 
-template <typename F>
-F* real(const char* name)
+template <typename F> F* real(const char* name)
 {
     return reinterpret_cast<F*>(symbol(name));
 }
@@ -121,8 +120,7 @@ SDL_RWops* SDL_RWFromConstMem(const void* mem, int size)
     return fn ? fn(mem, size) : nullptr;
 }
 
-SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* format, Uint8** audio_buf,
-                              Uint32* audio_len)
+SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* format, Uint8** audio_buf, Uint32* audio_len)
 {
     QF_REAL(SDL_LoadWAV_RW);
     return fn ? fn(src, freesrc, format, audio_buf, audio_len) : nullptr;

@@ -147,8 +147,7 @@ WaveCheck::Result WaveCheck::check(const unsigned char* bytes, std::size_t size)
         return refuse("no sound in the file");
     r.lengthMs = static_cast<long long>((r.frames * 1000 + rate - 1) / rate);
     if (r.lengthMs > kMaxMs)
-        return refuse("it plays " + seconds(r.lengthMs) + ", longer than the " + seconds(kMaxMs)
-                      + " a sound may last");
+        return refuse("it plays " + seconds(r.lengthMs) + ", longer than the " + seconds(kMaxMs) + " a sound may last");
     r.ok = true;
     return r;
 }

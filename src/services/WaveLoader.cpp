@@ -39,7 +39,8 @@ WaveLoader::Loaded WaveLoader::fromFile(const std::string& path, int deviceRate)
     return fromBytes(file.bytes, deviceRate, path);
 }
 
-WaveLoader::Loaded WaveLoader::fromBytes(const std::vector<unsigned char>& bytes, int deviceRate, const std::string& name)
+WaveLoader::Loaded WaveLoader::fromBytes(const std::vector<unsigned char>& bytes, int deviceRate,
+                                         const std::string& name)
 {
     const WaveCheck::Result checked = WaveCheck::check(bytes.data(), bytes.size());
     if (!checked.ok)
@@ -57,10 +58,12 @@ WaveLoader::Loaded WaveLoader::fromBytes(const std::vector<unsigned char>& bytes
         return failure("Cannot read sound file '" + name + "' as WAV: " + sdlError());
 
     // What SDL decoded is held to the same bounds as the header before any of it is converted.
-    const std::uint64_t frameBytes = static_cast<std::uint64_t>(fileFormat.channels) * SDL_AUDIO_BITSIZE(fileFormat.format) / 8;
+    const std::uint64_t frameBytes =
+        static_cast<std::uint64_t>(fileFormat.channels) * SDL_AUDIO_BITSIZE(fileFormat.format) / 8;
     const bool sane = frameBytes > 0 && fileFormat.freq >= static_cast<int>(WaveCheck::kMinRate)
                       && fileFormat.freq <= static_cast<int>(WaveCheck::kMaxRate)
-                      && wavBytes / frameBytes * 1000 <= static_cast<std::uint64_t>(WaveCheck::kMaxMs) * static_cast<std::uint64_t>(fileFormat.freq);
+                      && wavBytes / frameBytes * 1000 <= static_cast<std::uint64_t>(WaveCheck::kMaxMs)
+                                                             * static_cast<std::uint64_t>(fileFormat.freq);
     if (!sane) {
         SDL_FreeWAV(wav);
         return failure("Cannot play sound file '" + name + "': its sound is not what its header says");
@@ -69,13 +72,15 @@ WaveLoader::Loaded WaveLoader::fromBytes(const std::vector<unsigned char>& bytes
     // The whole sound is converted in one pass. SDL_AudioCVT rather than SDL_AudioStream:
     // the stream's flush keeps back the resampler's tail, cutting sounds short.
     SDL_AudioCVT cvt{};
-    const int build = SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_S16SYS, 1, deviceRate);
+    const int build =
+        SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_S16SYS, 1, deviceRate);
     if (build < 0) {
         const std::string why = sdlError();
         SDL_FreeWAV(wav);
         return failure("Cannot convert sound file '" + name + "': " + why);
     }
-    const std::uint64_t work = static_cast<std::uint64_t>(wavBytes) * static_cast<std::uint64_t>(cvt.len_mult > 1 ? cvt.len_mult : 1);
+    const std::uint64_t work =
+        static_cast<std::uint64_t>(wavBytes) * static_cast<std::uint64_t>(cvt.len_mult > 1 ? cvt.len_mult : 1);
     if (work > kMaxWorkBytes || work > static_cast<std::uint64_t>(INT_MAX)) {
         SDL_FreeWAV(wav);
         return failure("Cannot convert sound file '" + name + "': it would need " + std::to_string(work) + " bytes");

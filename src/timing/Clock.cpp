@@ -7,14 +7,16 @@ namespace quillfin::timing {
 namespace {
 std::int64_t steadyNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 }  // namespace
 
 SteadyClock::SteadyClock() : originNs_(steadyNs()) {}
 
-TimeMs SteadyClock::now() const { return (steadyNs() - originNs_) / 1'000'000; }
+TimeMs SteadyClock::now() const
+{
+    return (steadyNs() - originNs_) / 1'000'000;
+}
 
 }  // namespace quillfin::timing

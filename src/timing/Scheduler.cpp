@@ -61,12 +61,17 @@ void Scheduler::detach(Timer* timer)
 }
 
 Timer::Timer(Scheduler& scheduler, int intervalMs, Handler onTimer)
-    : scheduler_(scheduler), onTimer_(std::move(onTimer)), interval_(intervalMs)
+    : scheduler_(scheduler),
+      onTimer_(std::move(onTimer)),
+      interval_(intervalMs)
 {
     scheduler_.attach(this);
 }
 
-Timer::~Timer() { scheduler_.detach(this); }
+Timer::~Timer()
+{
+    scheduler_.detach(this);
+}
 
 void Timer::SetEnabled(bool enabled)
 {
@@ -88,7 +93,10 @@ void Timer::SetInterval(int intervalMs)
     scheduler_.planChanged();
 }
 
-void Timer::restart() { due_ = scheduler_.now() + interval_; }
+void Timer::restart()
+{
+    due_ = scheduler_.now() + interval_;
+}
 
 void Timer::fire(TimeMs now)
 {

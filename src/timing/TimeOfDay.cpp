@@ -39,8 +39,8 @@ LocalTime SystemTimeOfDay::now() const
     t.hour = local.tm_hour;
     t.minute = local.tm_min;
     t.second = local.tm_sec;
-    t.millisecond = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    t.millisecond =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     return t;
 }
 
@@ -50,6 +50,9 @@ void ClockedTimeOfDay::set(int hour, int minute, int second, int millisecond)
     offset_ = t.msOfDay() - clock_.now();
 }
 
-LocalTime ClockedTimeOfDay::now() const { return fromMsOfDay(offset_ + clock_.now()); }
+LocalTime ClockedTimeOfDay::now() const
+{
+    return fromMsOfDay(offset_ + clock_.now());
+}
 
 }  // namespace quillfin::timing

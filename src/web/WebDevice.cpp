@@ -22,9 +22,8 @@
 // --- the page's side, called from the core ---------------------------------------------------
 
 // Length in ms of the decoded sound, or -1 (the reason then comes from js_sound_error).
-EM_JS(double, js_open_sound, (int channel, const char* path), {
-    return Module.webHost.openSound(channel, UTF8ToString(path));
-});
+EM_JS(double, js_open_sound, (int channel, const char* path),
+      { return Module.webHost.openSound(channel, UTF8ToString(path)); });
 EM_JS(char*, js_sound_error, (int channel), {
     const text = Module.webHost.soundError(channel) || "";
     const size = lengthBytesUTF8(text) + 1;
@@ -38,20 +37,18 @@ EM_JS(void, js_store_create, (const char* key), { Module.webHost.storeCreate(UTF
 // The stored text (malloc'ed, the caller frees it), or null when there is none.
 EM_JS(char*, js_store_read, (const char* ident), {
     const text = Module.webHost.storeRead(UTF8ToString(ident));
-    if (text === null || text === undefined)
+    if (text == = null || text == = undefined)
         return 0;
     const size = lengthBytesUTF8(text) + 1;
     const p = _malloc(size);
     stringToUTF8(text, p, size);
     return p;
 });
-EM_JS(int, js_store_write, (const char* ident, const char* text), {
-    return Module.webHost.storeWrite(UTF8ToString(ident), UTF8ToString(text)) ? 1 : 0;
-});
+EM_JS(int, js_store_write, (const char* ident, const char* text),
+      { return Module.webHost.storeWrite(UTF8ToString(ident), UTF8ToString(text)) ? 1 : 0; });
 EM_JS(void, js_beep, (), { Module.webHost.beep(); });
-EM_JS(void, js_error_box, (const char* caption, const char* text), {
-    Module.webHost.showErrorBox(UTF8ToString(caption), UTF8ToString(text));
-});
+EM_JS(void, js_error_box, (const char* caption, const char* text),
+      { Module.webHost.showErrorBox(UTF8ToString(caption), UTF8ToString(text)); });
 EM_JS(void, js_request_quit, (), { Module.webHost.requestQuit(); });
 // The local time of day from the page's Date, in ms since local midnight.
 EM_JS(double, js_ms_of_day, (), {
@@ -191,31 +188,67 @@ EMSCRIPTEN_KEEPALIVE int qf_take_changed()
 }
 
 // Key codes as the device reads them: 37 left, 39 right, anything else 0.
-EMSCRIPTEN_KEEPALIVE void qf_key_down(int key) { page->device.FormKeyDown(deviceKey(key)); }
-EMSCRIPTEN_KEEPALIVE void qf_key_up(int key) { page->device.FormKeyUp(deviceKey(key)); }
+EMSCRIPTEN_KEEPALIVE void qf_key_down(int key)
+{
+    page->device.FormKeyDown(deviceKey(key));
+}
+EMSCRIPTEN_KEEPALIVE void qf_key_up(int key)
+{
+    page->device.FormKeyUp(deviceKey(key));
+}
 // Buttons as the page numbers them: 0 left, 1 middle, 2 right.
-EMSCRIPTEN_KEEPALIVE void qf_time_down(int button) { page->device.Puls_TimeMouseDown(buttonOf(button)); }
-EMSCRIPTEN_KEEPALIVE void qf_time_up(int button) { page->device.Puls_TimeMouseUp(buttonOf(button)); }
-EMSCRIPTEN_KEEPALIVE void qf_acl_down(int button) { page->device.Puls_ACLMouseDown(buttonOf(button)); }
-EMSCRIPTEN_KEEPALIVE void qf_acl_up(int button) { page->device.Puls_ACLMouseUp(buttonOf(button)); }
-EMSCRIPTEN_KEEPALIVE void qf_reset_hiscores() { page->device.PM_8HiscoreClick(); }
+EMSCRIPTEN_KEEPALIVE void qf_time_down(int button)
+{
+    page->device.Puls_TimeMouseDown(buttonOf(button));
+}
+EMSCRIPTEN_KEEPALIVE void qf_time_up(int button)
+{
+    page->device.Puls_TimeMouseUp(buttonOf(button));
+}
+EMSCRIPTEN_KEEPALIVE void qf_acl_down(int button)
+{
+    page->device.Puls_ACLMouseDown(buttonOf(button));
+}
+EMSCRIPTEN_KEEPALIVE void qf_acl_up(int button)
+{
+    page->device.Puls_ACLMouseUp(buttonOf(button));
+}
+EMSCRIPTEN_KEEPALIVE void qf_reset_hiscores()
+{
+    page->device.PM_8HiscoreClick();
+}
 
 // Fires what is due now; returns the number of timer events.
-EMSCRIPTEN_KEEPALIVE int qf_run_due() { return page->scheduler.runDue(); }
+EMSCRIPTEN_KEEPALIVE int qf_run_due()
+{
+    return page->scheduler.runDue();
+}
 // The moment of the next due timer event on the page clock, or -1 when every timer is off.
 EMSCRIPTEN_KEEPALIVE double qf_next_due()
 {
     const std::optional<timing::TimeMs> due = page->scheduler.nextDue();
     return due ? static_cast<double>(*due) : -1.0;
 }
-EMSCRIPTEN_KEEPALIVE double qf_now() { return static_cast<double>(page->scheduler.now()); }
+EMSCRIPTEN_KEEPALIVE double qf_now()
+{
+    return static_cast<double>(page->scheduler.now());
+}
 
 // What to draw: the lit state of element i, and the digit a digit place shows (-1 none).
-EMSCRIPTEN_KEEPALIVE int qf_lit(int i) { return page->device.lcd().lit(static_cast<lcd::Element>(i)) ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE int qf_glyph(int i) { return page->device.lcd().picture(static_cast<lcd::Element>(i)); }
+EMSCRIPTEN_KEEPALIVE int qf_lit(int i)
+{
+    return page->device.lcd().lit(static_cast<lcd::Element>(i)) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int qf_glyph(int i)
+{
+    return page->device.lcd().picture(static_cast<lcd::Element>(i));
+}
 
 // The catalogue, so that the page needs no copy of it.
-EMSCRIPTEN_KEEPALIVE int qf_element_count() { return lcd::kElementCount; }
+EMSCRIPTEN_KEEPALIVE int qf_element_count()
+{
+    return lcd::kElementCount;
+}
 EMSCRIPTEN_KEEPALIVE const char* qf_element_name(int i)
 {
     // The names are literals of the catalogue, so they end in a NUL.

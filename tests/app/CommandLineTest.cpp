@@ -80,8 +80,8 @@ Finished runWithoutDisplay(const QStringList& args)
         p.waitForFinished();
         return {-1, {}, QStringLiteral("did not end")};
     }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
 TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay)

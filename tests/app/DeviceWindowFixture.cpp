@@ -35,7 +35,10 @@ DeviceWindowFixture::DeviceWindowFixture()
 
 DeviceWindowFixture::~DeviceWindowFixture() = default;
 
-QImage DeviceWindowFixture::screen() { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage DeviceWindowFixture::screen()
+{
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 const QImage& DeviceWindowFixture::sourcePicture(Element e)
 {
@@ -44,7 +47,10 @@ const QImage& DeviceWindowFixture::sourcePicture(Element e)
     auto it = cache.find(i);
     if (it == cache.end()) {
         const auto& name = lcd::info(e).name;
-        it = cache.emplace(i, QImage(folder_->path() + "/" + QString::fromLatin1(name.data(), qsizetype(name.size())) + ".png")).first;
+        it = cache
+                 .emplace(i, QImage(folder_->path() + "/" + QString::fromLatin1(name.data(), qsizetype(name.size()))
+                                    + ".png"))
+                 .first;
     }
     return it->second;
 }
@@ -89,7 +95,10 @@ QRect DeviceWindowFixture::rectOf(Element e)
     return toQRect(lcd::rectOf(e));
 }
 
-QPoint DeviceWindowFixture::centreOf(Element e) { return rectOf(e).center(); }
+QPoint DeviceWindowFixture::centreOf(Element e)
+{
+    return rectOf(e).center();
+}
 
 bool DeviceWindowFixture::showsFace(const QImage& image, const QRect& r)
 {

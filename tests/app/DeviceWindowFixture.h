@@ -1,9 +1,9 @@
 #pragma once
 
-#include "replay/DeviceProbe.h"
-#include "replay/RecordingHost.h"
 #include "StandInPictures.h"
 #include "app/DeviceWindow.h"
+#include "replay/DeviceProbe.h"
+#include "replay/RecordingHost.h"
 #include "timing/Random.h"
 #include "timing/TimeOfDay.h"
 #include "timing/VirtualTime.h"
@@ -43,7 +43,10 @@ protected:
     void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held);
     void press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { mouse(QEvent::MouseButtonPress, p, b, b); }
     void moveTo(QPoint p, Qt::MouseButtons held) { mouse(QEvent::MouseMove, p, Qt::NoButton, held); }
-    void release(QPoint p, Qt::MouseButton b = Qt::LeftButton) { mouse(QEvent::MouseButtonRelease, p, b, Qt::NoButton); }
+    void release(QPoint p, Qt::MouseButton b = Qt::LeftButton)
+    {
+        mouse(QEvent::MouseButtonRelease, p, b, Qt::NoButton);
+    }
 
     static QPoint centreOf(lcd::Element e);
     static QRect rectOf(lcd::Element e);

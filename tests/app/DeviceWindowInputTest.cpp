@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTimer>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -89,7 +88,10 @@ struct PressCase {
     bool drags;
 };
 
-void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PressCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DeviceWindowPress : public DeviceWindowInput, public ::testing::WithParamInterface<PressCase> {};
 
@@ -104,17 +106,16 @@ TEST_P(DeviceWindowPress, OnlyLeftDragsOnFaceOrLcdMoveTheWindow)
     EXPECT_EQ(window->device().state().Mode, 3) << "no key of the device was worked";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, DeviceWindowPress,
-    ::testing::Values(PressCase{"Face", {20, 20}, Qt::LeftButton, true},
-                      PressCase{"LcdOverLitSegment", {330, 100}, Qt::LeftButton, true},
-                      PressCase{"LcdCorner", {438, 254}, Qt::LeftButton, true},
-                      PressCase{"FaceRightButton", {20, 20}, Qt::RightButton, false},
-                      PressCase{"FaceMiddleButton", {20, 20}, Qt::MiddleButton, false},
-                      PressCase{"GameAKey", {85, 233}, Qt::LeftButton, false},
-                      PressCase{"GameBKey", {525, 234}, Qt::LeftButton, false},
-                      PressCase{"AlarmArea", {87, 137}, Qt::LeftButton, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Places, DeviceWindowPress,
+                         ::testing::Values(PressCase{"Face", {20, 20}, Qt::LeftButton, true},
+                                           PressCase{"LcdOverLitSegment", {330, 100}, Qt::LeftButton, true},
+                                           PressCase{"LcdCorner", {438, 254}, Qt::LeftButton, true},
+                                           PressCase{"FaceRightButton", {20, 20}, Qt::RightButton, false},
+                                           PressCase{"FaceMiddleButton", {20, 20}, Qt::MiddleButton, false},
+                                           PressCase{"GameAKey", {85, 233}, Qt::LeftButton, false},
+                                           PressCase{"GameBKey", {525, 234}, Qt::LeftButton, false},
+                                           PressCase{"AlarmArea", {87, 137}, Qt::LeftButton, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceWindowInput, RightPressRecordsTheGripButMovingDoesNotDrag)
 {
@@ -312,7 +313,10 @@ struct LookCase {
     Qt::CursorShape cursor;
 };
 
-void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LookCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DeviceWindowLook : public DeviceWindowInput, public ::testing::WithParamInterface<LookCase> {};
 
@@ -337,8 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"GameA", {60, 230}, "Use left arrow key to start/move left", Qt::WhatsThisCursor},
         LookCase{"GameB", {550, 240}, "Use right arrow key to start/move right", Qt::WhatsThisCursor},
         LookCase{"Alarm", {80, 130}, "Button disabled", Qt::WhatsThisCursor},
-        LookCase{"Face", {20, 300}, nullptr, Qt::ArrowCursor},
-        LookCase{"Lcd", {300, 150}, nullptr, Qt::ArrowCursor}),
+        LookCase{"Face", {20, 300}, nullptr, Qt::ArrowCursor}, LookCase{"Lcd", {300, 150}, nullptr, Qt::ArrowCursor}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceWindowInput, OnlyTheFirstActivationCallsItsHandler)
@@ -379,8 +382,7 @@ TEST_F(DeviceWindowInput, PressesFindTheirElementByTheEventsOwnWindowPosition)
                      Qt::NoModifier);
     QApplication::sendEvent(window.get(), &down);
     EXPECT_FALSE(buttonShown(screen(), Element::Puls_Time)) << "TIME did not take the press";
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(time), unrelated, Qt::LeftButton, Qt::NoButton,
-                   Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(time), unrelated, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(window.get(), &up);
     EXPECT_EQ(window->device().state().Mode, 0) << "TIME's release did not reach it";
 }
@@ -414,8 +416,8 @@ TEST(DeviceWindowRealTime, EventLoopRunsTheDeviceTimers)
     const QPoint key(80, 85);
     QMouseEvent down(QEvent::MouseButtonPress, QPointF(key), QPointF(window.pos() + key), Qt::LeftButton,
                      Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(key), QPointF(window.pos() + key), Qt::LeftButton,
-                   Qt::NoButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(key), QPointF(window.pos() + key), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
     QApplication::sendEvent(&window, &down);
     QApplication::sendEvent(&window, &up);
     const lcd::Lcd& lcd = window.device().lcd();

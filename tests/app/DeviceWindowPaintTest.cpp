@@ -55,7 +55,10 @@ struct ScreenCase {
     std::function<void(lcd::Lcd&)> apply;
 };
 
-void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScreenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DeviceWindowScreens : public DeviceWindowPaint, public ::testing::WithParamInterface<ScreenCase> {};
 
@@ -93,11 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
                        l.setPicture(Element::Im_NumPos1, 8);
                        l.setPicture(Element::Im_NumPos4, lcd::Lcd::kNoGlyph);
                    }},
-        ScreenCase{"ButtonPicturesHidden",
-                   [](lcd::Lcd& l) {
-                       for (Element e : {Element::Puls_Time, Element::Puls_ACL, Element::Puls_Left, Element::Puls_Right})
-                           l.setLit(e, false);
-                   }}),
+        ScreenCase{
+            "ButtonPicturesHidden",
+            [](lcd::Lcd& l) {
+                for (Element e : {Element::Puls_Time, Element::Puls_ACL, Element::Puls_Left, Element::Puls_Right})
+                    l.setLit(e, false);
+            }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The reference above only proves the rule if the pictures really overlap; this pins down the
@@ -169,8 +173,7 @@ TEST_F(DeviceWindowPaint, AWindowWaitingOffTheScreenIsDrawnWholeWhenItComesOn)
     window->move(206, 224);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QCoreApplication::processEvents();
-    const QImage shown =
-        window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(firstDifference(shown, expectedScreen()), "");
 }
 

@@ -38,7 +38,8 @@ protected:
     QImage expected() const
     {
         const QString suffix = zoom == 1 ? QString() : QStringLiteral("@%1x").arg(zoom);
-        QImage want = QImage(QStringLiteral(":/assets/Im_Base") + suffix + ".png").convertToFormat(QImage::Format_RGB32);
+        QImage want =
+            QImage(QStringLiteral(":/assets/Im_Base") + suffix + ".png").convertToFormat(QImage::Format_RGB32);
         const lcd::Lcd& lcd = window->device().lcd();
         for (const auto& e : lcd::kCatalogue) {
             if (!lcd.lit(e.id) || e.kind == Kind::Face)
@@ -53,7 +54,8 @@ protected:
             }
             const QRect r = toQRect(e.rect);
             if (e.kind == Kind::Button) {
-                const QImage b = QImage(":/assets/" + nameOf(source) + suffix + ".png").convertToFormat(QImage::Format_RGB32);
+                const QImage b =
+                    QImage(":/assets/" + nameOf(source) + suffix + ".png").convertToFormat(QImage::Format_RGB32);
                 for (int y = 0; y < b.height(); ++y)
                     for (int x = 0; x < b.width(); ++x)
                         want.setPixel(r.left() * zoom + x, r.top() * zoom + y, b.pixel(x, y));

@@ -8,8 +8,7 @@ namespace quillfin::app::testing {
 
 // Runs the event loop until condition() holds or timeoutMs have passed, and says whether it
 // held. Meant for EXPECT_TRUE/ASSERT_TRUE, so that a condition that never comes is a failure.
-template <typename Condition>
-bool runEventsUntil(Condition condition, int timeoutMs)
+template <typename Condition> bool runEventsUntil(Condition condition, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {

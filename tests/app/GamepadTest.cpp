@@ -117,8 +117,8 @@ TEST_F(GamepadDrivesTheDevice, DpadStartsAGameAndMovesOnePlacePerPress)
     dpad(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
     dpad(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     EXPECT_EQ(state().ManPos, 2);
-    EXPECT_EQ(seen, (std::vector<std::string>{"left down", "left up", "right down", "left down", "right up",
-                                              "left up", "left down"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"left down", "left up", "right down", "left down", "right up", "left up",
+                                              "left down"}));
 }
 
 TEST_F(GamepadDrivesTheDevice, StickPressesPastItsMarkAndReleasesBelowTheLowerOne)

@@ -55,18 +55,11 @@ bool writeStandInPictures(const QString& folder)
         const int seed = lcd::index(e.id);
         QImage img;
         switch (e.kind) {
-        case Kind::Face:
-            img = face();
-            break;
-        case Kind::Button:
-            img = button(e.rect, seed);
-            break;
+        case Kind::Face: img = face(); break;
+        case Kind::Button: img = button(e.rect, seed); break;
         case Kind::Segment:
-        case Kind::Glyph:
-            img = twoColour(e.rect, seed, hasBlackCorner(e.id));
-            break;
-        default:
-            continue;
+        case Kind::Glyph: img = twoColour(e.rect, seed, hasBlackCorner(e.id)); break;
+        default: continue;
         }
         const QString name = QString::fromLatin1(e.name.data(), static_cast<qsizetype>(e.name.size()));
         if (!img.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")))

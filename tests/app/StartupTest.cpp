@@ -1,7 +1,7 @@
 // The start-up wiring between the device window and the splash's menu, as main() makes it:
 // the device window borrows the splash's menu for its right button and its keys.
-#include "DeviceWindowFixture.h"
 #include "app/Startup.h"
+#include "DeviceWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,7 +72,8 @@ TEST_F(DeviceWindowFixture, TheDialogsFollowTheDeviceWindowsZoom)
     Startup startup(*window);
     EXPECT_EQ(startup.splash().zoom(), 3);
     EXPECT_EQ(startup.about().zoom(), 3);
-    EXPECT_EQ(startup.splash().size(), QSize(dialogs::SplashForm::kClientWidth, dialogs::SplashForm::kClientHeight) * 3);
+    EXPECT_EQ(startup.splash().size(),
+              QSize(dialogs::SplashForm::kClientWidth, dialogs::SplashForm::kClientHeight) * 3);
     startup.setZoom(2);
     EXPECT_EQ(startup.splash().zoom(), 2);
     startup.about().showAbout();

@@ -77,8 +77,8 @@ TEST(LcdPictures, SegmentsLieInsideTheLcdWindow)
     for (const ElementInfo& e : kCatalogue) {
         if (e.kind != Kind::Segment && e.kind != Kind::DigitPlace)
             continue;
-        EXPECT_TRUE(kLcdArea.contains(e.rect.left, e.rect.top) &&
-                    kLcdArea.contains(e.rect.right() - 1, e.rect.bottom() - 1))
+        EXPECT_TRUE(kLcdArea.contains(e.rect.left, e.rect.top)
+                    && kLcdArea.contains(e.rect.right() - 1, e.rect.bottom() - 1))
             << e.name;
     }
 }
@@ -144,8 +144,8 @@ TEST(FacePicture, IsFullColourAtWindowSize)
 {
     const QImage face = load("Im_Base");
     ASSERT_EQ(face.size(), QSize(kWindowWidth, kWindowHeight));
-    EXPECT_FALSE(face.format() == QImage::Format_Mono || face.format() == QImage::Format_Indexed8 ||
-                 face.format() == QImage::Format_Grayscale8);
+    EXPECT_FALSE(face.format() == QImage::Format_Mono || face.format() == QImage::Format_Indexed8
+                 || face.format() == QImage::Format_Grayscale8);
     // Casing blue, panel white, keys orange, LCD grey-green: spot the hues where they belong.
     EXPECT_GT(qBlue(face.pixel(10, 160)), qRed(face.pixel(10, 160)) + 40) << "casing";
     EXPECT_GT(qGray(face.pixel(35, 150)), 230) << "left panel";
@@ -197,15 +197,9 @@ TEST(OtherPictures, HaveTheirSizes)
         const char* name;
         QSize size;
     } cases[] = {
-        {"icon-16", {16, 16}},
-        {"icon-24", {24, 24}},
-        {"icon-32", {32, 32}},
-        {"icon-48", {48, 48}},
-        {"icon-64", {64, 64}},
-        {"icon-128", {128, 128}},
-        {"icon-256", {256, 256}},
-        {"Im_Piccina", {200, 119}},
-        {"Im_Foto", {252, 84}},
+        {"icon-16", {16, 16}},    {"icon-24", {24, 24}},      {"icon-32", {32, 32}},
+        {"icon-48", {48, 48}},    {"icon-64", {64, 64}},      {"icon-128", {128, 128}},
+        {"icon-256", {256, 256}}, {"Im_Piccina", {200, 119}}, {"Im_Foto", {252, 84}},
     };
     for (const auto& c : cases) {
         const QImage image = load(c.name);

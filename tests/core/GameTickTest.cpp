@@ -18,9 +18,9 @@ protected:
         advance(1050);
         probe.timers().TimerGioco.SetEnabled(false);
         probe.timers().TimerGambe.SetEnabled(false);
-        for (E fish : {E::Im_Fish0, E::Im_Fish11, E::Im_Fish12, E::Im_Fish13, E::Im_Fish21, E::Im_Fish22,
-                       E::Im_Fish23, E::Im_Fish24, E::Im_Fish31, E::Im_Fish32, E::Im_Fish33, E::Im_Fish34,
-                       E::Im_Fish35, E::Im_Fish11A, E::Im_Fish11B, E::Im_Fish32A, E::Im_Fish32B})
+        for (E fish : {E::Im_Fish0, E::Im_Fish11, E::Im_Fish12, E::Im_Fish13, E::Im_Fish21, E::Im_Fish22, E::Im_Fish23,
+                       E::Im_Fish24, E::Im_Fish31, E::Im_Fish32, E::Im_Fish33, E::Im_Fish34, E::Im_Fish35,
+                       E::Im_Fish11A, E::Im_Fish11B, E::Im_Fish32A, E::Im_Fish32B})
             light(fish, false);
         random.script.clear();
     }
@@ -154,15 +154,15 @@ void PrintTo(const EntryCase& c, std::ostream* os)
 }
 
 const EntryCase kEntryCases[] = {
-        {"up to 40 never right behind one", 1, 40, 6, {E::Im_Fish11}, 0, false},
-        {"from 41 right behind one", 1, 41, 6, {E::Im_Fish11}, 0, true},
-        {"never behind two", 1, 41, 6, {E::Im_Fish11, E::Im_Fish12}, 0, false},
-        {"the draw says no", 3, 41, 6, {E::Im_Fish31}, 1, false},
-        {"lane 2 free", 3, 10, 2, {E::Im_Fish31}, 0, true},
-        {"at FishLimit", 3, 10, 1, {E::Im_Fish31}, 0, false},
-        {"above FishLimit", 5, 10, 2, {E::Im_Fish11, E::Im_Fish21, E::Im_Fish22}, 0, false},
-        {"empty screen on an even phase", 2, 0, 1, {}, 0, true},
-        {"empty screen against the draw", 1, 0, 1, {}, 2, true},
+    {"up to 40 never right behind one", 1, 40, 6, {E::Im_Fish11}, 0, false},
+    {"from 41 right behind one", 1, 41, 6, {E::Im_Fish11}, 0, true},
+    {"never behind two", 1, 41, 6, {E::Im_Fish11, E::Im_Fish12}, 0, false},
+    {"the draw says no", 3, 41, 6, {E::Im_Fish31}, 1, false},
+    {"lane 2 free", 3, 10, 2, {E::Im_Fish31}, 0, true},
+    {"at FishLimit", 3, 10, 1, {E::Im_Fish31}, 0, false},
+    {"above FishLimit", 5, 10, 2, {E::Im_Fish11, E::Im_Fish21, E::Im_Fish22}, 0, false},
+    {"empty screen on an even phase", 2, 0, 1, {}, 0, true},
+    {"empty screen against the draw", 1, 0, 1, {}, 2, true},
 };
 
 class EntryRules : public GameTickTest, public ::testing::WithParamInterface<EntryCase> {};

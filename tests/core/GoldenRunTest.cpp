@@ -53,8 +53,7 @@ TEST_P(GoldenRun, TraceMatchesTheBaseline)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, GoldenRun,
-                         ::testing::Values("game-a-idle", "game-b-moves", "clock-time-acl"),
+INSTANTIATE_TEST_SUITE_P(Scripts, GoldenRun, ::testing::Values("game-a-idle", "game-b-moves", "clock-time-acl"),
                          [](const auto& info) {
                              std::string name = info.param;
                              for (char& c : name)
@@ -68,7 +67,10 @@ struct BadLine {
     const char* why;  // a part of the message
 };
 
-void PrintTo(const BadLine& c, std::ostream* os) { *os << '"' << c.line << '"'; }
+void PrintTo(const BadLine& c, std::ostream* os)
+{
+    *os << '"' << c.line << '"';
+}
 
 class ReplayRejects : public ::testing::TestWithParam<BadLine> {};
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-using quillfin::timing::Timer;
 using quillfin::timing::TimeMs;
+using quillfin::timing::Timer;
 using quillfin::timing::VirtualTime;
 
 namespace {
@@ -52,14 +52,14 @@ TEST_F(SchedulerTest, SameValueChangesNothingDifferentValueRestartsPeriod)
     Timer t(vt.scheduler(), 100, log.recorder("t"));
     t.SetEnabled(true);
     vt.advance(50);
-    t.SetEnabled(true);   // no-op
-    t.SetInterval(100);   // no-op
-    vt.advance(60);       // fires at 100
-    t.SetInterval(30);    // at 110: restart, next at 140
+    t.SetEnabled(true);  // no-op
+    t.SetInterval(100);  // no-op
+    vt.advance(60);      // fires at 100
+    t.SetInterval(30);   // at 110: restart, next at 140
     vt.advance(40);
     t.SetEnabled(false);
     vt.advance(500);
-    t.SetEnabled(true);   // at 650: next at 680
+    t.SetEnabled(true);  // at 650: next at 680
     vt.advance(31);
     EXPECT_EQ(log.timesOf("t"), (std::vector<TimeMs>{100, 140, 680}));
 }

@@ -46,19 +46,41 @@ struct PatternCase {
 const std::vector<PatternCase>& cases()
 {
     static const std::vector<PatternCase> all = {
-        {"RiempiSchermo", &Screen::RiempiSchermo, {1, 2, 0, 0},
-         {{"Im_NumPos1", Want::Same}, {"Im_TimePM", Want::Dark}, {"Im_GameA", Want::Dark}, {"Im_GameB", Want::Dark},
-          {"Im_Fish32", Want::Dark}, {"Im_Fish32A", Want::Dark}, {"Im_Fish1Got", Want::Dark},
-          {"Im_Fish2Got", Want::Dark}, {"Im_Fish3Got", Want::Dark}},
+        {"RiempiSchermo",
+         &Screen::RiempiSchermo,
+         {1, 2, 0, 0},
+         {{"Im_NumPos1", Want::Same},
+          {"Im_TimePM", Want::Dark},
+          {"Im_GameA", Want::Dark},
+          {"Im_GameB", Want::Dark},
+          {"Im_Fish32", Want::Dark},
+          {"Im_Fish32A", Want::Dark},
+          {"Im_Fish1Got", Want::Dark},
+          {"Im_Fish2Got", Want::Dark},
+          {"Im_Fish3Got", Want::Dark}},
          Want::Lit},
-        {"SvuotaSchermo", &Screen::SvuotaSchermo, {-1, -1, -1, -1},
-         {{"Im_NumPos1", Want::Same}, {"Im_NumPos2", Want::Same}, {"Im_NumPos3", Want::Same},
+        {"SvuotaSchermo",
+         &Screen::SvuotaSchermo,
+         {-1, -1, -1, -1},
+         {{"Im_NumPos1", Want::Same},
+          {"Im_NumPos2", Want::Same},
+          {"Im_NumPos3", Want::Same},
           {"Im_NumPos4", Want::Same}},
          Want::Dark},
-        {"PreparaSchermo", &Screen::PreparaSchermo, {-2, -2, -2, -2},
-         {{"Im_NumPos1", Want::Same}, {"Im_NumPos2", Want::Lit}, {"Im_NumPos3", Want::Lit}, {"Im_NumPos4", Want::Lit},
-          {"Im_TimeAM", Want::Same}, {"Im_TimePM", Want::Same}, {"Im_TimePP", Want::Lit}, {"Im_Note", Want::Lit},
-          {"Im_Stick1", Want::Lit}, {"Im_Stick2", Want::Lit}, {"Im_Stick3", Want::Lit}},
+        {"PreparaSchermo",
+         &Screen::PreparaSchermo,
+         {-2, -2, -2, -2},
+         {{"Im_NumPos1", Want::Same},
+          {"Im_NumPos2", Want::Lit},
+          {"Im_NumPos3", Want::Lit},
+          {"Im_NumPos4", Want::Lit},
+          {"Im_TimeAM", Want::Same},
+          {"Im_TimePM", Want::Same},
+          {"Im_TimePP", Want::Lit},
+          {"Im_Note", Want::Lit},
+          {"Im_Stick1", Want::Lit},
+          {"Im_Stick2", Want::Lit},
+          {"Im_Stick3", Want::Lit}},
          Want::Dark},
     };
     return all;
@@ -120,8 +142,8 @@ TEST(Lcd, OnlyRealChangesAreReported)
     Lcd lcd;
     std::vector<Rect> reported;
     lcd.setChangeListener([&](const Rect& r) { reported.push_back(r); });
-    lcd.setLit(Element::Im_Fish0, false);               // already dark
-    lcd.setPicture(Element::Im_NumPos2, Lcd::kNoGlyph); // already empty
+    lcd.setLit(Element::Im_Fish0, false);                // already dark
+    lcd.setPicture(Element::Im_NumPos2, Lcd::kNoGlyph);  // already empty
     EXPECT_TRUE(reported.empty());
     lcd.setLit(Element::Im_Fish0, true);
     lcd.setPicture(Element::Im_NumPos2, 7);

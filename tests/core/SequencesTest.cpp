@@ -130,7 +130,7 @@ TEST_F(SequencesTest, BlinkAlternatesBestAndFinalScoreThenHandsOverToTheClock)
     EXPECT_TRUE(host.writes.empty()) << "7 does not beat 12";
     EXPECT_TRUE(lit(E::Im_Miss3)) << "markers stay during the blink";
 
-    advance(200);  // first event: the form's 200 ms
+    advance(200);                 // first event: the form's 200 ms
     EXPECT_EQ(number(), " ---");  // place 1 blank, places 2..4 dark
     advance(100);
     EXPECT_EQ(number(), " 012");

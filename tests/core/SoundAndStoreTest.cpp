@@ -93,7 +93,10 @@ struct StartupCase {
     Log opened;
 };
 
-void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const StartupCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class Startup : public ::testing::TestWithParam<StartupCase> {};
 
@@ -126,10 +129,9 @@ TEST_P(Startup, OpensSoundsInOrderAndStopsAtTheFirstFailure)
 
 INSTANTIATE_TEST_SUITE_P(
     Sounds, Startup,
-    ::testing::Values(
-        StartupCase{"AllPresent", -1, {"./SOUND/START.WAV", "./SOUND/FISH.WAV", "./SOUND/GOT.WAV"}},
-        StartupCase{"StartMissing", 0, {"./SOUND/START.WAV"}},
-        StartupCase{"GotMissing", 2, {"./SOUND/START.WAV", "./SOUND/FISH.WAV", "./SOUND/GOT.WAV"}}),
+    ::testing::Values(StartupCase{"AllPresent", -1, {"./SOUND/START.WAV", "./SOUND/FISH.WAV", "./SOUND/GOT.WAV"}},
+                      StartupCase{"StartMissing", 0, {"./SOUND/START.WAV"}},
+                      StartupCase{"GotMissing", 2, {"./SOUND/START.WAV", "./SOUND/FISH.WAV", "./SOUND/GOT.WAV"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(BestScores, ReadAtStartUpUnderEitherCaseWithInMemoryDefaults)

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -51,4 +51,4 @@ TEST(AboutForm, CloseButtonHidesWithoutDestroying)
     delete about.data();
 }
 
-} // namespace
+}  // namespace

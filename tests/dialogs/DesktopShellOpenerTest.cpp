@@ -50,6 +50,6 @@ TEST(DesktopShellOpener, HandsLinksAndPresentFilesToTheDesktopAndKeepsMissingFil
     EXPECT_EQ(desktop.taken, (QList<QUrl>{link, mail, QUrl::fromLocalFile(present)}));
 }
 
-} // namespace
+}  // namespace
 
 #include "DesktopShellOpenerTest.moc"

@@ -53,10 +53,10 @@ const LabelRow kAboutLabels[] = {
 
 // The lit pixels inside a box of a grabbed window.
 struct Lit {
-    QRect bounds;      // smallest rectangle holding every non-black pixel
-    int brightest = 0; // highest channel value seen
-    bool grey = true;  // every lit pixel has equal red, green and blue
-    bool noRed = true; // no lit pixel has any red
+    QRect bounds;       // smallest rectangle holding every non-black pixel
+    int brightest = 0;  // highest channel value seen
+    bool grey = true;   // every lit pixel has equal red, green and blue
+    bool noRed = true;  // no lit pixel has any red
 };
 
 Lit litIn(const QImage& image, const QRect& box)
@@ -90,15 +90,9 @@ void expectLabelsDrawn(QWidget& window, const LabelRow* rows, std::size_t count)
         EXPECT_EQ(box.height(), row.box.height());
         EXPECT_GE(box.width(), row.box.width());
         switch (row.align) {
-        case Align::Left:
-            EXPECT_EQ(box.left(), row.box.left());
-            break;
-        case Align::Right:
-            EXPECT_EQ(box.right(), row.box.right());
-            break;
-        case Align::Centre:
-            EXPECT_LE(std::abs(box.center().x() - row.box.center().x()), 1);
-            break;
+        case Align::Left: EXPECT_EQ(box.left(), row.box.left()); break;
+        case Align::Right: EXPECT_EQ(box.right(), row.box.right()); break;
+        case Align::Centre: EXPECT_LE(std::abs(box.center().x() - row.box.center().x()), 1); break;
         }
 
         const Lit lit = litIn(image, box);
@@ -121,15 +115,9 @@ void expectLabelsDrawn(QWidget& window, const LabelRow* rows, std::size_t count)
         const int leftGap = lit.bounds.left() - box.left();
         const int rightGap = box.right() - lit.bounds.right();
         switch (row.align) {
-        case Align::Left:
-            EXPECT_LE(leftGap, 2);
-            break;
-        case Align::Right:
-            EXPECT_LE(rightGap, 2);
-            break;
-        case Align::Centre:
-            EXPECT_LE(std::abs(leftGap - rightGap), 3) << leftGap << " vs " << rightGap;
-            break;
+        case Align::Left: EXPECT_LE(leftGap, 2); break;
+        case Align::Right: EXPECT_LE(rightGap, 2); break;
+        case Align::Centre: EXPECT_LE(std::abs(leftGap - rightGap), 3) << leftGap << " vs " << rightGap; break;
         }
     }
 
@@ -146,8 +134,8 @@ void expectLabelsDrawn(QWidget& window, const LabelRow* rows, std::size_t count)
     int stray = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
-            const bool inControl = std::any_of(controls.begin(), controls.end(),
-                                               [&](const QRect& r) { return r.contains(x, y); });
+            const bool inControl =
+                std::any_of(controls.begin(), controls.end(), [&](const QRect& r) { return r.contains(x, y); });
             if (!inControl && (image.pixel(x, y) & 0xFFFFFF) != 0)
                 ++stray;
         }
@@ -228,4 +216,4 @@ TEST_F(DialogLook, PicturesComeFromTheEmbeddedArtwork)
 }
 #endif
 
-} // namespace
+}  // namespace

@@ -40,4 +40,4 @@ INSTANTIATE_TEST_SUITE_P(DeviceAndSplash, CentredOrigin,
                              // The splash window.
                              PlacementCase{{1024, 768}, {269, 293}, {377, 237}}));
 
-} // namespace
+}  // namespace

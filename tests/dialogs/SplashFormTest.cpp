@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -14,11 +15,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QCloseEvent>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 #include <QTimer>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -169,7 +169,8 @@ TEST_F(SplashFixture, ReturnEnterAndSpacePressPlay)
         target.setFixedSize(611, 319);
         target.move(-650, -400);
         AboutForm aboutForm;
-        SplashForm form(&target, &aboutForm, [] {}, &opener);
+        SplashForm form(
+            &target, &aboutForm, [] {}, &opener);
         ASSERT_TRUE(activate(form));
         QTest::keyClick(&form, key);
         EXPECT_TRUE(form.isRetired());
@@ -191,7 +192,7 @@ TEST_F(SplashFixture, PlayTakesNoKeyboardFocus)
 
 struct MenuRow {
     const char* name;
-    const char* caption; // null for a separator
+    const char* caption;  // null for a separator
     QKeySequence shortcut;
     bool enabled;
 };
@@ -352,10 +353,10 @@ TEST_F(SplashFixture, EachLinkShowsExactlyWhatItsClickOpens)
         // A double click, as the platform delivers it, opens the target once.
         opener.opened.clear();
         const QPointF at = QPointF(label->rect().center());
-        for (const auto& [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
-                                            std::pair{QEvent::MouseButtonRelease, Qt::NoButton},
-                                            std::pair{QEvent::MouseButtonDblClick, Qt::LeftButton},
-                                            std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+        for (const auto& [type, buttons] :
+             {std::pair{QEvent::MouseButtonPress, Qt::LeftButton}, std::pair{QEvent::MouseButtonRelease, Qt::NoButton},
+              std::pair{QEvent::MouseButtonDblClick, Qt::LeftButton},
+              std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
             QMouseEvent e(type, at, label->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
             QApplication::sendEvent(label, &e);
         }
@@ -406,4 +407,4 @@ TEST_F(SplashFixture, ExitEndsTheLoopEvenWithTheSplashUp)
     EXPECT_EQ(QApplication::exec(), 0);
 }
 
-} // namespace
+}  // namespace

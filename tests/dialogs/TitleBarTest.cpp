@@ -42,10 +42,15 @@ struct Dialog {
 };
 
 const Dialog kDialogs[] = {
-    {"Splash", [](FakeOpener& opener) { return std::make_unique<SplashForm>(nullptr, nullptr, nullptr, &opener); },
-     {SplashForm::kClientWidth, SplashForm::kClientHeight}, QStringLiteral("About Quillfin..."), {}},
-    {"About", [](FakeOpener&) { return std::make_unique<AboutForm>(); },
-     {AboutForm::kClientWidth, AboutForm::kClientHeight}, QStringLiteral("About the author..."),
+    {"Splash",
+     [](FakeOpener& opener) { return std::make_unique<SplashForm>(nullptr, nullptr, nullptr, &opener); },
+     {SplashForm::kClientWidth, SplashForm::kClientHeight},
+     QStringLiteral("About Quillfin..."),
+     {}},
+    {"About",
+     [](FakeOpener&) { return std::make_unique<AboutForm>(); },
+     {AboutForm::kClientWidth, AboutForm::kClientHeight},
+     QStringLiteral("About the author..."),
      {QStringLiteral("CloseButton")}},
 };
 
@@ -149,4 +154,4 @@ TEST(TitleBar, AboutClosesByItsButtonAndItsWindowMenuAndComesBackWhereItWas)
     EXPECT_FALSE(about.isVisible());
 }
 
-} // namespace
+}  // namespace

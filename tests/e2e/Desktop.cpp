@@ -34,12 +34,9 @@ Desktop::Kind Desktop::kind()
 const char* Desktop::kindName()
 {
     switch (kind()) {
-    case Kind::WindowManager:
-        return "X11 with a window manager";
-    case Kind::Wayland:
-        return "Wayland";
-    case Kind::Bare:
-        break;
+    case Kind::WindowManager: return "X11 with a window manager";
+    case Kind::Wayland: return "Wayland";
+    case Kind::Bare: break;
     }
     return "X11 alone";
 }
@@ -104,7 +101,8 @@ std::optional<Desktop::WindowId> Desktop::waitForWindow(qint64 pid, const QStrin
 QRect Desktop::geometry(WindowId window)
 {
     // xwininfo's absolute corner: xdotool's counts a window manager's frame offset twice.
-    const QString out = QString::fromLatin1(run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)}));
+    const QString out =
+        QString::fromLatin1(run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)}));
     auto value = [&](const char* label) {
         const QRegularExpression re(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(label)));
         const QRegularExpressionMatch m = re.match(out);
@@ -117,8 +115,7 @@ QRect Desktop::geometry(WindowId window)
 
 QString Desktop::title(WindowId window)
 {
-    return QString::fromUtf8(
-               run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(window)}))
+    return QString::fromUtf8(run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(window)}))
         .trimmed();
 }
 
@@ -152,7 +149,8 @@ QList<QSize> Desktop::iconSizes(WindowId window)
     QList<QSize> sizes;
     // Each picture is its width, its height and width x height pixels, 32-bit items in longs.
     if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 22, False,
-                           AnyPropertyType, &type, &format, &count, &after, &data) == Success
+                           AnyPropertyType, &type, &format, &count, &after, &data)
+            == Success
         && data && format == 32) {
         const auto* items = reinterpret_cast<const unsigned long*>(data);
         for (unsigned long i = 0; i + 2 <= count;) {
@@ -207,8 +205,7 @@ void Desktop::keyUp(const QString& keysym)
 void Desktop::mouseMove(QPoint screenPos)
 {
     // No --sync: it waits forever when the pointer is already there; X keeps the events in order.
-    xdotool({QStringLiteral("mousemove"), QString::number(screenPos.x()),
-             QString::number(screenPos.y())});
+    xdotool({QStringLiteral("mousemove"), QString::number(screenPos.x()), QString::number(screenPos.y())});
 }
 
 void Desktop::mouseDown(int button)
@@ -244,14 +241,17 @@ QImage Desktop::grab(const QRect& area)
                           static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
     if (!x)
         throw failure(QStringLiteral("cannot read the screen at %1,%2 %3x%4")
-                          .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()));
+                          .arg(area.x())
+                          .arg(area.y())
+                          .arg(area.width())
+                          .arg(area.height()));
     QImage image(area.size(), QImage::Format_RGB32);
     for (int y = 0; y < area.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int px = 0; px < area.width(); ++px) {
             const unsigned long pixel = XGetPixel(x, px, y);
-            line[px] = qRgb(static_cast<int>((pixel & x->red_mask) >> 16), static_cast<int>((pixel & x->green_mask) >> 8),
-                            static_cast<int>(pixel & x->blue_mask));
+            line[px] = qRgb(static_cast<int>((pixel & x->red_mask) >> 16),
+                            static_cast<int>((pixel & x->green_mask) >> 8), static_cast<int>(pixel & x->blue_mask));
         }
     }
     XDestroyImage(x);

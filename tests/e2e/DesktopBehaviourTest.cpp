@@ -76,10 +76,11 @@ TEST(HeldKeys, AHeldArrowMovesTheFishermanExactlyOnePlace)
     Screen::Wait right;
     for (int attempt = 0; attempt < 3 && !right; ++attempt) {
         Desktop::key(QStringLiteral("Right"));
-        right = screen.waitUntil([](const Shot& s) { return placesShown(s) == 1 << 3; }, 700,
-                                 QStringLiteral("held-right"));
+        right =
+            screen.waitUntil([](const Shot& s) { return placesShown(s) == 1 << 3; }, 700, QStringLiteral("held-right"));
     }
-    ASSERT_TRUE(right) << "a press of Right did not take him to place 3: " << lcdOf().describe(right.last).toStdString();
+    ASSERT_TRUE(right) << "a press of Right did not take him to place 3: "
+                       << lcdOf().describe(right.last).toStdString();
 
     // From the right end a held Left has room for two moves; it must make one.
     const int whileHeld = holdWatching(screen, QStringLiteral("Left"), 2000);
@@ -154,10 +155,9 @@ TEST(Scaling, TheDesktopsScalingSettingsLeaveTheWindowSizesAlone)
     SCOPED_TRACE(Desktop::kindName());
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
-    DeviceSession session(options(config, {QStringLiteral("QT_SCREEN_SCALE_FACTORS=1.5"),
-                                           QStringLiteral("QT_SCALE_FACTOR=2"),
-                                           QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=1"),
-                                           QStringLiteral("QT_AUTO_SCREEN_SCALE_FACTOR=1")}));
+    DeviceSession session(options(
+        config, {QStringLiteral("QT_SCREEN_SCALE_FACTORS=1.5"), QStringLiteral("QT_SCALE_FACTOR=2"),
+                 QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=1"), QStringLiteral("QT_AUTO_SCREEN_SCALE_FACTOR=1")}));
     session.start();
     const std::optional<QRect> splash = session.splashArea();
     ASSERT_TRUE(splash);
@@ -216,7 +216,8 @@ TEST(TitleBars, TheSplashShowsNoButtonAndTheAboutWindowOnlyClose)
     ASSERT_TRUE(splash);
     const auto expectButtons = [](const QRect& client, int expected, const char* shotName) {
         const int buttons = titleBarButtons(client);
-        EXPECT_EQ(buttons, expected) << "screen saved as " << Screen::save({Desktop::grab(), {}}, QString::fromLatin1(shotName)).toStdString();
+        EXPECT_EQ(buttons, expected)
+            << "screen saved as " << Screen::save({Desktop::grab(), {}}, QString::fromLatin1(shotName)).toStdString();
     };
     expectButtons(*splash, 0, "splash-title-bar");
 

@@ -52,8 +52,7 @@ void parkPointer()
     Desktop::mouseMove(QPoint(s.width() - 1, s.height() - 1));
 }
 
-template <typename Find>
-auto waitFor(Find find, int timeoutMs) -> decltype(find())
+template <typename Find> auto waitFor(Find find, int timeoutMs) -> decltype(find())
 {
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
@@ -202,7 +201,7 @@ void DeviceSession::drag(QPoint by)
     const QDeadlineTimer deadline(5000);
     for (;;) {
         at = Desktop::kind() == Desktop::Kind::Wayland ? deviceSeenAt()
-                                                         : std::optional(Desktop::geometry(window_).topLeft());
+                                                       : std::optional(Desktop::geometry(window_).topLeft());
         if ((at && *at == expected) || deadline.hasExpired())
             break;
         QThread::msleep(30);

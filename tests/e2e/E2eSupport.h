@@ -11,9 +11,15 @@
 // Small helpers the end-to-end tests share.
 namespace quillfin::e2e {
 
-inline const LcdReader& lcdOf() { return LcdReader::instance(); }
+inline const LcdReader& lcdOf()
+{
+    return LcdReader::instance();
+}
 
-inline QString runDir() { return QStringLiteral(QUILLFIN_RUN_DIR); }
+inline QString runDir()
+{
+    return QStringLiteral(QUILLFIN_RUN_DIR);
+}
 
 // Where the program keeps the best scores under a configuration folder.
 inline QString storeFile(const QTemporaryDir& configHome)

@@ -20,7 +20,8 @@ constexpr std::array kPlaces = {Element::Im_NumPos1, Element::Im_NumPos2, Elemen
 
 QImage picture(std::string_view name)
 {
-    const QString path = QStringLiteral(":/assets/%1.png").arg(QLatin1String(name.data(), static_cast<qsizetype>(name.size())));
+    const QString path =
+        QStringLiteral(":/assets/%1.png").arg(QLatin1String(name.data(), static_cast<qsizetype>(name.size())));
     QImage image(path);
     if (image.isNull())
         throw std::runtime_error("missing picture " + path.toStdString());

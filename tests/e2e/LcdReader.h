@@ -55,7 +55,7 @@ private:
         std::vector<QPoint> exclusive;  // the subset only this element blackens
     };
     struct PlaceMask {
-        std::vector<QPoint> pixels;         // window coordinates of the bars this place can show
+        std::vector<QPoint> pixels;                    // window coordinates of the bars this place can show
         std::array<std::vector<bool>, 10> glyphBlack;  // per glyph, per entry of pixels
     };
 

@@ -21,8 +21,8 @@ using lcd::Element;
 using lcd::Kind;
 
 // The all-segments screen lights every segment but these.
-constexpr std::array kDarkOnAllSegments = {Element::Im_TimePM,  Element::Im_GameA,    Element::Im_GameB,
-                                           Element::Im_Fish32,  Element::Im_Fish32A,  Element::Im_Fish1Got,
+constexpr std::array kDarkOnAllSegments = {Element::Im_TimePM,   Element::Im_GameA,   Element::Im_GameB,
+                                           Element::Im_Fish32,   Element::Im_Fish32A, Element::Im_Fish1Got,
                                            Element::Im_Fish2Got, Element::Im_Fish3Got};
 
 constexpr std::array kFisherman = {Element::Im_Man1, Element::Im_Man2, Element::Im_Man3};
@@ -154,7 +154,8 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
             const Screen::Wait w = screen.waitUntil([](const Shot& s) { return allSegmentsMismatch(s).isEmpty(); },
                                                     5000, QStringLiteral("main-all-segments"));
             ASSERT_TRUE(w) << "differs from the all-segments screen: " << allSegmentsMismatch(w.last).toStdString()
-                           << "\n" << lcdOf().describe(w.last).toStdString() << "\nshot: " << w.savedAs.toStdString();
+                           << "\n"
+                           << lcdOf().describe(w.last).toStdString() << "\nshot: " << w.savedAs.toStdString();
         }
 
         {
@@ -169,7 +170,8 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
                 },
                 3000, QStringLiteral("main-alarm"));
             Desktop::mouseUp();
-            EXPECT_TRUE(alarm) << "no alarm time 12:00 P.M. while TIME is held: " << lcdOf().describe(alarm.last).toStdString();
+            EXPECT_TRUE(alarm) << "no alarm time 12:00 P.M. while TIME is held: "
+                               << lcdOf().describe(alarm.last).toStdString();
 
             const Screen::Wait clock = screen.waitUntil(
                 [](const Shot& s) {
@@ -201,7 +203,8 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
                 },
                 3000, QStringLiteral("main-acl-held"));
             Desktop::mouseUp();
-            EXPECT_TRUE(blank) << "the LCD is not blank while ACL is held: " << lcdOf().describe(blank.last).toStdString();
+            EXPECT_TRUE(blank) << "the LCD is not blank while ACL is held: "
+                               << lcdOf().describe(blank.last).toStdString();
             const Screen::Wait all = screen.waitUntil([](const Shot& s) { return allSegmentsMismatch(s).isEmpty(); },
                                                       3000, QStringLiteral("main-acl-released"));
             EXPECT_TRUE(all) << "no all-segments screen after ACL: " << allSegmentsMismatch(all.last).toStdString();
@@ -214,7 +217,8 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
             EXPECT_EQ(session.origin(), before + QPoint(-60, 40)) << "the device did not follow the pointer";
             const Screen::Wait still = session.screen().waitUntil(
                 [](const Shot& s) { return allSegmentsMismatch(s).isEmpty(); }, 3000, QStringLiteral("main-dragged"));
-            EXPECT_TRUE(still) << "the dragged device shows something else: " << allSegmentsMismatch(still.last).toStdString();
+            EXPECT_TRUE(still) << "the dragged device shows something else: "
+                               << allSegmentsMismatch(still.last).toStdString();
         }
 
         // Game A from the all-segments screen: the ready screen with the best score, then the
@@ -235,12 +239,13 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
                 },
                 1500, QStringLiteral("main-game-ready"));
             ASSERT_TRUE(ready) << "no game-ready screen of game A with its best score 000: "
-                               << lcdOf().describe(ready.last).toStdString() << "\nshot: " << ready.savedAs.toStdString();
+                               << lcdOf().describe(ready.last).toStdString()
+                               << "\nshot: " << ready.savedAs.toStdString();
             Shot man = ready.last;
             while (fishermanPlace(man) == 0 && man.startedMs - pressed < 1500)
                 man = played.shot();
-            ASSERT_EQ(fishermanPlace(man), 2) << "the fisherman is not at the middle place: "
-                                              << lcdOf().describe(man).toStdString();
+            ASSERT_EQ(fishermanPlace(man), 2)
+                << "the fisherman is not at the middle place: " << lcdOf().describe(man).toStdString();
             // A shot started this long after the key should already show him (he comes at 150 ms).
             EXPECT_LE(man.startedMs - pressed, 550) << "the fisherman came late";
             EXPECT_GE(man.endedMs - pressed, 150) << "the fisherman came too early";
@@ -267,7 +272,8 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
                                      QStringLiteral("main-player-move"));
                 }
             }
-            ASSERT_GE(score, kCatches) << "the player caught only " << score << " fish; " << lcdOf().describe(s).toStdString()
+            ASSERT_GE(score, kCatches) << "the player caught only " << score << " fish; "
+                                       << lcdOf().describe(s).toStdString()
                                        << "\nshot: " << Screen::save(s, QStringLiteral("main-player")).toStdString();
         }
 
@@ -339,7 +345,8 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
                 return lcdOf().lit(s, Element::Im_GameA) && lcdOf().number(s) == shownScore(finalScore);
             },
             800, QStringLiteral("main-best-after-restart"));
-        EXPECT_TRUE(best) << "the best score " << finalScore << " is not shown: " << lcdOf().describe(best.last).toStdString();
+        EXPECT_TRUE(best) << "the best score " << finalScore
+                          << " is not shown: " << lcdOf().describe(best.last).toStdString();
 
         // Esc is the menu's Exit shortcut while the device window has the keyboard.
         Desktop::key(QStringLiteral("Escape"));

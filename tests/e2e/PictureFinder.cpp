@@ -29,8 +29,8 @@ PictureFinder::PictureFinder(const QImage& picture, const QList<QRect>& steady) 
 
 std::optional<QPoint> PictureFinder::find(const QImage& screenshot) const
 {
-    const QImage shot = screenshot.format() == QImage::Format_RGB32 ? screenshot
-                                                                    : screenshot.convertToFormat(QImage::Format_RGB32);
+    const QImage shot =
+        screenshot.format() == QImage::Format_RGB32 ? screenshot : screenshot.convertToFormat(QImage::Format_RGB32);
     const int lastX = shot.width() - size_.width();
     const int lastY = shot.height() - size_.height();
     auto pixel = [&](int x, int y) { return reinterpret_cast<const QRgb*>(shot.constScanLine(y))[x] & 0xffffffu; };

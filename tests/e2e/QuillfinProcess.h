@@ -18,10 +18,10 @@ class QuillfinProcess {
 public:
     struct Options {
         QString runDir;
-        QString configHome;                           // XDG_CONFIG_HOME: where the best scores live
+        QString configHome;  // XDG_CONFIG_HOME: where the best scores live
         QString audioDriver = QStringLiteral("dummy");
-        QString diskAudioFile;                        // with the disk driver: where the samples go
-        QStringList environment;                      // more NAME=value settings for the program
+        QString diskAudioFile;    // with the disk driver: where the samples go
+        QStringList environment;  // more NAME=value settings for the program
     };
 
     explicit QuillfinProcess(Options options);

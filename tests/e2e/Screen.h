@@ -22,7 +22,7 @@ public:
 
     struct Wait {
         bool met = false;
-        Shot last;  // the shot that met the condition, or the last one looked at
+        Shot last;        // the shot that met the condition, or the last one looked at
         QString savedAs;  // where the last shot went when the condition was not met
         explicit operator bool() const { return met; }
     };

@@ -205,8 +205,8 @@ TEST(SoundOutput, AGameStartsWithTheStartTuneAndFishBlipsFollow)
     EXPECT_GE(bestMatch(s, onset, tune), 0.9) << "the first sound is not the start tune (at " << ms(onset) << " ms)";
     ASSERT_GE(blips.size(), 2u) << "no fish blips of " << ms(fish.size()) << " ms after the start tune";
     for (const Burst& b : blips)
-        EXPECT_GE(bestMatch(s, b.start, fish), 0.9) << "a blip of " << ms(b.length) << " ms at " << ms(b.start)
-                                                    << " ms is not the fish sound";
+        EXPECT_GE(bestMatch(s, b.start, fish), 0.9)
+            << "a blip of " << ms(b.length) << " ms at " << ms(b.start) << " ms is not the fish sound";
 }
 
 }  // namespace

@@ -66,10 +66,10 @@ const Damage kDamages[] = {
          QByteArray bytes = f.read(44);
          ASSERT_EQ(bytes.mid(36, 4), QByteArray("data"));
          const char rate[4] = {1, 0, 0, 0};
-         bytes.replace(24, 4, rate, 4);  // the sample rate
-         bytes.replace(28, 4, rate, 4);  // bytes per second, for a one-byte frame
-         bytes.replace(32, 2, rate, 2);  // block size
-         bytes.replace(34, 2, "\x08\x00", 2);  // bits per sample
+         bytes.replace(24, 4, rate, 4);              // the sample rate
+         bytes.replace(28, 4, rate, 4);              // bytes per second, for a one-byte frame
+         bytes.replace(32, 2, rate, 2);              // block size
+         bytes.replace(34, 2, "\x08\x00", 2);        // bits per sample
          const char length[4] = {0x30, 0x75, 0, 0};  // 30000 bytes
          bytes.replace(40, 4, length, 4);
          const char riffLength[4] = {0x54, 0x75, 0, 0};  // 36 + 30000
@@ -94,7 +94,8 @@ TEST_P(StartupSoundFailure, ShowsTheErrorBoxNamesTheFileOnStderrAndEndsAfterOk)
     ASSERT_TRUE(QFile::copy(from.filePath(QStringLiteral("quillfin")), to.filePath(QStringLiteral("quillfin"))));
     ASSERT_TRUE(to.mkdir(QStringLiteral("SOUND")));
     for (const QString& f : kSoundFiles)
-        ASSERT_TRUE(QFile::copy(from.filePath(QStringLiteral("SOUND/") + f), to.filePath(QStringLiteral("SOUND/") + f)));
+        ASSERT_TRUE(
+            QFile::copy(from.filePath(QStringLiteral("SOUND/") + f), to.filePath(QStringLiteral("SOUND/") + f)));
     const QString damaged = to.filePath(QStringLiteral("SOUND/") + QLatin1String(damage.file));
     damage.apply(damaged);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());

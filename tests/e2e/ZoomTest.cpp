@@ -77,9 +77,9 @@ TEST(Zoom, AtTwiceTheSizeTheWindowsPlayAndTheZoomIsRemembered)
     Desktop::key(QStringLiteral("Return"));  // PLAY
     const QSize screen = Desktop::screenSize();
     // Centred, but never pushed past the screen's top or left edge (the screen may be narrower).
-    const QRect centred(QPoint(std::max(0, (screen.width() - size.width()) / 2),
-                               std::max(0, (screen.height() - size.height()) / 2)),
-                        size);
+    const QRect centred(
+        QPoint(std::max(0, (screen.width() - size.width()) / 2), std::max(0, (screen.height() - size.height()) / 2)),
+        size);
     ASSERT_TRUE(eventually([&] { return Desktop::geometry(*device) == centred; }))
         << "PLAY put the device window at " << Desktop::geometry(*device).x() << ", " << Desktop::geometry(*device).y();
     Desktop::focus(*device);

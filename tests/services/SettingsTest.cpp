@@ -1,6 +1,6 @@
 // The program's preferences beside the best scores, in the same per-user file.
-#include "services/IniFileStore.h"
 #include "services/Settings.h"
+#include "services/IniFileStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

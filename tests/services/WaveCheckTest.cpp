@@ -20,7 +20,10 @@ struct Case {
     long long lengthMs;     // taken: the length it reports
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 WaveCheck::Result check(const std::string& bytes)
 {
@@ -98,8 +101,9 @@ const Case kCases[] = {
     {"slowest rate", whole(1, 1000, 1, 16, 2000), true, "", 1000},
     {"fastest rate", whole(1, 384000, 1, 16, 768000), true, "", 1000},
     {"header claims less than the file holds", kFine + std::string(1000, 'x'), true, "", 100},
-    {"chunks before the data", riff(chunk("LIST", "INFOsome") + chunk("fmt ", fmt16(44100)) + chunk("odd ", "x")
-                                    + chunk("data", std::string(882, '\0'))),
+    {"chunks before the data",
+     riff(chunk("LIST", "INFOsome") + chunk("fmt ", fmt16(44100)) + chunk("odd ", "x")
+          + chunk("data", std::string(882, '\0'))),
      true, "", 10},
 
     // The sizes of the start-up failures seen: refused for what they are, before any decoding.
@@ -129,10 +133,10 @@ const Case kCases[] = {
     {"data claims more than the file holds", header(1, 44100, 1, 16, 8822) + std::string(8820, '\0'), false,
      "claims 8822 bytes", 0},
     {"data claims 4 GiB", header(1, 44100, 1, 16, 0xffffffff) + std::string(100, '\0'), false, "claims", 0},
-    {"a chunk claims 4 GiB", riff(chunk("fmt ", fmt16(44100))) + "LIST\xff\xff\xff\xff" + "abc", false,
+    {"a chunk claims 4 GiB", riff(chunk("fmt ", fmt16(44100))) + "LIST\xff\xff\xff\xff" + "abc", false, "past the end",
+     0},
+    {"format chunk claims 4 GiB", std::string("RIFF\x04\x00\x00\x00WAVEfmt \xff\xff\xff\xff", 20) + fmt16(44100), false,
      "past the end", 0},
-    {"format chunk claims 4 GiB", std::string("RIFF\x04\x00\x00\x00WAVEfmt \xff\xff\xff\xff", 20) + fmt16(44100),
-     false, "past the end", 0},
     {"no data chunk", riff(chunk("fmt ", fmt16(44100))), false, "no sound data", 0},
     {"no format chunk", riff(chunk("LIST", "INFO")), false, "no format", 0},
     {"data before its format", riff(chunk("data", "abcd") + chunk("fmt ", fmt16(44100))), false, "before", 0},

@@ -1,8 +1,8 @@
 // The start-up check decodes nothing; it must accept exactly the files the sound output plays,
 // with the same length. Each case goes through both and the answers are compared.
+#include "services/WaveFile.h"
 #include "services/SdlAudio.h"
 #include "services/WaveCheck.h"
-#include "services/WaveFile.h"
 
 #include <QTemporaryDir>
 
@@ -54,7 +54,10 @@ std::string riff(const std::string& chunks)
     return out + "WAVE" + chunks;
 }
 
-std::string samples(std::size_t bytes) { return std::string(bytes, '\x10'); }
+std::string samples(std::size_t bytes)
+{
+    return std::string(bytes, '\x10');
+}
 
 struct Case {
     const char* name;
@@ -67,8 +70,8 @@ const Case kCases[] = {
     {"Pcm16Mono22050", [] { return riff(fmt(1, 1, 22050, 16) + chunk("data", samples(22050 * 2 / 5))); }, 200},
     {"Pcm8Stereo11025", [] { return riff(fmt(1, 2, 11025, 8) + chunk("data", samples(11025 * 2 / 5))); }, 200},
     {"PartialLastBlock", [] { return riff(fmt(1, 1, 22050, 16) + chunk("data", samples(22050 * 2 / 4))); }, -1},
-    {"Float32Mono48000",
-     [] { return riff(fmt(3, 1, 48000, 32) + chunk("data", std::string(48000 * 4 / 20, '\0'))); }, 50},
+    {"Float32Mono48000", [] { return riff(fmt(3, 1, 48000, 32) + chunk("data", std::string(48000 * 4 / 20, '\0'))); },
+     50},
     {"OtherChunksAndPadding",
      [] { return riff(fmt(1, 1, 44100, 16) + chunk("LIST", "odd") + chunk("data", samples(44100 * 2 / 5))); }, 200},
     {"Missing", nullptr, -1},

@@ -2,8 +2,8 @@
 // reason, without reading what it need not read; plain wave files in other formats are converted.
 #include "services/WaveLoader.h"
 
-#include "services/WaveCheck.h"
 #include "WaveBytes.h"
+#include "services/WaveCheck.h"
 
 #include <QTemporaryDir>
 
@@ -71,30 +71,44 @@ const std::vector<Hostile>& hostileFiles()
 {
     static const std::vector<Hostile> cases = {
         {"1 MB of 8-bit mono at 100 Hz",
-         [](const WaveLoaderTest& t) { return t.file("100HZ.WAV", wav(100, 1, 8, std::string(1'000'000, '\x80'), 1'000'000)); },
+         [](const WaveLoaderTest& t) {
+             return t.file("100HZ.WAV", wav(100, 1, 8, std::string(1'000'000, '\x80'), 1'000'000));
+         },
          "100 Hz"},
         {"30 KB at 1 Hz",
          [](const WaveLoaderTest& t) { return t.file("1HZ.WAV", wav(1, 1, 8, std::string(30'000, '\x80'), 30'000)); },
          "1 Hz"},
         {"a 4 GHz rate",
-         [](const WaveLoaderTest& t) { return t.file("4GHZ.WAV", wav(0xffffffffu, 1, 16, std::string(200, '\0'), 200)); },
+         [](const WaveLoaderTest& t) {
+             return t.file("4GHZ.WAV", wav(0xffffffffu, 1, 16, std::string(200, '\0'), 200));
+         },
          "Hz"},
         {"0 Hz", [](const WaveLoaderTest& t) { return t.file("0HZ.WAV", wav(0, 1, 16, std::string(200, '\0'), 200)); },
          "0 Hz"},
         {"just over 2 GiB of 16-bit 44.1 kHz",
-         [](const WaveLoaderTest& t) { return t.sparse("2GIB.WAV", {1, 44100, 1, 16, 0x80000010u, -1}, 44ull + 0x80000010u); },
+         [](const WaveLoaderTest& t) {
+             return t.sparse("2GIB.WAV", {1, 44100, 1, 16, 0x80000010u, -1}, 44ull + 0x80000010u);
+         },
          "bytes"},
         {"4 GiB of sound, as much as a header can claim",
-         [](const WaveLoaderTest& t) { return t.sparse("4GIB.WAV", {1, 44100, 2, 16, 0xffffffffu, -1}, 44ull + 0xffffffffu); },
+         [](const WaveLoaderTest& t) {
+             return t.sparse("4GIB.WAV", {1, 44100, 2, 16, 0xffffffffu, -1}, 44ull + 0xffffffffu);
+         },
          "bytes"},
         {"100 MB of 8-bit stereo at 8 kHz",
-         [](const WaveLoaderTest& t) { return t.sparse("100MB.WAV", {1, 8000, 2, 8, 100'000'000, -1}, 44 + 100'000'000); },
+         [](const WaveLoaderTest& t) {
+             return t.sparse("100MB.WAV", {1, 8000, 2, 8, 100'000'000, -1}, 44 + 100'000'000);
+         },
          "bytes"},
         {"two minutes in a small file",
-         [](const WaveLoaderTest& t) { return t.file("LONG.WAV", wav(8000, 1, 8, std::string(960'000, '\x80'), 960'000)); },
+         [](const WaveLoaderTest& t) {
+             return t.file("LONG.WAV", wav(8000, 1, 8, std::string(960'000, '\x80'), 960'000));
+         },
          "120 s"},
         {"a header claiming 4 GiB in a small file",
-         [](const WaveLoaderTest& t) { return t.file("LIAR.WAV", wav(44100, 1, 16, std::string(1000, '\0'), 0xffffffffu)); },
+         [](const WaveLoaderTest& t) {
+             return t.file("LIAR.WAV", wav(44100, 1, 16, std::string(1000, '\0'), 0xffffffffu));
+         },
          "claims"},
         {"a header claiming two bytes more than the file holds",
          [](const WaveLoaderTest& t) { return t.file("SHORT.WAV", wav(44100, 1, 16, std::string(1000, '\0'), 1002)); },
@@ -191,8 +205,18 @@ TEST_F(WaveLoaderTest, ConvertsOtherFormatsToSixteenBitMonoAtTheDeviceRate)
             out += frame;
         return out;
     };
-    auto s16 = [](std::int16_t v) { std::string s; put(s, static_cast<std::uint16_t>(v), 2); return s; };
-    auto f32 = [](float v) { std::uint32_t u; std::memcpy(&u, &v, 4); std::string s; put(s, u, 4); return s; };
+    auto s16 = [](std::int16_t v) {
+        std::string s;
+        put(s, static_cast<std::uint16_t>(v), 2);
+        return s;
+    };
+    auto f32 = [](float v) {
+        std::uint32_t u;
+        std::memcpy(&u, &v, 4);
+        std::string s;
+        put(s, u, 4);
+        return s;
+    };
     const struct {
         const char* what;
         WaveHeader header;
@@ -203,7 +227,12 @@ TEST_F(WaveLoaderTest, ConvertsOtherFormatsToSixteenBitMonoAtTheDeviceRate)
     } cases[] = {
         {"16-bit mono 44.1 kHz", {1, 44100, 1, 16, 0, -1}, s16(1234), 4410, 1234, 100},
         {"8-bit stereo 22.05 kHz", {1, 22050, 2, 8, 0, -1}, "\xc0\xc0", 2205, 16384, 100},
-        {"16-bit stereo 48 kHz, left and right averaged", {1, 48000, 2, 16, 0, -1}, s16(1000) + s16(3000), 9600, 2000, 200},
+        {"16-bit stereo 48 kHz, left and right averaged",
+         {1, 48000, 2, 16, 0, -1},
+         s16(1000) + s16(3000),
+         9600,
+         2000,
+         200},
         {"32-bit float mono 8 kHz", {3, 8000, 1, 32, 0, -1}, f32(0.25f), 4000, 8192, 500},
         {"24-bit mono 96 kHz", {1, 96000, 1, 24, 0, -1}, std::string("\x00\x00\x20", 3), 9600, 8192, 100},
     };

@@ -20,7 +20,8 @@ std::unique_ptr<StoreBackend> StoreBackend::make()
 
 IniFileBackend::IniFileBackend(const std::string& base)
 {
-    std::string pattern = ((base.empty() ? fs::temp_directory_path() : fs::path(base)) / "quillfin-store-XXXXXX").string();
+    std::string pattern =
+        ((base.empty() ? fs::temp_directory_path() : fs::path(base)) / "quillfin-store-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         ADD_FAILURE() << "no temporary folder";
     root_ = pattern;

@@ -55,8 +55,7 @@ protected:
 };
 
 // Runs body in a child process and returns its wait status: for what may kill or hang a process.
-template <typename Body>
-int inChild(Body body)
+template <typename Body> int inChild(Body body)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -194,8 +193,7 @@ TEST_F(IniFileStoreTest, WhatIsNotARegularFileReadsAsDefaultsWithoutWaiting)
             IniFileStore s(fresh.file());
             s.Create(kKey);
             return s.ReadInteger("", "HiscoreA", 5) == 5 && s.ReadInteger("", "HiscoreB", 0) == 0
-                   && s.WriteInteger("", "HiScoreB", 3) == kSetDataB
-                   && s.RaiseInteger("", "HiScoreB", 3) == kSetDataB;
+                   && s.WriteInteger("", "HiScoreB", 3) == kSetDataB && s.RaiseInteger("", "HiScoreB", 3) == kSetDataB;
         });
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe(status);
         struct stat st {};
@@ -259,7 +257,10 @@ TEST_F(IniFileStoreTest, DamagedFilesReadAsDefaultsAndAreCleanedByTheNextWrite)
         std::string afterWrite;  // once HiScoreB is written as 3
         bool keptAside;
     } cases[] = {
-        {"binary garbage", "\x00\xff\xfe[Gen\x01]\nHiScoreA=4\x00" "2\n\x80\x81"s, 0, "[General]\nHiScoreB=3\n", true},
+        {"binary garbage",
+         "\x00\xff\xfe[Gen\x01]\nHiScoreA=4\x00"
+         "2\n\x80\x81"s,
+         0, "[General]\nHiScoreB=3\n", true},
         {"garbage around a good line", "\x01\x02junk\nHiScoreA=42\n\xff\xfe=1\n", 42,
          "[General]\nHiScoreA=42\nHiScoreB=3\n", true},
         {"over-long line", "[General]\n" + longLine + "HiScoreB=8\n", 0, "[General]\nHiScoreB=3\n", true},

@@ -54,17 +54,16 @@ std::unique_ptr<services::HiScoreStore> RegistryBackend::open()
 HKEY RegistryBackend::storeKey()
 {
     HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(root_, kStoreKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
+    EXPECT_EQ(
+        RegCreateKeyExW(root_, kStoreKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     return key;
 }
 
 void RegistryBackend::putRaw(const std::string& name, DWORD type, const void* data, DWORD bytes)
 {
     const HKEY key = storeKey();
-    EXPECT_EQ(RegSetValueExW(key, wide(name).c_str(), 0, type, static_cast<const BYTE*>(data), bytes),
-              ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExW(key, wide(name).c_str(), 0, type, static_cast<const BYTE*>(data), bytes), ERROR_SUCCESS);
     RegCloseKey(key);
 }
 
@@ -116,9 +115,9 @@ std::pair<DWORD, DWORD> RegistryBackend::typeAndSize(const std::string& name)
 void RegistryBackend::blockKey()
 {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(root_, L"Software", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExW(root_, L"Software", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     RegCloseKey(key);
 }
 

@@ -73,10 +73,9 @@ TEST(RegistryStoreTest, NothingLandsOutsideTheThrowawayKey)
         }
         const std::wstring root = L"\\" + rootPath;
         const std::wstring key = root + L"\\Software\\Brenlow\\Quillfin";
-        EXPECT_EQ(added, (std::set<std::wstring>{
-                             root, root + L"\\Software", root + L"\\Software\\Brenlow", key,
-                             key + L"=HiScoreA:1:12", key + L"=HiScoreB:1:34", key + L"\\Sub",
-                             key + L"\\Sub=HiScoreA:1:5"}));
+        EXPECT_EQ(added, (std::set<std::wstring>{root, root + L"\\Software", root + L"\\Software\\Brenlow", key,
+                                                 key + L"=HiScoreA:1:12", key + L"=HiScoreB:1:34", key + L"\\Sub",
+                                                 key + L"\\Sub=HiScoreA:1:5"}));
     }
     EXPECT_EQ(currentUserNow(), before) << "the throwaway key is gone and nothing else changed";
 }

@@ -49,8 +49,8 @@ int MonoPicture::inkCount(const QImage& mono)
 
 bool MonoPicture::hasLcdPalette(const QImage& image)
 {
-    return image.format() == QImage::Format_Mono && image.colorCount() == 2 && image.color(kInkIndex) == kBlack &&
-           image.color(kClearIndex) == kWhite;
+    return image.format() == QImage::Format_Mono && image.colorCount() == 2 && image.color(kInkIndex) == kBlack
+           && image.color(kClearIndex) == kWhite;
 }
 
 bool MonoPicture::save(const QImage& mono, const QString& path, QString* error)

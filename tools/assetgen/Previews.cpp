@@ -28,7 +28,10 @@ QRect rectOf(const QString& name)
 
 }  // namespace
 
-Previews::Previews(QImage face, QHash<QString, QImage> pictures) : face_(std::move(face)), pictures_(std::move(pictures)) {}
+Previews::Previews(QImage face, QHash<QString, QImage> pictures)
+    : face_(std::move(face)),
+      pictures_(std::move(pictures))
+{}
 
 void Previews::stamp(QImage& target, const QString& name, const QString& at) const
 {
@@ -69,8 +72,9 @@ QImage Previews::compose(const QStringList& lit, const std::array<int, 4>& digit
 
 QStringList Previews::allSegmentsScreen()
 {
-    const QStringList dark = {QStringLiteral("Im_TimePM"), QStringLiteral("Im_GameA"), QStringLiteral("Im_GameB"),
-                              QStringLiteral("Im_Fish32"), QStringLiteral("Im_Fish32A"), QStringLiteral("Im_Fish1Got"),
+    const QStringList dark = {QStringLiteral("Im_TimePM"),   QStringLiteral("Im_GameA"),
+                              QStringLiteral("Im_GameB"),    QStringLiteral("Im_Fish32"),
+                              QStringLiteral("Im_Fish32A"),  QStringLiteral("Im_Fish1Got"),
                               QStringLiteral("Im_Fish2Got"), QStringLiteral("Im_Fish3Got")};
     QStringList lit;
     for (const lcd::ElementInfo& e : lcd::kCatalogue) {

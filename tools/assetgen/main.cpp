@@ -184,7 +184,8 @@ int main(int argc, char** argv)
     // The splash's and the about window's pictures, at every zoom.
     for (int zoom = 1; zoom <= kMaxZoom; ++zoom) {
         const QString suffix = zoom == 1 ? QString() : QStringLiteral("@%1x").arg(zoom);
-        output.colour(QStringLiteral("Im_Piccina") + suffix, renderPicture(source + "/box.svg", QSize(200, 119) * zoom));
+        output.colour(QStringLiteral("Im_Piccina") + suffix,
+                      renderPicture(source + "/box.svg", QSize(200, 119) * zoom));
         output.colour(QStringLiteral("Im_Foto") + suffix, renderPicture(source + "/banner.svg", QSize(252, 84) * zoom));
     }
     output.writeQrc();

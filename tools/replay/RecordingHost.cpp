@@ -9,7 +9,10 @@ namespace quillfin::replay {
 
 namespace {
 
-int number(game::Sound s) { return static_cast<int>(s); }
+int number(game::Sound s)
+{
+    return static_cast<int>(s);
+}
 
 bool sameName(const std::string& a, const std::string& b)
 {
@@ -48,7 +51,10 @@ void RecordingHost::playSound(game::Sound sound, long long fromMs)
     note("play:" + std::to_string(number(sound)) + "@" + std::to_string(fromMs));
 }
 
-void RecordingHost::stopSound(game::Sound sound) { note("stop:" + std::to_string(number(sound))); }
+void RecordingHost::stopSound(game::Sound sound)
+{
+    note("stop:" + std::to_string(number(sound)));
+}
 
 void RecordingHost::storeCreate(const std::string&) {}
 

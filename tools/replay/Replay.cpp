@@ -1,7 +1,7 @@
 #include "replay/Replay.h"
 
-#include "replay/RecordingHost.h"
 #include "game/Device.h"
+#include "replay/RecordingHost.h"
 #include "timing/VirtualTime.h"
 
 #include <array>
@@ -79,8 +79,7 @@ private:
 };
 
 // The whole of text as a decimal number of digits only: no sign, point, exponent or unit.
-template <typename Int>
-std::optional<Int> wholeNumber(std::string_view text)
+template <typename Int> std::optional<Int> wholeNumber(std::string_view text)
 {
     if (text.empty() || text.front() < '0' || text.front() > '9')
         return std::nullopt;

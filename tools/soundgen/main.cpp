@@ -93,13 +93,13 @@ bool writeWav(const std::string& path, const std::vector<std::int16_t>& samples)
     f.write("RIFF", 4);
     put32(f, 36 + dataBytes);
     f.write("WAVEfmt ", 8);
-    put32(f, 16);       // PCM format chunk size
-    put16(f, 1);        // PCM
-    put16(f, 1);        // mono
+    put32(f, 16);  // PCM format chunk size
+    put16(f, 1);   // PCM
+    put16(f, 1);   // mono
     put32(f, kRate);
     put32(f, kRate * 2);  // bytes per second
-    put16(f, 2);        // bytes per frame
-    put16(f, 16);       // bits per sample
+    put16(f, 2);          // bytes per frame
+    put16(f, 16);         // bits per sample
     f.write("data", 4);
     put32(f, dataBytes);
     for (std::int16_t s : samples)
@@ -110,7 +110,7 @@ bool writeWav(const std::string& path, const std::vector<std::int16_t>& samples)
 // A bright little fanfare to open a game: up the major chord, a turn, and a held top note.
 std::vector<Note> startTune()
 {
-    return {{C6, 110}, {E6, 110}, {G6, 110}, {C7, 220}, {0, 40}, {A6, 110},
+    return {{C6, 110}, {E6, 110}, {G6, 110}, {C7, 220}, {0, 40},   {A6, 110},
             {C7, 110}, {D7, 110}, {E7, 220}, {C7, 110}, {E7, 110}, {G7, 300}};
 }
 
