@@ -7,10 +7,27 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace quillfin::meter {
+
+namespace {
+const int startNiceness = getpriority(PRIO_PROCESS, 0);
+}  // namespace
+
+int MeteredProcess::normalNiceness()
+{
+    return startNiceness;
+}
+
+void MeteredProcess::watchAheadOfOthers()
+{
+    // Only root may raise its priority; elsewhere the meter runs as it is.
+    if (setpriority(PRIO_PROCESS, 0, startNiceness - 10) != 0)
+        errno = 0;
+}
 
 MeteredProcess::MeteredProcess(const std::vector<std::string>& command, const std::string& folder,
                                const Environment& extra)
@@ -21,10 +38,12 @@ MeteredProcess::MeteredProcess(const std::vector<std::string>& command, const st
     for (const std::string& a : command)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    const int niceness = normalNiceness();
     pid_ = fork();
     if (pid_ < 0)
         throw std::runtime_error("cannot fork");
     if (pid_ == 0) {
+        setpriority(PRIO_PROCESS, 0, niceness);
         for (const auto& [name, value] : extra)
             setenv(name.c_str(), value.c_str(), 1);
         if (!folder.empty() && chdir(folder.c_str()) != 0)

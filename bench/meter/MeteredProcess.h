@@ -22,6 +22,12 @@ public:
     MeteredProcess(const MeteredProcess&) = delete;
     MeteredProcess& operator=(const MeteredProcess&) = delete;
 
+    // The meter must see a window before its program can draw in it, also beside busy loops:
+    // it raises its own priority (where it may), and what it starts runs at the priority the
+    // meter was started with.
+    static void watchAheadOfOthers();
+    static int normalNiceness();
+
     pid_t pid() const { return pid_; }
     bool alive();
     void stop();

@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,7 @@ public:
         for (int i = 0; i < count; ++i) {
             const pid_t p = fork();
             if (p == 0) {
+                setpriority(PRIO_PROCESS, 0, MeteredProcess::normalNiceness());
                 volatile unsigned long spin = 0;
                 for (;;)
                     spin = spin + 1;
@@ -158,9 +160,15 @@ std::optional<StartSample> measureStart(XWatch& watch, const Program& program, c
 {
     ScratchConfig config;
     watch.forgetWindows();
+    const int late = watch.windowsSeenLate();
     const auto launched = Clock::now();
     MeteredProcess process(program.command, o.folder, {{"XDG_CONFIG_HOME", config.path()}});
     const auto frame = watch.nextDamage(process.pid(), launched + std::chrono::seconds(20));
+    if (watch.windowsSeenLate() != late) {
+        std::fprintf(stderr, "x_meter: a window of %s was mapped before the meter heard of it; round %d left out\n",
+                     program.label.c_str(), round);
+        return std::nullopt;
+    }
     if (!frame) {
         std::fprintf(stderr, "x_meter: %s drew nothing on the screen within 20 s%s\n", program.label.c_str(),
                      process.alive() ? "" : " (it ended)");
@@ -419,6 +427,7 @@ int main(int argc, char** argv)
 {
     try {
         const Options o = parse(argc, argv);
+        MeteredProcess::watchAheadOfOthers();
         if (o.mode == "startup")
             return runStartup(o);
         if (o.mode == "keys")

@@ -65,6 +65,9 @@ void XWatch::handle(void* event, std::optional<Damage>* out, pid_t pid)
             // waits for the server's expose, so no drawing slips past.
             XDamageCreate(d, e.xcreatewindow.window, XDamageReportRawRectangles);
             windows_[e.xcreatewindow.window] = Tracked{};
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(d, e.xcreatewindow.window, &a) && a.map_state != IsUnmapped)
+                ++seenLate_;
         }
         return;
     case MapNotify:

@@ -47,6 +47,9 @@ public:
     Rect onScreen(unsigned long window);
     // Forgets every window: the next program starts with a clean slate.
     void forgetWindows();
+    // How many windows were already mapped when the meter first heard of them: their first
+    // drawing may have come before the meter watched, so a figure taken then is not trusted.
+    int windowsSeenLate() const { return seenLate_; }
 
     void focus(unsigned long window);
     void click(int screenX, int screenY);
@@ -72,6 +75,7 @@ private:
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     std::map<unsigned long, Tracked> windows_;
+    int seenLate_ = 0;
 };
 
 }  // namespace quillfin::meter
