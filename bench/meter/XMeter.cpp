@@ -163,9 +163,17 @@ std::optional<StartSample> measureStart(XWatch& watch, const Program& program, c
     const int late = watch.windowsSeenLate();
     const auto launched = Clock::now();
     MeteredProcess process(program.command, o.folder, {{"XDG_CONFIG_HOME", config.path()}});
-    const auto frame = watch.nextDamage(process.pid(), launched + std::chrono::seconds(20));
+    auto frame = watch.nextDamage(process.pid(), launched + std::chrono::seconds(20));
+    // A drawing that leaves the window one flat colour (a clear) is not yet the frame.
+    while (frame) {
+        process.stop();
+        if (!watch.flat(frame->window))
+            break;
+        process.resume();
+        frame = watch.nextDamage(process.pid(), launched + std::chrono::seconds(20));
+    }
     if (watch.windowsSeenLate() != late) {
-        std::fprintf(stderr, "x_meter: a window of %s was mapped before the meter heard of it; round %d left out\n",
+        std::fprintf(stderr, "x_meter: %s drew in a window before the meter heard of it; round %d left out\n",
                      program.label.c_str(), round);
         return std::nullopt;
     }
@@ -174,7 +182,6 @@ std::optional<StartSample> measureStart(XWatch& watch, const Program& program, c
                      process.alive() ? "" : " (it ended)");
         return std::nullopt;
     }
-    process.stop();
     // What the meter took for the first frame, to look at: the window as the screen shows it.
     if (!o.snapshots.empty())
         watch.saveWindow(frame->window, o.snapshots + "/" + program.label + "-" + std::to_string(round) + ".ppm");

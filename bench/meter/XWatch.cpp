@@ -61,17 +61,30 @@ void XWatch::handle(void* event, std::optional<Damage>* out, pid_t pid)
     switch (e.type) {
     case CreateNotify:
         if (e.xcreatewindow.parent == root_) {
+            const Window w = e.xcreatewindow.window;
             // Made as soon as the window exists: its first drawing comes after its map, which
-            // waits for the server's expose, so no drawing slips past.
-            XDamageCreate(d, e.xcreatewindow.window, XDamageReportRawRectangles);
-            windows_[e.xcreatewindow.window] = Tracked{};
+            // waits for the server's expose, so no drawing slips past. The server is held so
+            // that no map comes between the look at the window and the damage being made.
+            XGrabServer(d);
             XWindowAttributes a{};
-            if (XGetWindowAttributes(d, e.xcreatewindow.window, &a) && a.map_state != IsUnmapped)
-                ++seenLate_;
+            const bool mapped = XGetWindowAttributes(d, w, &a) && a.map_state != IsUnmapped;
+            XDamageCreate(d, w, XDamageReportRawRectangles);
+            XUngrabServer(d);
+            XFlush(d);
+            windows_[w] = Tracked{};
+            // Heard of only once it was mapped: the server's report for the map went before the
+            // damage was made, so the next report is the program's; unless the program has
+            // drawn already, which shows as anything but one flat colour.
+            if (mapped) {
+                windows_[w] = Tracked{true, true, -1};
+                if (!flat(w, a.width, a.height))
+                    ++seenLate_;
+            }
         }
         return;
     case MapNotify:
-        if (auto it = windows_.find(e.xmap.window); it != windows_.end())
+        // Already mapped when it was first seen: this is that map, whose report went before.
+        if (auto it = windows_.find(e.xmap.window); it != windows_.end() && !it->second.mapped)
             it->second = Tracked{true, false, it->second.pid};
         return;
     case UnmapNotify:
@@ -146,6 +159,28 @@ void XWatch::forgetWindows()
 {
     drain();
     windows_.clear();
+}
+
+bool XWatch::flat(unsigned long window, int width, int height)
+{
+    XImage* image = XGetImage(dpy(display_), window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    const unsigned long first = XGetPixel(image, 0, 0);
+    bool same = true;
+    for (int y = 0; y < height && same; ++y) {
+        for (int x = 0; x < width && same; ++x)
+            same = XGetPixel(image, x, y) == first;
+    }
+    XDestroyImage(image);
+    return same;
+}
+
+bool XWatch::flat(unsigned long window)
+{
+    const Rect r = onScreen(window);
+    return flat(window, r.width, r.height);
 }
 
 long XWatch::pidOf(unsigned long window)

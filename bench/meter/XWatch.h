@@ -47,8 +47,8 @@ public:
     Rect onScreen(unsigned long window);
     // Forgets every window: the next program starts with a clean slate.
     void forgetWindows();
-    // How many windows were already mapped when the meter first heard of them: their first
-    // drawing may have come before the meter watched, so a figure taken then is not trusted.
+    // How many windows had been drawn in already when the meter first heard of them: their
+    // first drawing came before the meter watched, so a figure taken then is not trusted.
     int windowsSeenLate() const { return seenLate_; }
 
     void focus(unsigned long window);
@@ -56,6 +56,9 @@ public:
     void key(const char* keysymName, bool down);
     // Mean of (r + g + b) / 3 over the rectangle of the window, 0..255; -1 when it cannot be read.
     double meanLevel(unsigned long window, const Rect& r);
+    // Whether the window shows one colour only (nothing drawn in it yet, or a clear).
+    bool flat(unsigned long window, int width, int height);
+    bool flat(unsigned long window);
     // The window's pixels as they are on the screen now, as a binary PPM file; false on failure.
     bool saveWindow(unsigned long window, const std::string& path);
 
@@ -67,6 +70,7 @@ private:
     };
     void handle(void* event, std::optional<Damage>* out, pid_t pid);
     long pidOf(unsigned long window);
+
     std::string titleOf(unsigned long window);
 
     void* display_ = nullptr;
