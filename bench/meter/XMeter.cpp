@@ -167,7 +167,7 @@ std::optional<StartSample> measureStart(XWatch& watch, const Program& program, c
     // A drawing that leaves the window one flat colour (a clear) is not yet the frame.
     while (frame) {
         process.stop();
-        if (!watch.flat(frame->window))
+        if (!watch.flatOnScreen(frame->window))
             break;
         process.resume();
         frame = watch.nextDamage(process.pid(), launched + std::chrono::seconds(20));

@@ -77,7 +77,7 @@ void XWatch::handle(void* event, std::optional<Damage>* out, pid_t pid)
             // drawn already, which shows as anything but one flat colour.
             if (mapped) {
                 windows_[w] = Tracked{true, true, -1};
-                if (!flat(w, a.width, a.height))
+                if (!flatOnScreen(w))
                     ++seenLate_;
             }
         }
@@ -161,10 +161,11 @@ void XWatch::forgetWindows()
     windows_.clear();
 }
 
-bool XWatch::flat(unsigned long window, int width, int height)
+bool XWatch::flat(unsigned long window, const Rect& part)
 {
-    XImage* image = XGetImage(dpy(display_), window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
+    const int width = part.width, height = part.height;
+    XImage* image = XGetImage(dpy(display_), window, part.x, part.y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image)
         return false;
     const unsigned long first = XGetPixel(image, 0, 0);
@@ -177,10 +178,15 @@ bool XWatch::flat(unsigned long window, int width, int height)
     return same;
 }
 
-bool XWatch::flat(unsigned long window)
+bool XWatch::flatOnScreen(unsigned long window)
 {
+    // Only what lies on the screen can have been seen (and only that can be read back).
     const Rect r = onScreen(window);
-    return flat(window, r.width, r.height);
+    const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+    const int x1 = std::min(screenWidth_, r.x + r.width), y1 = std::min(screenHeight_, r.y + r.height);
+    if (x1 <= x0 || y1 <= y0)
+        return true;
+    return flat(window, Rect{x0 - r.x, y0 - r.y, x1 - x0, y1 - y0});
 }
 
 long XWatch::pidOf(unsigned long window)

@@ -57,8 +57,9 @@ public:
     // Mean of (r + g + b) / 3 over the rectangle of the window, 0..255; -1 when it cannot be read.
     double meanLevel(unsigned long window, const Rect& r);
     // Whether the window shows one colour only (nothing drawn in it yet, or a clear).
-    bool flat(unsigned long window, int width, int height);
-    bool flat(unsigned long window);
+    bool flat(unsigned long window, const Rect& part);
+    // The same over the part of the window that lies on the screen; true when none does.
+    bool flatOnScreen(unsigned long window);
     // The window's pixels as they are on the screen now, as a binary PPM file; false on failure.
     bool saveWindow(unsigned long window, const std::string& path);
 
