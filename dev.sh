@@ -11,7 +11,7 @@ PACKAGES=(
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xauth xdotool x11-utils imagemagick libx11-dev
+  xvfb xauth xdotool x11-utils imagemagick libx11-dev libxdamage-dev libxtst-dev time procps
   openbox weston qt6-wayland
   mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64
   clang-14 libclang-rt-14-dev libfuzzer-14-dev

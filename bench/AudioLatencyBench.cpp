@@ -1,5 +1,6 @@
 // Latency from playSound to the start of the audio callback that first mixes that play, on
-// SDL's dummy and disk drivers (no sound card needed). The budget is 15 ms.
+// SDL's dummy and disk drivers (no sound card needed), with the device open and with the play
+// finding it closed (as after a silence) and opening it. The budget is 15 ms.
 // Also the longest a sound file the loader takes can hold up start-up in its conversion: the
 // budget is 200 ms.
 #include "services/SdlAudio.h"
@@ -27,10 +28,13 @@ namespace {
 void BM_PlayToDevice(benchmark::State& state)
 {
     const bool disk = state.range(0) == 1;
+    // Whether each play finds the device closed, as after a silence, so that it opens it first.
+    const bool fromClosed = state.range(1) == 1;
     const auto rawFile = std::filesystem::temp_directory_path() / "quillfin_audio_bench.raw";
     setenv("SDL_AUDIODRIVER", disk ? "disk" : "dummy", 1);
     setenv("SDL_DISKAUDIOFILE", rawFile.c_str(), 1);
-    state.SetLabel(disk ? "disk driver" : "dummy driver");
+    state.SetLabel(std::string(disk ? "disk driver" : "dummy driver")
+                   + (fromClosed ? ", device closed" : ", device open"));
     {
         SdlAudio audio;
         const auto opened = audio.openSound(1, QUILLFIN_SOUND_DIR "/FISH.WAV");
@@ -43,6 +47,11 @@ void BM_PlayToDevice(benchmark::State& state)
         double worst = 0.0;
         double total = 0.0;
         for (auto _ : state) {
+            if (fromClosed) {
+                audio.stopSound(1);
+                while (!audio.suspendIfIdle())
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
             std::this_thread::sleep_for(std::chrono::microseconds(jitter() % 6000));
             const auto before = audio.playsTakenUp(1);
             const auto called = Clock::now();
@@ -118,4 +127,11 @@ BENCHMARK(BM_LoadLargestAcceptedSound)
     ->Args({192000, 2})
     ->Args({384000, 1})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayToDevice)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayToDevice)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);

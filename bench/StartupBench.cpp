@@ -1,11 +1,12 @@
 // Start-up as the program makes it (the program's own host: SDL sound opened from ./SOUND,
-// the best-score store), timed from main() to the first painted frame.
-// Target: process start to first painted frame within 200 ms; the whole start-up within 1.2x the
-// time and peak memory of startup_baseline (a Qt program that shows one picture), run beside it.
+// the best-score store), timed from main() to the first painted frame, phase by phase: what
+// happens inside the process, which x_meter (launch to the first drawing the X server shows,
+// beside startup_baseline) cannot see.
 //   cd build/run && startup_bench [device|program] [zoom]   (offscreen unless QT_QPA_PLATFORM says otherwise)
 // device: the device window alone, shown on the screen; program: the whole start-up of the
 // program (device window off-screen, about window, splash), up to the splash's first frame,
-// which is the first thing the user sees.
+// which is the first thing the user sees. The first frame is taken at the turn of the event
+// loop after its paint, ahead of the work the start-up leaves for after it.
 // Prints the phases and, for a script that knows when it launched us, the wall-clock moment
 // of main() and of the first frame in nanoseconds since the epoch.
 #include "PaintProbeWindow.h"
@@ -35,14 +36,20 @@ double msBetween(Steady::time_point a, Steady::time_point b)
 }
 
 // The splash paints through its children too; the end of its first paint event is what counts.
+// The moment its frame is out is taken at the next turn of the loop, queued before the paint
+// so that it comes ahead of the work the start-up queues for after the first frame.
 class SplashPaintProbe final : public QObject {
 public:
-    explicit SplashPaintProbe(std::function<void(Steady::time_point)> painted) : painted_(std::move(painted)) {}
+    SplashPaintProbe(std::function<void()> beforePaint, std::function<void(Steady::time_point)> painted)
+        : beforePaint_(std::move(beforePaint)),
+          painted_(std::move(painted))
+    {}
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (e->type() == QEvent::Paint && !done_) {
             done_ = true;
             watched->removeEventFilter(this);
+            beforePaint_();
             QCoreApplication::sendEvent(watched, e);  // paint now, then note the moment
             painted_(Steady::now());
             return true;
@@ -51,6 +58,7 @@ public:
     }
 
 private:
+    std::function<void()> beforePaint_;
     std::function<void(Steady::time_point)> painted_;
     bool done_ = false;
 };
@@ -83,10 +91,7 @@ int main(int argc, char** argv)
     std::optional<Steady::time_point> atFrame;
     long long frameEpochNs = 0;
     double frameCpuMs = 0;
-    auto firstFrame = [&](Steady::time_point done) {
-        if (atPaint)
-            return;
-        atPaint = done;
+    auto noteFrameAtNextTurn = [&] {
         QTimer::singleShot(0, &application, [&] {
             atFrame = Steady::now();
             frameEpochNs = ProcessFigures::epochNs();
@@ -95,12 +100,14 @@ int main(int argc, char** argv)
         });
     };
     window.onPainted([&](const QRegion&, Steady::time_point done) {
-        if (!wholeProgram)
-            firstFrame(done);
+        if (wholeProgram || atPaint)
+            return;
+        atPaint = done;
+        noteFrameAtNextTurn();
     });
     window.setZoom(zoom);
     std::optional<app::Startup> startup;
-    SplashPaintProbe splashProbe(firstFrame);
+    SplashPaintProbe splashProbe(noteFrameAtNextTurn, [&](Steady::time_point done) { atPaint = done; });
     if (wholeProgram) {
         startup.emplace(window);
         startup->splash().installEventFilter(&splashProbe);

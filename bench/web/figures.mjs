@@ -1,4 +1,4 @@
-// Figures of the web page in the system's headless Chromium, beside the desktop program's:
+// Figures of the web page in the system's headless Chromium, each measured here (the desktop program's come from tools/perf/):
 //   node bench/web/figures.mjs [runs]      (after tools/build-web.sh and npm ci in tests/web)
 // page weight (gzipped), time to the first frame, CPU in clock mode and while playing, and
 // the lateness of the device's timer wake-ups over 60 s. A measurement, not a test: figures
@@ -23,49 +23,74 @@ const recordTimers = () => {
   };
 };
 
-// CPU time of the whole browser (all its processes), from /proc, in ms.
-function browserCpuMs(rootPid) {
+// The browser's processes: every descendant of this node process, which launched it (the
+// browser, its zygotes, renderers and helpers), found through each thread's children.
+function browserProcesses() {
   const children = (pid) => {
-    try {
-      return fs.readFileSync(`/proc/${pid}/task/${pid}/children`, 'utf8').trim().split(/\s+/).filter(Boolean).map(Number);
-    } catch { return []; }
+    let tasks = [];
+    try { tasks = fs.readdirSync(`/proc/${pid}/task`); } catch { return []; }
+    return tasks.flatMap((t) => {
+      try {
+        return fs.readFileSync(`/proc/${pid}/task/${t}/children`, 'utf8').trim().split(/\s+/).filter(Boolean).map(Number);
+      } catch { return []; }
+    });
   };
-  const tick = 1000 / 100;  // USER_HZ
-  let total = 0;
-  const stack = [rootPid];
+  const found = [];
+  const stack = children(process.pid);
   while (stack.length) {
     const pid = stack.pop();
-    try {
-      const f = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-      total += (Number(f[11]) + Number(f[12])) * tick;
-    } catch { /* gone */ }
+    found.push(pid);
     stack.push(...children(pid));
   }
-  return total;
+  return found;
 }
 
-async function cpuShare(page, browserPid, seconds) {
+// CPU time of each of the browser's processes, in ms, by pid (utime + stime, which keep the
+// time of the process's threads that ended).
+function browserCpuByPid() {
+  const tick = 1000 / 100;  // USER_HZ
+  const cpu = new Map();
+  for (const pid of browserProcesses()) {
+    try {
+      const f = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      cpu.set(pid, (Number(f[11]) + Number(f[12])) * tick);
+    } catch { /* gone */ }
+  }
+  return cpu;
+}
+
+// Paired pid by pid: a process born in between counts from zero, one that ended in between
+// is left out (and counted), so the share never goes below zero.
+function cpuBetween(before, after) {
+  let total = 0;
+  for (const [pid, ms] of after) total += ms - (before.get(pid) ?? 0);
+  const ended = [...before.keys()].filter((pid) => !after.has(pid)).length;
+  return { ms: total, processes: after.size, ended };
+}
+
+async function cpuShare(page, seconds) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Performance.enable');
   const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
   const m0 = await metric();
-  const c0 = browserCpuMs(browserPid);
+  const c0 = browserCpuByPid();
   const t0 = Date.now();
   await page.waitForTimeout(seconds * 1000);
   const m1 = await metric();
+  const c1 = browserCpuByPid();
   const wall = Date.now() - t0;
+  const whole = cpuBetween(c0, c1);
+  if (whole.processes === 0) throw new Error('none of the browser\'s processes found under this node process');
   return {
     renderer: (100 * (m1.TaskDuration - m0.TaskDuration) * 1000) / wall,
-    browser: (100 * (browserCpuMs(browserPid) - c0)) / wall,
+    browser: (100 * whole.ms) / wall,
+    processes: whole.processes,
+    ended: whole.ended,
   };
 }
 
 const server = await serve(site);
 const browser = await launch();
-const browserPid = browser._connection?._transport?._process?.pid
-  ?? Number(fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p)).find((p) => {
-    try { return fs.readFileSync(`/proc/${p}/cmdline`, 'utf8').startsWith('/usr/lib/chromium/chromium') && !fs.readFileSync(`/proc/${p}/cmdline`, 'utf8').includes('--type='); } catch { return false; }
-  }));
 try {
   // Page weight: what a first visit downloads, gzipped as a server would send it.
   {
@@ -111,7 +136,8 @@ try {
       await context.close();
     }
     console.log(`first frame over ${runs} runs: splash painted ${ms(median(fcp))} median (max ${ms(Math.max(...fcp))}), ` +
-      `device ready ${ms(median(ready))} median (max ${ms(Math.max(...ready))}); desktop: 172 ms median to the splash's first frame`);
+      `device ready ${ms(median(ready))} median (max ${ms(Math.max(...ready))}) ` +
+      '(the desktop program\'s start-up: tools/perf/startup.sh)');
   }
 
   // CPU and timer wake-ups: clock mode, then a game A left to itself (misses, game over,
@@ -131,15 +157,17 @@ try {
     await page.mouse.click(time.x, time.y);
     await page.waitForTimeout(500);
     await page.evaluate(() => { window.wakes = []; });
-    const clock = await cpuShare(page, browserPid, 20);
+    const clock = await cpuShare(page, 20);
     const clockWakes = await page.evaluate(() => window.wakes.length);
-    console.log(`CPU in clock mode (20 s): renderer main thread ${clock.renderer.toFixed(2)} %, whole browser ${clock.browser.toFixed(2)} % of one core, ` +
+    console.log(`CPU in clock mode (20 s): renderer main thread ${clock.renderer.toFixed(2)} %, whole browser ${clock.browser.toFixed(2)} % of one core ` +
+      `(${clock.processes} processes, ${clock.ended} ended meanwhile and not counted), ` +
       `${(clockWakes / 20).toFixed(2)} timer wake-ups/s; desktop target <= 0.5 %, ~1 wake-up/s`);
 
     await page.evaluate(() => { window.wakes = []; });
     await page.keyboard.press('ArrowLeft');
-    const playing = await cpuShare(page, browserPid, 20);
-    console.log(`CPU while playing game A (20 s): renderer main thread ${playing.renderer.toFixed(2)} %, whole browser ${playing.browser.toFixed(2)} % of one core; desktop target <= 2 %`);
+    const playing = await cpuShare(page, 20);
+    console.log(`CPU while playing game A (20 s): renderer main thread ${playing.renderer.toFixed(2)} %, whole browser ${playing.browser.toFixed(2)} % of one core ` +
+      `(${playing.processes} processes, ${playing.ended} ended meanwhile and not counted); desktop target <= 2 %`);
     await page.waitForTimeout(40000);
     const wakes = await page.evaluate(() => window.wakes);
     const late = wakes.filter(([delay]) => delay > 0).map(([, l]) => l);

@@ -6,25 +6,36 @@
 #include <QMessageBox>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <iostream>
 
 namespace quillfin::app {
 
 AppHost::AppHost()
 {
-    idleCheck_.setInterval(1000);
+    clock_.start();
+    idleCheck_.setSingleShot(true);
     idleCheck_.setTimerType(Qt::CoarseTimer);
-    QObject::connect(&idleCheck_, &QTimer::timeout, [this] {
-        if (sinceSound_.elapsed() >= kIdleMs && audio_.suspendIfIdle())
-            idleCheck_.stop();
-    });
+    QObject::connect(&idleCheck_, &QTimer::timeout, [this] { closeWhenSilent(); });
 }
 
-void AppHost::noteSound()
+void AppHost::noteSound(long long remainingMs)
 {
-    sinceSound_.start();
-    if (!idleCheck_.isActive())
-        idleCheck_.start();
+    const long long now = clock_.elapsed();
+    silentAtMs_ = std::max(silentAtMs_, now + std::max(0LL, remainingMs));
+    idleCheck_.start(static_cast<int>(silentAtMs_ - now + kHoldMs));
+}
+
+void AppHost::closeWhenSilent()
+{
+    const long long now = clock_.elapsed();
+    if (now < silentAtMs_) {
+        idleCheck_.start(static_cast<int>(silentAtMs_ - now + kHoldMs));
+        return;
+    }
+    // The device may still be mixing the last block of a sound that has just ended.
+    if (!audio_.suspendIfIdle())
+        idleCheck_.start(kHoldMs);
 }
 
 namespace {
@@ -47,6 +58,7 @@ game::Host::SoundOpen AppHost::openSound(game::Sound sound, const std::string& p
     if (channel < 0 || channel >= services::SdlAudio::kChannelCount)
         return SoundOpen{false, 0, "No sound channel " + std::to_string(channel)};
     soundPaths_[static_cast<std::size_t>(channel)] = path;
+    soundLengthsMs_[static_cast<std::size_t>(channel)] = info.lengthMs;
     return SoundOpen{true, info.lengthMs, {}};
 }
 
@@ -67,7 +79,7 @@ bool AppHost::startAudio(std::string* error)
             return false;
         }
     }
-    noteSound();
+    noteSound(0);
     return true;
 }
 
@@ -83,8 +95,10 @@ void AppHost::playSound(game::Sound sound, long long fromMs)
 {
     if (!audioStarted_)
         startAudio();  // a play that cannot sound is not an error the game hears of
-    audio_.playSound(channelOf(sound), fromMs);
-    noteSound();
+    const int channel = channelOf(sound);
+    audio_.playSound(channel, fromMs);
+    if (channel >= 0 && channel < services::SdlAudio::kChannelCount)
+        noteSound(soundLengthsMs_[static_cast<std::size_t>(channel)] - fromMs);
 }
 
 void AppHost::stopSound(game::Sound sound)

@@ -51,13 +51,18 @@ public:
     bool muted() const { return audio_.muted(); }
     const services::SdlAudio& audio() const { return audio_; }
 
-    // How long the sound output may stay silent before its device is closed until the next play.
-    static constexpr int kIdleMs = 5000;
+    // How long the sound output stays open once the last sound has ended. An open device wakes
+    // its thread for every block (nearly 200 times a second) even in silence, so it is closed
+    // between sounds; a play finds it closed and opens it, and the first block of a freshly
+    // opened device is mixed at once, so the play starts no later than on an open device.
+    static constexpr int kHoldMs = 50;
     // The program's exit status after a start that failed.
     static constexpr int kFailedStartStatus = 1;
 
 private:
-    void noteSound();
+    // A sound that lasts remainingMs more has started: the output closes once it is over.
+    void noteSound(long long remainingMs);
+    void closeWhenSilent();
 
     services::SdlAudio audio_;
 #ifdef _WIN32
@@ -66,11 +71,12 @@ private:
     services::IniFileStore store_{services::IniFileStore::userFile()};
 #endif
     std::array<std::string, services::SdlAudio::kChannelCount> soundPaths_;
+    std::array<long long, services::SdlAudio::kChannelCount> soundLengthsMs_{};
     bool audioStarted_ = false;
-    // An open audio device wakes its thread for every block even in silence; in clock mode
-    // the program should sleep, so the device is closed after a while without sound.
+    // When the last sound started is over, in ms on clock_; checked by a single shot.
     QTimer idleCheck_;
-    QElapsedTimer sinceSound_;
+    QElapsedTimer clock_;
+    long long silentAtMs_ = 0;
 };
 
 }  // namespace quillfin::app

@@ -1,64 +1,111 @@
 #!/usr/bin/env bash
-# CPU time per second of wall time of the real program, in clock mode (TIME clicked) and while
-# playing (random arrow presses; a press while no game runs starts the next game), with the
-# context switches per second of each thread (how often the program wakes) and the peak
-# resident memory after the minute of play.
-#   xvfb-run -a -s "-screen 0 1024x768x24" tools/perf/cpu.sh [clock_s=30] [play_s=60]
-# Targets: clock mode <= 0.5 %, playing <= 2 % of one core; ~1 wake-up a second in clock mode.
+# Processor time per second of wall time of the real program, in clock mode (TIME clicked) and
+# while playing (random arrow presses; a press while no game runs starts the next game), beside
+# startup_baseline --keys (a Qt program showing one picture, moving a block on the arrow keys)
+# given the same presses; with the context switches per second of each thread (how often it
+# wakes), and each program's whole life as the kernel reports it when it ends.
+#   xvfb-run -n 92 -s "-screen 0 1024x768x24" tools/perf/cpu.sh [clock_s=30] [play_s=60]
+# Targets: clock mode <= 0.5 %, playing <= 2 % of one core and <= 2x the baseline under the same
+# presses; ~1 wake-up a second in clock mode.
+# Processor time of a phase is the process's own count, which keeps the time of threads that
+# ended; switches are counted per thread id, from zero for a thread born in the phase; a thread
+# that ended in the phase is listed with what was seen of it, and the whole-life totals (wait4,
+# through GNU time) count every thread.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 
 CLOCK_S=${1:-30}
 PLAY_S=${2:-60}
 HZ=$(getconf CLK_TCK)
+BASELINE="${STARTUP_BASELINE:-$PERF_ROOT/build/bench/startup_baseline}"
 
-# Prints the share of one core and the context switches per second, overall and per thread,
-# between two snapshots taken $1 seconds apart while $2 (a command) runs.
+# Starts "$@" under GNU time in the run folder with a fresh configuration; sets QF_PID (the
+# program), TIME_PID and LIFE (where its whole-life figures land when it ends).
+start_metered() {
+    QF_CONFIG=$(mktemp -d)
+    LIFE=$(mktemp)
+    ( cd "$RUN_DIR" && XDG_CONFIG_HOME="$QF_CONFIG" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
+        exec /usr/bin/time -f '%U %S %w %c %M' -o "$LIFE" "$@" ) >/dev/null 2>&1 &
+    TIME_PID=$!
+    QF_PID=""
+    until [ -n "$QF_PID" ]; do
+        sleep 0.05
+        QF_PID=$(pgrep -P "$TIME_PID" || true)
+    done
+}
+
+# Ends the program and prints its whole life: every thread, including those that ended.
+stop_metered() {
+    kill "$QF_PID" 2>/dev/null || true
+    wait "$TIME_PID" 2>/dev/null || true
+    # GNU time prefixes a note when the program was ended by a signal; the figures are the last line.
+    tail -n1 "$LIFE" | awk '{ printf "  whole life: CPU %.2f s (user %.2f, system %.2f); %d voluntary + %d involuntary context switches; peak %d kB\n",
+                               $1 + $2, $1, $2, $3, $4, $5 }'
+    rm -rf "$QF_CONFIG" "$LIFE"
+}
+
+# Prints the share of one core and the context switches per second of each thread over the
+# $1 seconds that "$2 $1" runs.
 measure() {
-    local seconds=$1; shift
-    local c0 t0 w0 c1 t1 w1
-    declare -A before before_cpu
-    while IFS=: read -r name count ticks; do before[$name]=$count; before_cpu[$name]=$ticks; done \
-        < <(ctx_by_thread "$QF_PID")
-    c0=$(cpu_ticks "$QF_PID"); w0=$(ctx_switches "$QF_PID"); t0=$(now_ns)
+    local seconds=$1 before after c0 c1 t0 t1
+    shift
+    before=$(thread_table "$QF_PID")
+    c0=$(cpu_ticks "$QF_PID"); t0=$(now_ns)
     "$@" "$seconds"
-    c1=$(cpu_ticks "$QF_PID"); w1=$(ctx_switches "$QF_PID"); t1=$(now_ns)
-    awk -v c="$((c1 - c0))" -v hz="$HZ" -v ns="$((t1 - t0))" -v w="$((w1 - w0))" 'BEGIN {
-        s = ns / 1e9
-        printf "  CPU %.3f %% of one core (%d ticks of 1/%d s in %.1f s); %.1f context switches/s\n",
-               100 * c / hz / s, c, hz, s, w / s }'
-    while IFS=: read -r name count ticks; do
-        awk -v n="$name" -v d="$((count - ${before[$name]:-0}))" -v c="$((ticks - ${before_cpu[$name]:-0}))" \
-            -v s="$seconds" -v hz="$HZ" \
-            'BEGIN { if (d > 0 || c > 0) printf "    thread %-24s %8.1f switches/s %7.3f %% CPU\n", n, d / s, 100 * c / hz / s }'
-    done < <(ctx_by_thread "$QF_PID")
+    c1=$(cpu_ticks "$QF_PID"); t1=$(now_ns)
+    after=$(thread_table "$QF_PID")
+    awk -v c="$((c1 - c0))" -v hz="$HZ" -v ns="$((t1 - t0))" 'BEGIN {
+        printf "  CPU %.3f %% of one core (%d ticks of 1/%d s in %.1f s)\n", 100 * c / hz / (ns / 1e9), c, hz, ns / 1e9 }'
+    awk -v s="$seconds" -v hz="$HZ" '
+        FNR == NR { sw[$1] = $3; ti[$1] = $4; nm[$1] = $2; next }
+        { seen[$1] = 1
+          d = $3 - ($1 in sw ? sw[$1] : 0); c = $4 - ($1 in ti ? ti[$1] : 0); total += d
+          if (d > 0 || c > 0)
+              printf "    thread %-24s %8.1f switches/s %7.3f %% CPU%s\n", $2 "(" $1 ")", d / s, 100 * c / hz / s,
+                     ($1 in sw) ? "" : " (born in this phase)" }
+        END { for (t in sw) if (!(t in seen)) { ended++; printf "    thread %s(%s) ended in this phase\n", nm[t], t }
+              printf "  %.1f context switches/s over the threads alive at its end%s\n", total / s,
+                     ended ? " (threads that ended are in the whole-life totals only)" : "" }
+    ' <(echo "$before") <(echo "$after")
 }
 
 idle() { sleep "$1"; }
 
 play() {
     local end=$(( $(date +%s) + $1 ))
+    RANDOM=42  # the same presses at the same pace for every program
     while [ "$(date +%s)" -lt "$end" ]; do
         if [ $((RANDOM % 2)) -eq 0 ]; then tap Left; else tap Right; fi
         sleep "0.$((RANDOM % 9 + 1))"
     done
 }
 
-start_quillfin
-trap stop_quillfin EXIT
-place_window
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+start_metered "$QUILLFIN"
+trap stop_metered EXIT
+place_window
 
-echo "start-up screen (all segments, no timer), 10 s:"
+echo "quillfin, start-up screen (all segments, no timer), 10 s:"
 measure 10 idle
 
 press_time
 sleep 2
-echo "clock mode, $CLOCK_S s:"
+echo "quillfin, clock mode, $CLOCK_S s:"
 measure "$CLOCK_S" idle
 
-echo "playing, $PLAY_S s (xdotool presses every 0.1-0.9 s):"
+echo "quillfin, playing, $PLAY_S s (xdotool presses every 0.1-0.9 s):"
 measure "$PLAY_S" play
+echo "  VmHWM $(status_kb "$QF_PID" VmHWM) kB, VmRSS $(status_kb "$QF_PID" VmRSS) kB after play"
+trap - EXIT
+stop_metered
 
-echo "VmHWM $(status_kb "$QF_PID" VmHWM) kB, VmRSS $(status_kb "$QF_PID" VmRSS) kB after play"
+start_metered "$BASELINE" --keys
+trap stop_metered EXIT
+QF_WIN=$(xdotool search --sync --onlyvisible --pid "$QF_PID" | head -n1)
+xdotool windowfocus "$QF_WIN"
+sleep 0.3
+echo "baseline (startup_baseline --keys), the same presses, $PLAY_S s:"
+measure "$PLAY_S" play
+trap - EXIT
+stop_metered
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

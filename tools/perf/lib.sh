@@ -68,23 +68,16 @@ tap() {
 # utime + stime of a process in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-# Sum of voluntary and involuntary context switches over every thread of a process.
-ctx_switches() {
-    local total=0 n
-    for s in /proc/"$1"/task/*/status; do
-        n=$(awk '/^voluntary_ctxt_switches|^nonvoluntary_ctxt_switches/ {s += $2} END {print s}' "$s" 2>/dev/null)
-        total=$((total + ${n:-0}))
-    done
-    echo "$total"
-}
-
-# Context switches and CPU ticks per thread, "name:switches:ticks" lines.
-ctx_by_thread() {
+# One line per thread: "tid name switches ticks" (voluntary and involuntary context switches,
+# utime + stime in clock ticks), keyed by the thread id so that two snapshots pair thread by thread.
+thread_table() {
+    local t
     for t in /proc/"$1"/task/*; do
-        printf '%s(%s):%s:%s\n' "$(cat "$t/comm")" "${t##*/}" \
-            "$(awk '/ctxt_switches/ {s += $2} END {print s}' "$t/status")" \
-            "$(sed 's/.*) //' "$t/stat" | awk '{print $12 + $13}')"
-    done
+        [ -r "$t/stat" ] || continue
+        printf '%s %s %s %s\n' "${t##*/}" "$(tr ' ' '_' <"$t/comm" 2>/dev/null)" \
+            "$(awk '/ctxt_switches/ {s += $2} END {print s + 0}' "$t/status" 2>/dev/null)" \
+            "$(sed 's/.*) //' "$t/stat" 2>/dev/null | awk '{print $12 + $13}')"
+    done 2>/dev/null
 }
 
 status_kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }

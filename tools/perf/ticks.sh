@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The game tick's rhythm in the real Qt event loop (tick_timing_bench), on the machine as it is
+# and then beside two busy loops, one after the other in the same run.
+#   tools/perf/ticks.sh [seconds=60]
+# Target: p99 period error <= 3 ms on an idle machine; the loaded figure says what a busy
+# desktop does to it.
+set -euo pipefail
+. "$(dirname "$0")/lib.sh"
+
+SECONDS_EACH=${1:-60}
+BENCH="${TICK_BENCH:-$PERF_ROOT/build/bench/tick_timing_bench}"
+
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "== as the machine is"
+(cd "$RUN_DIR" && "$BENCH" "$SECONDS_EACH")
+
+echo "== beside two busy loops"
+hogs=()
+for _ in 1 2; do
+    (while :; do :; done) &
+    hogs+=($!)
+done
+trap 'kill "${hogs[@]}" 2>/dev/null || true' EXIT
+(cd "$RUN_DIR" && "$BENCH" "$SECONDS_EACH")
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
