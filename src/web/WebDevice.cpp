@@ -4,7 +4,7 @@
 // comes in through the qf_* functions below. Times are milliseconds.
 #include "game/Device.h"
 #include "lcd/Catalogue.h"
-#include "services/HiScoreStore.h"
+#include "store/HiScoreStore.h"
 #include "timing/Clock.h"
 #include "timing/Random.h"
 #include "timing/Scheduler.h"
@@ -109,13 +109,13 @@ public:
         char* text = js_store_read(ident.c_str());
         if (!text)
             return def;
-        return services::HiScoreStore::parseInteger(takeString(text)).value_or(def);
+        return store::HiScoreStore::parseInteger(takeString(text)).value_or(def);
     }
     std::optional<std::string> storeWriteInteger(const std::string& ident, int value) override
     {
         if (js_store_write(ident.c_str(), std::to_string(value).c_str()))
             return std::nullopt;
-        return services::HiScoreStore::setDataError(ident);
+        return store::HiScoreStore::setDataError(ident);
     }
     // Another tab of the same site shares the storage: a best score stored there meanwhile
     // is never lowered.
@@ -123,7 +123,7 @@ public:
     {
         char* text = js_store_read(ident.c_str());
         if (text) {
-            const std::optional<int> stored = services::HiScoreStore::parseInteger(takeString(text));
+            const std::optional<int> stored = store::HiScoreStore::parseInteger(takeString(text));
             if (stored && *stored >= value)
                 return std::nullopt;
         }
