@@ -6,6 +6,7 @@
 #include "KeepGameGoing.h"
 #include "PaintProbeWindow.h"
 #include "SampleStats.h"
+#include "app/ScalingEnvironment.h"
 #include "app/ToQRect.h"
 #include "replay/RecordingHost.h"
 #include "timing/RealTime.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv)
     const int presses = argc > 1 ? std::atoi(argv[1]) : 200;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    app::DeviceWindow::usePhysicalPixels();
+    app::ScalingEnvironment::usePhysicalPixels();
     QApplication application(argc, argv);
 
     timing::RealTime time;

@@ -1,6 +1,7 @@
 // Paint cost of the device window: a full repaint, and the repaint after one segment changes.
 // Targets: full repaint within 2 ms, one-segment repaint within 0.2 ms.
 #include "app/DeviceWindow.h"
+#include "app/ScalingEnvironment.h"
 #include "app/ToQRect.h"
 #include "replay/DeviceProbe.h"
 #include "replay/RecordingHost.h"
@@ -77,7 +78,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    app::DeviceWindow::usePhysicalPixels();
+    app::ScalingEnvironment::usePhysicalPixels();
     QApplication application(argc, argv);
     if (!rig().window.pictures().missing().isEmpty())
         qWarning("pictures missing: %s", qPrintable(rig().window.pictures().missing().join(QLatin1Char(' '))));

@@ -6,6 +6,7 @@
 #include "KeepGameGoing.h"
 #include "SampleStats.h"
 #include "app/DeviceWindow.h"
+#include "app/ScalingEnvironment.h"
 #include "replay/RecordingHost.h"
 #include "timing/RealTime.h"
 
@@ -83,7 +84,7 @@ int main(int argc, char** argv)
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    app::DeviceWindow::usePhysicalPixels();
+    app::ScalingEnvironment::usePhysicalPixels();
     QApplication application(argc, argv);
 
     // The device clock counts whole milliseconds from its making; originAt is that moment to a

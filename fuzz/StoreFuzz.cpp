@@ -1,6 +1,6 @@
 // Any bytes as the store file: reading never fails or hangs, and a write keeps its promises.
 // Each input is written as the file, read, written once and read again; a broken promise aborts.
-#include "services/IniFileStore.h"
+#include "store/IniFileStore.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    using quillfin::services::IniFileStore;
+    using quillfin::store::IniFileStore;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder(), ec))
         fs::remove_all(entry.path(), ec);

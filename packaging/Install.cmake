@@ -16,7 +16,10 @@ foreach(size 16 24 32 48 64 128 256)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/assets/icon.svg
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps" RENAME ${QUILLFIN_APP_ID}.svg)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/${QUILLFIN_APP_ID}.metainfo.xml DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+# The release it describes is the project's version.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/${QUILLFIN_APP_ID}.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/packaging/${QUILLFIN_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${QUILLFIN_APP_ID}.metainfo.xml DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 
 # The launcher goes in bin/ and starts the program in its folder, found relative to itself, so
 # neither it nor the desktop entry (which runs the launcher from the PATH) names the prefix,

@@ -28,7 +28,7 @@ command -v ninja >/dev/null && generator=(-G Ninja)
 if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S . -B "$native" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$native" --target assetgen soundgen -j"$jobs"
+cmake --build "$native" --target assetgen soundgen pagetexts -j"$jobs"
 
 emcmake cmake -S src/web -B "$work" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DQUILLFIN_WEB_TESTS="$tests" -DQUILLFIN_WERROR="${QUILLFIN_WERROR:-OFF}" >/dev/null
@@ -41,6 +41,11 @@ mkdir -p "$out/pictures" "$out/SOUND"
 QT_QPA_PLATFORM=offscreen "$native/tools/assetgen/assetgen" assets "$work/art" >/dev/null
 "$native/tools/soundgen/soundgen" "$out/SOUND" >/dev/null
 cp "$work"/art/images/*.png "$out/pictures/"
-cp src/web/page/*.html src/web/page/*.css src/web/page/*.js "$out/"
+# The page's words are the program's own, written in at build time.
+for page in src/web/page/*.html; do
+  "$native/tools/pagetexts" "$page" "$out/$(basename "$page")"
+done
+cp src/web/page/*.css src/web/page/*.js "$out/"
+cp docs/readme.txt docs/whatsnew.txt "$out/"
 cp "$work/quillfin-core.js" "$work/quillfin-core.wasm" "$out/"
 echo "The page is in $out"

@@ -1,5 +1,6 @@
 #include "app/AppHost.h"
 
+#include "game/Device.h"
 #include "services/WaveFile.h"
 
 #include <QApplication>
@@ -87,7 +88,7 @@ void AppHost::finishStartup()
 {
     if (audioStarted_ || startAudio())
         return;
-    showErrorBox("Error", "Sound folder is not properly installed. Read instructions then reinstall.");
+    showErrorBox(game::Device::kSoundFailureCaption, game::Device::kSoundFailure);
     requestQuit();
 }
 

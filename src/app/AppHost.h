@@ -2,9 +2,9 @@
 
 #include "game/Host.h"
 #ifdef _WIN32
-#include "services/RegistryStore.h"
+#include "store/RegistryStore.h"
 #else
-#include "services/IniFileStore.h"
+#include "store/IniFileStore.h"
 #endif
 #include "services/SdlAudio.h"
 
@@ -50,6 +50,8 @@ public:
     void setMuted(bool muted) { audio_.setMuted(muted); }
     bool muted() const { return audio_.muted(); }
     const services::SdlAudio& audio() const { return audio_; }
+    // The per-user store the best scores go to; the program's settings live in it too.
+    store::HiScoreStore& store() { return store_; }
 
     // How long the sound output stays open once the last sound has ended. An open device wakes
     // its thread for every block (nearly 200 times a second) even in silence, so it is closed
@@ -66,9 +68,9 @@ private:
 
     services::SdlAudio audio_;
 #ifdef _WIN32
-    services::RegistryStore store_{services::RegistryStore::currentUser()};
+    store::RegistryStore store_{store::RegistryStore::currentUser()};
 #else
-    services::IniFileStore store_{services::IniFileStore::userFile()};
+    store::IniFileStore store_{store::IniFileStore::userFile()};
 #endif
     std::array<std::string, services::SdlAudio::kChannelCount> soundPaths_;
     std::array<long long, services::SdlAudio::kChannelCount> soundLengthsMs_{};

@@ -1,8 +1,6 @@
 #include "app/CommandLine.h"
 
-#ifndef QUILLFIN_VERSION
-#define QUILLFIN_VERSION "unknown"
-#endif
+#include "face/Texts.h"
 
 namespace quillfin::app {
 
@@ -89,7 +87,7 @@ std::string CommandLine::helpText(const std::string& programName)
 
 std::string CommandLine::versionText()
 {
-    return "Quillfin (Horvik) Simulator " QUILLFIN_VERSION "\n";
+    return std::string(face::Texts::title()) + " " + std::string(face::Texts::version()) + "\n";
 }
 
 }  // namespace quillfin::app

@@ -2,14 +2,14 @@
 
 #include "app/ToQRect.h"
 #include "app/WindowSystem.h"
-#include "services/Settings.h"
+#include "face/DrawList.h"
+#include "face/Texts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QHelpEvent>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -20,120 +20,68 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <array>
 
 namespace quillfin::app {
 
 using lcd::Element;
-using lcd::Kind;
 
 namespace {
 
-struct ButtonLook {
-    Element element;
-    Qt::CursorShape cursor;
-    const char* hint;
-};
-
-constexpr ButtonLook kButtonLooks[] = {
-    {Element::Puls_Time, Qt::PointingHandCursor, "Click to view current time (hold to view alarm time)"},
-    {Element::Puls_ACL, Qt::PointingHandCursor, "Click to reset game"},
-    {Element::Puls_Left, Qt::WhatsThisCursor, "Use left arrow key to start/move left"},
-    {Element::Puls_Right, Qt::WhatsThisCursor, "Use right arrow key to start/move right"},
-    {Element::Puls_Alarm, Qt::WhatsThisCursor, "Button disabled"},
-};
-
-const ButtonLook* lookOf(std::optional<Element> e)
+Qt::CursorShape cursorShape(face::Cursor c)
 {
-    if (!e)
-        return nullptr;
-    for (const ButtonLook& look : kButtonLooks) {
-        if (look.element == *e)
-            return &look;
+    switch (c) {
+    case face::Cursor::Hand: return Qt::PointingHandCursor;
+    case face::Cursor::Help: return Qt::WhatsThisCursor;
+    case face::Cursor::Arrow: break;
     }
-    return nullptr;
+    return Qt::ArrowCursor;
 }
 
-// Only the two arrows matter to the device. Every other key still reaches it (its release
-// clears the key latch).
-game::Key deviceKey(int qtKey)
-{
-    if (qtKey == Qt::Key_Left)
-        return game::Key::Left;
-    if (qtKey == Qt::Key_Right)
-        return game::Key::Right;
-    return game::Key::Other;
-}
-
-std::optional<game::MouseButton> deviceButton(Qt::MouseButton b)
+face::Button buttonOf(Qt::MouseButton b)
 {
     switch (b) {
-    case Qt::LeftButton: return game::MouseButton::Left;
-    case Qt::RightButton: return game::MouseButton::Right;
-    case Qt::MiddleButton: return game::MouseButton::Middle;
-    default: return std::nullopt;
+    case Qt::LeftButton: return face::Button::Left;
+    case Qt::RightButton: return face::Button::Right;
+    case Qt::MiddleButton: return face::Button::Middle;
+    default: return face::Button::None;
     }
 }
 
-QAction* actionForKey(const QList<QAction*>& actions, const QKeyCombination& pressed)
+int heldOf(Qt::MouseButtons b)
 {
-    for (QAction* a : actions) {
-        if (a->isSeparator())
-            continue;
-        for (const QKeySequence& seq : a->shortcuts()) {
-            if (seq.count() == 1 && seq[0] == pressed)
-                return a;
-        }
-        if (QMenu* sub = a->menu()) {
-            if (QAction* found = actionForKey(sub->actions(), pressed))
-                return found;
-        }
+    return (b & Qt::LeftButton ? face::kHeldLeft : 0) | (b & Qt::RightButton ? face::kHeldRight : 0)
+           | (b & Qt::MiddleButton ? face::kHeldMiddle : 0);
+}
+
+face::KeyCode keyOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Left: return face::KeyCode::Left;
+    case Qt::Key_Right: return face::KeyCode::Right;
+    case Qt::Key_F1: return face::KeyCode::F1;
+    case Qt::Key_F2: return face::KeyCode::F2;
+    case Qt::Key_F3: return face::KeyCode::F3;
+    case Qt::Key_F4: return face::KeyCode::F4;
+    case Qt::Key_F10: return face::KeyCode::F10;
+    case Qt::Key_Escape: return face::KeyCode::Escape;
+    case Qt::Key_Menu: return face::KeyCode::MenuKey;
+    case Qt::Key_M: return face::KeyCode::M;
+    case Qt::Key_Plus: return face::KeyCode::Plus;
+    case Qt::Key_Equal: return face::KeyCode::Equal;
+    case Qt::Key_Minus: return face::KeyCode::Minus;
+    case Qt::Key_0: return face::KeyCode::Zero;
+    default: return face::KeyCode::Other;
     }
-    return nullptr;
+}
+
+int modifiersOf(Qt::KeyboardModifiers m)
+{
+    // The keypad's keys count as the main ones.
+    return (m & Qt::ShiftModifier ? face::kShift : 0) | (m & Qt::ControlModifier ? face::kControl : 0)
+           | (m & Qt::AltModifier ? face::kAlt : 0) | (m & Qt::MetaModifier ? 8 : 0);
 }
 
 }  // namespace
-
-namespace {
-
-// The variables through which a desktop scales Qt programs, with the user's values while ours
-// are in force.
-struct ScalingVariable {
-    const char* name;
-    std::optional<QByteArray> saved;
-};
-
-std::array<ScalingVariable, 4>& scalingVariables()
-{
-    static std::array<ScalingVariable, 4> variables{{{"QT_ENABLE_HIGHDPI_SCALING", {}},
-                                                     {"QT_SCALE_FACTOR", {}},
-                                                     {"QT_SCREEN_SCALE_FACTORS", {}},
-                                                     {"QT_AUTO_SCREEN_SCALE_FACTOR", {}}}};
-    return variables;
-}
-
-}  // namespace
-
-void DeviceWindow::usePhysicalPixels()
-{
-    for (ScalingVariable& v : scalingVariables()) {
-        if (qEnvironmentVariableIsSet(v.name))
-            v.saved = qgetenv(v.name);
-        qunsetenv(v.name);
-    }
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-}
-
-void DeviceWindow::restoreScalingEnvironment()
-{
-    for (ScalingVariable& v : scalingVariables()) {
-        if (v.saved)
-            qputenv(v.name, *v.saved);
-        else
-            qunsetenv(v.name);
-        v.saved.reset();
-    }
-}
 
 DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay& timeOfDay, timing::Random& random,
                            game::Host& host, const QString& picturePrefix, QWidget* parent)
@@ -145,7 +93,8 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
       picturePrefix_(picturePrefix)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(QString::fromUtf8(face::Texts::kWindowCaption.data(),
+                                     static_cast<qsizetype>(face::Texts::kWindowCaption.size())));
     setFixedSize(lcd::kWindowWidth, lcd::kWindowHeight);
     move(-650, -400);
     // The face covers every pixel; no background needs clearing first.
@@ -164,19 +113,20 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
 
 void DeviceWindow::setZoom(int zoom)
 {
-    zoom = std::clamp(zoom, services::Settings::kMinZoom, services::Settings::kMaxZoom);
-    if (zoom == zoom_)
-        return;
-    zoom_ = zoom;
-    pictures_.load(picturePrefix_, zoom_);
-    setFixedSize(lcd::kWindowWidth * zoom_, lcd::kWindowHeight * zoom_);
+    if (face_.setZoom(zoom))
+        applyZoom();
+}
+
+void DeviceWindow::applyZoom()
+{
+    pictures_.load(picturePrefix_, face_.zoom());
+    setFixedSize(lcd::kWindowWidth * face_.zoom(), lcd::kWindowHeight * face_.zoom());
     update();
 }
 
 QRect DeviceWindow::onWindow(const lcd::Rect& deviceRect) const
 {
-    const QRect r = toQRect(deviceRect);
-    return QRect(r.topLeft() * zoom_, r.size() * zoom_);
+    return toQRect(face_.onWindow(deviceRect));
 }
 
 DeviceWindow::~DeviceWindow()
@@ -186,15 +136,7 @@ DeviceWindow::~DeviceWindow()
 
 std::optional<Element> DeviceWindow::elementAt(QPoint p) const
 {
-    // Rounded down, also left of and above the window, where a captured drag may reach.
-    const auto toDevice = [this](int v) { return v >= 0 ? v / zoom_ : -((-v + zoom_ - 1) / zoom_); };
-    const int x = toDevice(p.x());
-    const int y = toDevice(p.y());
-    for (auto it = lcd::kCatalogue.rbegin(); it != lcd::kCatalogue.rend(); ++it) {
-        if (device_.lcd().lit(it->id) && it->rect.contains(x, y))
-            return it->id;
-    }
-    return std::nullopt;
+    return face_.elementAt(p.x(), p.y());
 }
 
 void DeviceWindow::FormActivate()
@@ -206,26 +148,50 @@ void DeviceWindow::FormActivate()
         firstActivation_();
 }
 
-void DeviceWindow::Im_BaseMouseDown(int x, int y)
+bool DeviceWindow::windowSystemDrags() const
 {
-    DragX = x;
-    DragY = y;
+    return WindowSystem::windowSystemDrags();
 }
 
-void DeviceWindow::Im_BaseMouseMove(Qt::MouseButtons buttons, int x, int y)
+bool DeviceWindow::startSystemMove()
 {
-    if (!(buttons & Qt::LeftButton))
+    // The compositor alone moves windows, and it follows the pointer itself until the button
+    // comes up.
+    return windowHandle() && windowHandle()->startSystemMove();
+}
+
+void DeviceWindow::moveWindowBy(int dx, int dy)
+{
+    move(pos().x() + dx, pos().y() + dy);
+}
+
+void DeviceWindow::openMenu(bool atPointer)
+{
+    if (menu_)
+        menu_->popup(atPointer ? menuAt_ : mapToGlobal(rect().center()));
+}
+
+void DeviceWindow::runMenuCommand(face::MenuCommand command)
+{
+    const face::MenuItem* item = face::Menu::itemFor(command);
+    if (!menu_ || !item)
         return;
-    if (WindowSystem::windowSystemDrags()) {
-        // The compositor alone moves windows, and it follows the pointer itself until the
-        // button comes up; it is asked once per press.
-        if (!systemMoveStarted_ && windowHandle())
-            systemMoveStarted_ = windowHandle()->startSystemMove();
-        return;
-    }
-    // Two moves, top first: the pressed point stays under the pointer.
-    move(pos().x(), pos().y() + y - DragY);
-    move(pos().x() + x - DragX, pos().y());
+    const QString name = QString::fromLatin1(item->name.data(), static_cast<qsizetype>(item->name.size()));
+    if (QAction* action = menu_->findChild<QAction*>(name); action && action->isEnabled())
+        action->trigger();
+}
+
+void DeviceWindow::zoomChanged(int)
+{
+    applyZoom();
+    if (zoomChanged_)
+        zoomChanged_(face_.zoom());
+}
+
+void DeviceWindow::toggleMute()
+{
+    if (muteToggle_)
+        muteToggle_();
 }
 
 bool DeviceWindow::event(QEvent* e)
@@ -269,30 +235,22 @@ void DeviceWindow::paintEvent(QPaintEvent* e)
     }
     QPainter p(this);
     const QRect dirty = e->rect();
-    const QImage& face = pictures_.picture(Element::Im_Base);
-    for (const QRect& r : e->region()) {
-        if (face.isNull())
-            p.fillRect(r, Qt::white);
-        else
-            p.drawImage(r.topLeft(), face, r);
-    }
-    for (const lcd::ElementInfo& info : lcd::kCatalogue) {
-        if (info.kind == Kind::Face || !device_.lcd().lit(info.id))
-            continue;
-        const QRect r = onWindow(info.rect);
-        if (!r.intersects(dirty))
-            continue;
-        const QImage* img = nullptr;
-        if (info.kind == Kind::DigitPlace) {
-            const int glyph = device_.lcd().picture(info.id);
-            if (glyph != lcd::Lcd::kNoGlyph)
-                img = &pictures_.picture(lcd::glyphElement(glyph));
-        } else {
-            img = &pictures_.picture(info.id);
+    face::forEachDraw(device_.lcd(), [&](const face::Draw& d) {
+        const QImage& img = pictures_.picture(d.picture);
+        if (d.picture == Element::Im_Base) {
+            // The face fills the window: only the parts asked for are drawn.
+            for (const QRect& r : e->region()) {
+                if (img.isNull())
+                    p.fillRect(r, Qt::white);
+                else
+                    p.drawImage(r.topLeft(), img, r);
+            }
+            return;
         }
-        if (img && !img->isNull())
-            p.drawImage(r.topLeft(), *img, QRect(QPoint(0, 0), r.size()));
-    }
+        const QRect r = onWindow(d.at);
+        if (r.intersects(dirty) && !img.isNull())
+            p.drawImage(r.topLeft(), img, QRect(QPoint(0, 0), r.size()));
+    });
 }
 
 void DeviceWindow::moveEvent(QMoveEvent* e)
@@ -324,138 +282,43 @@ QPoint DeviceWindow::dragPoint(const QMouseEvent* e) const
     return QPoint(qFloor(g.x()), qFloor(g.y())) - pos();
 }
 
-void DeviceWindow::deliverMouse(Element target, Phase phase, const QMouseEvent* e)
-{
-    const QPoint at = phase == Phase::Move ? dragPoint(e) : windowPoint(e);
-    // In window pixels: the drag follows the pointer pixel for pixel at every zoom.
-    const QPoint local = at - onWindow(lcd::rectOf(target)).topLeft();
-    const std::optional<game::MouseButton> button = deviceButton(e->button());
-    switch (target) {
-    case Element::Im_Base:
-    case Element::Im_SchermoTop:
-        if (phase == Phase::Press)
-            Im_BaseMouseDown(local.x(), local.y());
-        else if (phase == Phase::Move)
-            Im_BaseMouseMove(e->buttons(), local.x(), local.y());
-        break;
-    case Element::Puls_Time:
-        if (button && phase == Phase::Press)
-            device_.Puls_TimeMouseDown(*button);
-        else if (button && phase == Phase::Release)
-            device_.Puls_TimeMouseUp(*button);
-        break;
-    case Element::Puls_ACL:
-        if (button && phase == Phase::Press)
-            device_.Puls_ACLMouseDown(*button);
-        else if (button && phase == Phase::Release)
-            device_.Puls_ACLMouseUp(*button);
-        break;
-    default:
-        // GAME A, GAME B and ALARM take the press and do nothing with it.
-        break;
-    }
-}
-
 void DeviceWindow::mousePressEvent(QMouseEvent* e)
 {
-    // A press with no other button held starts a new gesture, even if the last release went
-    // elsewhere (to a pop-up that grabbed the mouse, say).
-    if ((e->buttons() & ~e->button()) == Qt::NoButton) {
-        capture_.reset();
-        systemMoveStarted_ = false;
-    }
-    if (!capture_)
-        capture_ = elementAt(windowPoint(e));
-    if (capture_)
-        deliverMouse(*capture_, Phase::Press, e);
+    const QPoint at = windowPoint(e);
+    face_.press(0, at.x(), at.y(), buttonOf(e->button()), heldOf(e->buttons()));
 }
 
 void DeviceWindow::mouseMoveEvent(QMouseEvent* e)
 {
-    if (capture_) {
-        deliverMouse(*capture_, Phase::Move, e);
-        return;
-    }
-    updateCursor(windowPoint(e));
+    const QPoint at = dragPoint(e);
+    if (!face_.move(0, at.x(), at.y(), heldOf(e->buttons())))
+        updateCursor(windowPoint(e));
 }
 
 void DeviceWindow::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (capture_) {
-        const Element target = *capture_;
-        if (e->buttons() == Qt::NoButton)
-            capture_.reset();
-        deliverMouse(target, Phase::Release, e);
-    }
-    if (e->button() == Qt::RightButton && menu_)
-        menu_->popup(e->globalPosition().toPoint());
-    updateCursor(windowPoint(e));
-}
-
-bool DeviceWindow::dispatchShortcut(const QKeyEvent* e)
-{
-    if (!menu_)
-        return false;
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    QAction* action = actionForKey(menu_->actions(), QKeyCombination(mods, static_cast<Qt::Key>(e->key())));
-    if (!action)
-        return false;
-    // A disabled item's shortcut is still the menu's: the key goes no further.
-    if (action->isEnabled())
-        action->trigger();
-    return true;
-}
-
-// Keys of the window itself rather than of the device: the menu from the keyboard, and mute.
-bool DeviceWindow::dispatchWindowKey(const QKeyEvent* e)
-{
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    if (e->key() == Qt::Key_Menu || (e->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
-        if (menu_)
-            menu_->popup(mapToGlobal(rect().center()));
-        return true;
-    }
-    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
-        // Ctrl+Plus is Ctrl+Shift+= on many layouts; the keypad's keys count too.
-        int wanted = 0;
-        if (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Equal)
-            wanted = zoom_ + 1;
-        else if (e->key() == Qt::Key_Minus)
-            wanted = zoom_ - 1;
-        else if (e->key() == Qt::Key_0 && mods == Qt::ControlModifier)
-            wanted = services::Settings::kMinZoom;
-        if (wanted != 0) {
-            const int before = zoom_;
-            setZoom(wanted);
-            if (zoom_ != before && zoomChanged_)
-                zoomChanged_(zoom_);
-            return true;
-        }
-    }
-    if (e->key() == Qt::Key_M && mods == Qt::ControlModifier) {
-        if (!e->isAutoRepeat() && muteToggle_)
-            muteToggle_();
-        return true;
-    }
-    return false;
+    const QPoint at = windowPoint(e);
+    menuAt_ = e->globalPosition().toPoint();
+    face_.release(0, at.x(), at.y(), buttonOf(e->button()), heldOf(e->buttons()));
+    updateCursor(at);
 }
 
 void DeviceWindow::keyPressEvent(QKeyEvent* e)
 {
     e->accept();
-    if (dispatchShortcut(e) || dispatchWindowKey(e))
-        return;
-    // Auto-repeated presses reach the device too: the held arrow keeps its key down.
-    device_.FormKeyDown(deviceKey(e->key()));
+    face_.keyDown(keyOf(e->key()), modifiersOf(e->modifiers()), e->isAutoRepeat());
 }
 
 void DeviceWindow::keyReleaseEvent(QKeyEvent* e)
 {
     e->accept();
-    // The platform turns a held key into release/press pairs; only the real release counts.
-    if (e->isAutoRepeat())
-        return;
-    device_.FormKeyUp(deviceKey(e->key()));
+    face_.keyUp(keyOf(e->key()), e->isAutoRepeat());
+}
+
+void DeviceWindow::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    face_.focusLost();
 }
 
 void DeviceWindow::closeEvent(QCloseEvent* e)
@@ -479,8 +342,10 @@ void DeviceWindow::controllerKey(game::Key key, bool pressed)
 void DeviceWindow::showHint(QHelpEvent* e)
 {
     const std::optional<Element> under = elementAt(e->pos());
-    if (const ButtonLook* look = lookOf(under)) {
-        QToolTip::showText(e->globalPos(), QString::fromLatin1(look->hint), this, onWindow(lcd::rectOf(*under)));
+    if (const std::optional<face::Look> look = under ? face::lookOf(*under) : std::nullopt) {
+        QToolTip::showText(e->globalPos(),
+                           QString::fromUtf8(look->hint.data(), static_cast<qsizetype>(look->hint.size())), this,
+                           onWindow(lcd::rectOf(*under)));
         return;
     }
     QToolTip::hideText();
@@ -489,8 +354,8 @@ void DeviceWindow::showHint(QHelpEvent* e)
 
 void DeviceWindow::updateCursor(QPoint windowPos)
 {
-    const ButtonLook* look = lookOf(elementAt(windowPos));
-    const Qt::CursorShape shape = look ? look->cursor : Qt::ArrowCursor;
+    const std::optional<face::Look> look = face_.lookAt(windowPos.x(), windowPos.y());
+    const Qt::CursorShape shape = cursorShape(look ? look->cursor : face::Cursor::Arrow);
     if (shape == cursorShape_)
         return;
     cursorShape_ = shape;

@@ -2,6 +2,8 @@
 
 #include "app/ElementPictures.h"
 #include "app/SchedulerDriver.h"
+#include "face/DeviceFace.h"
+#include "face/Frontend.h"
 #include "game/Device.h"
 
 #include <QWidget>
@@ -17,23 +19,15 @@ class QCloseEvent;
 
 namespace quillfin::app {
 
-// The main window, Form1: the borderless picture of the handheld. It owns the device, draws
-// the face and every shown element in stacking order, routes the mouse to the element under
-// it as the picture controls did, hands the arrow keys to the device and lets the event loop
-// run the device's timers.
-class DeviceWindow : public QWidget {
+// The main window, Form1: the borderless picture of the handheld, the Qt side of the shared
+// face (face::DeviceFace). It owns the device, draws the face's draw list, hands Qt's mouse and
+// key events to the face in its plain terms, carries out what the face asks of the window, and
+// lets the event loop run the device's timers.
+class DeviceWindow : public QWidget, private face::Frontend {
     Q_OBJECT
 
 public:
     static constexpr const char* kDefaultPictures = ":/assets/";
-    static constexpr const char* kCaption = "Quillfin Simulator";
-
-    // Positions and sizes are screen pixels: call before the QApplication is made, so that no
-    // display scaling stretches the 611 x 319 face, whatever scaling the desktop asks of Qt
-    // programs through the environment. The user's settings are kept for the programs we start
-    // (a browser for a link, say): call restoreScalingEnvironment once the QApplication exists.
-    static void usePhysicalPixels();
-    static void restoreScalingEnvironment();
 
     // Builds everything, then runs the device's creation (FormCreate). The references must
     // outlive the window; pictures are read from picturePrefix + "<ElementName>.png".
@@ -60,9 +54,9 @@ public:
     // as the keyboard's arrow keys.
     void controllerKey(game::Key key, bool pressed);
 
-    // The window's size in multiples of the device's own (1 to services::Settings::kMaxZoom):
-    // pictures, hit-testing, hints and the drag all follow it. A change resizes the window.
-    int zoom() const { return zoom_; }
+    // The window's size in multiples of the device's own (face::Placement's range): pictures,
+    // hit-testing, hints and the drag all follow it. A change resizes the window.
+    int zoom() const { return face_.zoom(); }
     void setZoom(int zoom);
     // Called with the new zoom when Ctrl+Plus, Ctrl+Minus or Ctrl+0 changed it.
     void setZoomChangeHandler(std::function<void(int)> handler) { zoomChanged_ = std::move(handler); }
@@ -73,14 +67,15 @@ public:
     // The topmost shown element at a window point (the face when nothing else is there).
     std::optional<lcd::Element> elementAt(QPoint windowPos) const;
 
+    const face::DeviceFace& face() const { return face_; }
+
     bool FirstActivation = true;
-    int DragX = 0;
-    int DragY = 0;
+    // The pressed point of the face, in window pixels (the face's own).
+    const int& DragX = face_.DragX;
+    const int& DragY = face_.DragY;
 
     // The window's handlers, under the device's names.
     void FormActivate();
-    void Im_BaseMouseDown(int x, int y);
-    void Im_BaseMouseMove(Qt::MouseButtons buttons, int x, int y);
 
 protected:
     bool event(QEvent* event) override;
@@ -92,13 +87,19 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    enum class Phase { Press, Move, Release };
+    // What the face asks of the window.
+    void moveWindowBy(int dx, int dy) override;
+    bool windowSystemDrags() const override;
+    bool startSystemMove() override;
+    void openMenu(bool atPointer) override;
+    void runMenuCommand(face::MenuCommand command) override;
+    void zoomChanged(int zoom) override;
+    void toggleMute() override;
 
-    bool dispatchShortcut(const QKeyEvent* event);
-    bool dispatchWindowKey(const QKeyEvent* event);
-    void deliverMouse(lcd::Element target, Phase phase, const QMouseEvent* event);
+    void applyZoom();
     QPoint windowPoint(const QMouseEvent* event) const;
     QPoint dragPoint(const QMouseEvent* event) const;
     void showHint(QHelpEvent* event);
@@ -107,6 +108,7 @@ private:
 
     ElementPictures pictures_;
     game::Device device_;
+    face::DeviceFace face_{device_, *this};
     SchedulerDriver driver_;
     game::Host& host_;
     QMenu* menu_ = nullptr;
@@ -114,12 +116,8 @@ private:
     std::function<void()> muteToggle_;
     std::function<void(int)> zoomChanged_;
     QString picturePrefix_;
-    int zoom_ = 1;
-    // The element that took the press; it keeps the mouse until every button is up.
-    std::optional<lcd::Element> capture_;
+    QPoint menuAt_;
     Qt::CursorShape cursorShape_ = Qt::ArrowCursor;
-    // Where the window system moves windows itself, a drag is handed to it once per press.
-    bool systemMoveStarted_ = false;
     // Paints asked for while the window waited wholly off every screen, owed once it comes on.
     bool paintOwed_ = false;
 };

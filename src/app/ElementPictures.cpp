@@ -1,23 +1,10 @@
 #include "app/ElementPictures.h"
 
+#include "face/Looks.h"
+
 namespace quillfin::app {
 
-using lcd::Kind;
-
-namespace {
-
-bool hasPicture(Kind kind)
-{
-    // The alarm area and the overlay only take the mouse; the digit places borrow a glyph.
-    return kind == Kind::Face || kind == Kind::Button || kind == Kind::Segment || kind == Kind::Glyph;
-}
-
-bool isTwoColour(Kind kind)
-{
-    return kind == Kind::Segment || kind == Kind::Glyph;
-}
-
-}  // namespace
+using face::hasPicture;
 
 QImage ElementPictures::whiteToTransparent(const QImage& source)
 {
@@ -48,7 +35,7 @@ const QImage& ElementPictures::picture(lcd::Element e) const
     if (!hasPicture(info.kind))
         return images_[i];
     const QString name = QString::fromLatin1(info.name.data(), static_cast<qsizetype>(info.name.size()));
-    const bool twoColour = isTwoColour(info.kind);
+    const bool twoColour = face::whiteIsSeeThrough(info.kind);
     const QString size = twoColour || zoom_ == 1 ? QString() : QStringLiteral("@%1x").arg(zoom_);
     QImage source(prefix_ + name + size + QStringLiteral(".png"));
     if (source.isNull())

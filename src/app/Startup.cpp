@@ -4,9 +4,10 @@
 #include "app/FirstFrameWatcher.h"
 #include "app/FontWarmUp.h"
 #include "app/ProgramIcon.h"
+#include "app/ScalingEnvironment.h"
 #include "app/WindowSystem.h"
 #include "dialogs/Fonts.h"
-#include "services/HiScoreStore.h"
+#include "store/HiScoreStore.h"
 
 #include <QApplication>
 
@@ -26,15 +27,15 @@ bool Startup::prepare()
         return false;
     }
 #endif
-    services::HiScoreStore::ignoreFileSizeSignal();
-    DeviceWindow::usePhysicalPixels();
+    store::HiScoreStore::ignoreFileSizeSignal();
+    ScalingEnvironment::usePhysicalPixels();
     FontWarmUp::start();
     return true;
 }
 
 void Startup::setUpApplication()
 {
-    DeviceWindow::restoreScalingEnvironment();
+    ScalingEnvironment::restore();
     WindowSystem::reportHeldKeysAsOnePress();
     // The application's own title ("Quillfin (Horvik) Simulator") captions the error reports
     // and names the desktop entry; it is not set as Qt's display name, which would be appended

@@ -3,6 +3,7 @@
 #include "app/DeviceWindow.h"
 #include "app/Startup.h"
 #include "app/WindowSystem.h"
+#include "game/HiScores.h"
 #include "services/Gamepad.h"
 #include "services/Settings.h"
 #include "timing/RealTime.h"
@@ -35,7 +36,9 @@ int main(int argc, char* argv[])
     // Everything the device hears of the outside world, alive as long as the window.
     timing::RealTime time;
     app::AppHost host;
-    services::Settings settings;
+    // The settings are read before the device opens the store for its best scores.
+    host.store().Create(game::HiScores::kKey);
+    services::Settings settings(host.store());
     if (options.mute() && !settings.muted()) {
         if (const auto error = settings.setMuted(true))
             std::cerr << "quillfin: cannot remember --mute: " << *error << std::endl;

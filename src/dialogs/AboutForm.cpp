@@ -4,6 +4,7 @@
 #include "dialogs/Fonts.h"
 #include "dialogs/Labels.h"
 #include "dialogs/TitleBar.h"
+#include "face/Texts.h"
 
 #include <QPalette>
 
@@ -11,28 +12,28 @@ namespace quillfin::dialogs {
 
 namespace {
 
-struct Line {
+// Where each of the about lines goes: captions start at x 13 and answers end at x 261, one
+// line every 24 pixels.
+struct LineLayout {
     const char* captionName;
-    const char* caption;
     QRect captionBox;
     const char* valueName;
-    const char* value;
     QRect valueBox;
 };
 
-// Captions start at x 13 and values end at x 261, one line every 24 pixels.
-const Line kLines[] = {
-    {"La_Name1", "My real name:", {13, 104, 67, 14}, "La_Name2", "The Quillfin team", {152, 104, 109, 14}},
-    {"La_Place1", "My birthplace:", {13, 128, 81, 14}, "La_Place2", "Brenlow workshop", {160, 128, 101, 14}},
-    {"La_Date1", "My birth date:", {13, 152, 89, 14}, "La_Date2", "2026", {160, 152, 101, 14}},
-    {"La_Occupation1",
-     "My current occupation:",
-     {13, 176, 120, 14},
-     "La_Occupation2",
-     "Simulator makers",
-     {136, 176, 125, 14}},
-    {"La_Hobby1", "My hobby:", {13, 200, 50, 14}, "La_Hobby2", "Pocket LCD games", {168, 200, 93, 14}},
+constexpr std::size_t kLineCount = face::Texts::kAboutLines.size();
+const LineLayout kLayout[kLineCount] = {
+    {"La_Name1", {13, 104, 67, 14}, "La_Name2", {152, 104, 109, 14}},
+    {"La_Place1", {13, 128, 81, 14}, "La_Place2", {160, 128, 101, 14}},
+    {"La_Date1", {13, 152, 89, 14}, "La_Date2", {160, 152, 101, 14}},
+    {"La_Occupation1", {13, 176, 120, 14}, "La_Occupation2", {136, 176, 125, 14}},
+    {"La_Hobby1", {13, 200, 50, 14}, "La_Hobby2", {168, 200, 93, 14}},
 };
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 const QColor kSilver(192, 192, 192);
 const QColor kWhite(255, 255, 255);
@@ -43,8 +44,7 @@ AboutForm::AboutForm(QWidget* parent, Contents contents)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
 {
-    setUpBlackWindow(this, QStringLiteral("AboutForm"), QStringLiteral("About the author..."), kClientWidth,
-                     kClientHeight);
+    setUpBlackWindow(this, QStringLiteral("AboutForm"), text(face::Texts::kAboutCaption), kClientWidth, kClientHeight);
     if (contents == Contents::Now)
         build();
 }
@@ -70,11 +70,13 @@ void AboutForm::build()
 
     const QFont caption = pixelFont(QStringLiteral("Arial"), 11);
     const QFont value = pixelFont(QStringLiteral("Arial"), 11, true);
-    for (const Line& line : kLines) {
-        placeLabel(this, QString::fromLatin1(line.captionName), line.captionBox, QString::fromLatin1(line.caption),
-                   caption, kSilver, Qt::AlignLeft | Qt::AlignTop);
-        placeLabel(this, QString::fromLatin1(line.valueName), line.valueBox, QString::fromLatin1(line.value), value,
-                   kWhite, Qt::AlignRight | Qt::AlignTop);
+    for (std::size_t i = 0; i < kLineCount; ++i) {
+        const LineLayout& at = kLayout[i];
+        const face::Texts::AboutLine& line = face::Texts::kAboutLines[i];
+        placeLabel(this, QString::fromLatin1(at.captionName), at.captionBox, text(line.question), caption, kSilver,
+                   Qt::AlignLeft | Qt::AlignTop);
+        placeLabel(this, QString::fromLatin1(at.valueName), at.valueBox, text(line.answer), value, kWhite,
+                   Qt::AlignRight | Qt::AlignTop);
     }
     if (TitleBar::inUse())
         TitleBar::install(this, TitleBar::Buttons::Close);
@@ -84,10 +86,8 @@ void AboutForm::build()
 void AboutForm::showAbout()
 {
     build();
-    if (!placed_) {
-        placed_ = true;
-        move(0, 0);
-    }
+    const face::Point at = place_.showAt({pos().x(), pos().y()});
+    move(at.x, at.y);
     show();
     raise();
     activateWindow();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/DialogZoom.h"
+#include "face/Placement.h"
 
 #include <QWidget>
 
@@ -36,7 +37,7 @@ public slots:
     void showAbout();
 
 private:
-    bool placed_ = false;
+    face::Placement::AboutPlace place_;
     bool built_ = false;
     int pendingZoom_ = 1;
     DialogZoom zoom_{this};  // last: it takes the parts as built

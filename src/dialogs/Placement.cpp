@@ -1,12 +1,14 @@
 #include "dialogs/Placement.h"
 
-#include <algorithm>
+#include "face/Placement.h"
 
 namespace quillfin::dialogs {
 
 QPoint centredOrigin(QSize screen, QSize window)
 {
-    return {std::max(0, (screen.width() - window.width()) / 2), std::max(0, (screen.height() - window.height()) / 2)};
+    const face::Point at =
+        face::Placement::centredOrigin({screen.width(), screen.height()}, {window.width(), window.height()});
+    return {at.x, at.y};
 }
 
 }  // namespace quillfin::dialogs

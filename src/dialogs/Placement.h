@@ -1,3 +1,4 @@
+// Placement: the shared centring rule (face::Placement) in Qt's points and sizes.
 #pragma once
 
 #include <QPoint>

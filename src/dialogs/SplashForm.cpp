@@ -5,8 +5,10 @@
 #include "dialogs/Labels.h"
 #include "dialogs/LinkLabel.h"
 #include "dialogs/Placement.h"
+#include "dialogs/ProgramMenu.h"
 #include "dialogs/ShellOpener.h"
 #include "dialogs/TitleBar.h"
+#include "face/Texts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -29,6 +31,11 @@ const QColor kLightGrey(227, 227, 227);
 // The PLAY button wears a dark face so that its light grey caption reads on the black window.
 const QColor kPlayFace(58, 58, 58);
 
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
 QRect screenRect(const QWidget* widget)
 {
     const QScreen* screen = widget->screen();
@@ -47,7 +54,7 @@ SplashForm::SplashForm(QWidget* deviceWindow, AboutForm* about, std::function<vo
       resetHiScores_(std::move(resetHiScores)),
       opener_(opener ? opener : &ShellOpener::desktop())
 {
-    setUpBlackWindow(this, QStringLiteral("SplashForm"), QStringLiteral("About Quillfin..."), kClientWidth,
+    setUpBlackWindow(this, QStringLiteral("SplashForm"), text(face::Texts::kSplashCaption), kClientWidth,
                      kClientHeight);
 
     buildControls();
@@ -60,22 +67,22 @@ SplashForm::~SplashForm() = default;
 
 QUrl SplashForm::homePage()
 {
-    return QUrl(QStringLiteral("https://quillfin.example.org/"));
+    return QUrl(text(face::Texts::kHomePage));
 }
 
 QUrl SplashForm::mailAddress()
 {
-    return QUrl(QStringLiteral("mailto:team@quillfin.example.org"));
+    return QUrl(text(face::Texts::kMailAddress));
 }
 
 void SplashForm::buildControls()
 {
     const QFont heading = pixelFont(QStringLiteral("Arial"), 12, true);
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    placeLabel(this, QStringLiteral("La_Title"), {10, 16, 249, 15}, QStringLiteral("Quillfin (Horvik) Simulator"),
-               heading, kWhite, centred);
-    placeLabel(this, QStringLiteral("La_Version"), {87, 32, 96, 15}, QStringLiteral("Version 1.01"), heading, kWhite,
+    placeLabel(this, QStringLiteral("La_Title"), {10, 16, 249, 15}, text(face::Texts::title()), heading, kWhite,
                centred);
+    placeLabel(this, QStringLiteral("La_Version"), {87, 32, 96, 15}, QString::fromStdString(face::Texts::versionLine()),
+               heading, kWhite, centred);
     placePicture(this, QStringLiteral("Im_Piccina"), {34, 75, 200, 119}, QStringLiteral(":/assets/Im_Piccina.png"));
 
     const QFont link = pixelFont(QStringLiteral("Arial"), 12, false, true);
@@ -86,7 +93,7 @@ void SplashForm::buildControls()
     styleLabel(email, QStringLiteral("La_Email"), {24, 234, 222, 15}, link, kAqua, centred);
     connect(email, &LinkLabel::clicked, this, &SplashForm::La_EmailClick);
 
-    auto* play = new QPushButton(QStringLiteral("- PLAY -"), this);
+    auto* play = new QPushButton(text(face::Texts::kPlay), this);
     play->setObjectName(QStringLiteral("Puls_Play"));
     play->setGeometry(102, 258, 65, 25);
     play->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, true));
@@ -103,40 +110,17 @@ void SplashForm::buildControls()
 
 void SplashForm::buildMenu()
 {
-    menu_ = std::make_unique<QMenu>();
-    menu_->setObjectName(QStringLiteral("PM_Menu"));
-
-    // Widget-bound shortcuts: they act only through the widget that holds the action. The
-    // menu holds them, and the device window dispatches them itself while it has the focus,
-    // so the keys are dead while the splash or the about window is the active one.
-    auto item = [this](const char* name, const QString& caption, const QKeySequence& key, void (SplashForm::*slot)()) {
-        QAction* action = menu_->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetShortcut);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    auto separator = [this](const char* name) { menu_->addSeparator()->setObjectName(QString::fromLatin1(name)); };
-
-    QAction* about =
-        item("PM_1About", QStringLiteral("About..."), QKeySequence(Qt::Key_F1), &SplashForm::PM_1AboutClick);
-    menu_->setDefaultAction(about);
-    QFont bold = about->font();
-    bold.setBold(true);
-    about->setFont(bold);
-    separator("PM_2N1");
-    item("PM_3Readme", QStringLiteral("View 'Readme.txt'"), QKeySequence(Qt::Key_F2), &SplashForm::PM_3ReadmeClick);
-    item("PM_4Whatsnew", QStringLiteral("View 'Whatsnew.txt'"), QKeySequence(Qt::Key_F3),
-         &SplashForm::PM_4WhatsnewClick);
-    separator("PM_5N2");
-    // There is no manual program to open: the item stays greyed for good.
-    item("PM_6Instruct", QStringLiteral("Open 'Manual.exe'"), QKeySequence(Qt::Key_F4), &SplashForm::PM_6InstructClick)
-        ->setEnabled(false);
-    separator("PM_7N3");
-    item("PM_8Hiscore", QStringLiteral("Reset Hi-Scores"), QKeySequence(), &SplashForm::PM_8HiscoreClick);
-    separator("PM_9N4");
-    item("PM_10Exit", QStringLiteral("E&xit"), QKeySequence(Qt::Key_Escape), &SplashForm::PM_10ExitClick);
+    menu_ = ProgramMenu::build([this](face::MenuCommand command) {
+        switch (command) {
+        case face::MenuCommand::About: PM_1AboutClick(); break;
+        case face::MenuCommand::Readme: PM_3ReadmeClick(); break;
+        case face::MenuCommand::Whatsnew: PM_4WhatsnewClick(); break;
+        case face::MenuCommand::Manual: PM_6InstructClick(); break;
+        case face::MenuCommand::ResetHiScores: PM_8HiscoreClick(); break;
+        case face::MenuCommand::Exit: PM_10ExitClick(); break;
+        case face::MenuCommand::None: break;
+        }
+    });
 }
 
 QMenu* SplashForm::popupMenu() const
@@ -229,17 +213,17 @@ void SplashForm::PM_1AboutClick()
 
 void SplashForm::PM_3ReadmeClick()
 {
-    openDocument(QStringLiteral("readme.txt"));
+    openDocument(text(*face::Menu::documentOf(face::MenuCommand::Readme)));
 }
 
 void SplashForm::PM_4WhatsnewClick()
 {
-    openDocument(QStringLiteral("whatsnew.txt"));
+    openDocument(text(*face::Menu::documentOf(face::MenuCommand::Whatsnew)));
 }
 
 void SplashForm::PM_6InstructClick()
 {
-    openDocument(QStringLiteral("Manual.EXE"));
+    openDocument(text(*face::Menu::documentOf(face::MenuCommand::Manual)));
 }
 
 void SplashForm::PM_8HiscoreClick()

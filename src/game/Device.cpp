@@ -2,10 +2,6 @@
 
 namespace quillfin::game {
 
-namespace {
-constexpr const char* kSoundFailure = "Sound folder is not properly installed. Read instructions then reinstall.";
-}
-
 Device::Device(timing::Scheduler& s, const timing::TimeOfDay& tod, timing::Random& r, Host& h)
     : scheduler_(s),
       timeOfDay_(tod),
@@ -39,7 +35,7 @@ void Device::FormCreate()
                           && players_.MPlayerFish.Open("./SOUND/FISH.WAV", &why)
                           && players_.MPlayerGot.Open("./SOUND/GOT.WAV", &why);
     if (!soundsOk) {
-        host_.showErrorBox("Error", kSoundFailure);
+        host_.showErrorBox(kSoundFailureCaption, kSoundFailure);
         host_.requestQuit();
     }
 
@@ -90,7 +86,7 @@ void Device::BloccaMPlayers()
 
 void Device::ReportError(const std::string& message)
 {
-    host_.showErrorBox("Quillfin (Horvik) Simulator", message);
+    host_.showErrorBox(kTitle, message);
 }
 
 }  // namespace quillfin::game

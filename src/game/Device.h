@@ -2,6 +2,38 @@
 // Time is in milliseconds of device time from the injected scheduler; handlers run one at a time.
 #pragma once
 
+// Naming rule. The handlers, timers and picture elements keep their established names, in
+// PascalCase with their Italian words (Form1, FormKeyDown, TimerGioco, Im_Base, Puls_Time,
+// PM_1About...), so that behaviour can be traced name by name across the core, the shared face
+// (src/face) and every frontend. Everything else (classes, files, helpers) is named in English.
+//
+// Glossary of the kept names:
+//   Form1, FormCreate, FormActivate     the device window, its creation, its first activation
+//   FormKeyDown / FormKeyUp             a key pressed / released over the device window
+//   Im_...                              a picture element (Im_Base the face, Im_SchermoTop the
+//                                       LCD's overlay that drags the window, Im_NumPosN a digit
+//                                       place, Im_NumN a digit's glyph)
+//   Puls_...MouseDown / MouseUp         a pictured button (pulsante) pressed / released
+//   PM_N...Click                        an item of the pop-up menu (PM_1About ... PM_10Exit)
+//   La_...                              a label of the splash or about window (La_Http a link)
+//   DragX, DragY                        where the face was pressed, for the window's drag
+//   TimerClock                          the clock's second tick
+//   TimerStart                          the start of a game after its all-lit screen
+//   TimerGambe                          the fisherman's legs (gambe), stepping while he waits
+//   TimerGioco                          the game's tick (gioco: game): lanes, catches, misses
+//   TimerGot                            the catch sequence
+//   TimerMiss, TimerMiss2               the fish-miss and crab-miss sequences
+//   TimerBlink                          the score's blink after a game over
+//   MPlayerStart / Fish / Got           the three sound players
+//   BloccaTimers, BloccaMPlayers        stop (blocca) every game timer / the start sound
+//   SvuotaSchermo, PreparaSchermo       empty (svuota) / set up (prepara) the screen
+//   RiempiSchermo                       fill (riempi) the screen: every segment lit
+//   MostraTuttoMan / Crab / Stick       show (mostra) or hide every fisherman / crab / rod
+//   MostraMan, NascondiMan              show / hide (nascondi) the fisherman where he stands
+//   MostraMiss                          light the first N miss markers
+//   PreparaGioco                        prepare a game: mode, screen and the start timer
+//   TrasformaScore                      show a score in three digits, wrapping past 999 once
+
 #include "game/GameStart.h"
 #include "game/GameState.h"
 #include "game/GameTick.h"
@@ -31,6 +63,13 @@ namespace quillfin::game {
 
 class Device {
 public:
+    // The device's own words in its error boxes: the caption of a refused save, and the box
+    // that ends a start without sounds.
+    static constexpr const char* kTitle = "Quillfin (Horvik) Simulator";
+    static constexpr const char* kSoundFailureCaption = "Error";
+    static constexpr const char* kSoundFailure =
+        "Sound folder is not properly installed. Read instructions then reinstall.";
+
     // The window's eight timers. Creation order is the order in which timers due at the same
     // moment fire.
     struct Timers {

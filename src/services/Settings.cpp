@@ -1,23 +1,8 @@
 #include "services/Settings.h"
 
-#include "game/HiScores.h"
-
 #include <string>
-#include <utility>
 
 namespace quillfin::services {
-
-Settings::Settings()
-{
-    store_.Create(game::HiScores::kKey);
-}
-
-#ifndef _WIN32
-Settings::Settings(std::string iniPath) : store_(std::move(iniPath))
-{
-    store_.Create(game::HiScores::kKey);
-}
-#endif
 
 bool Settings::muted() const
 {

@@ -1,10 +1,7 @@
 #pragma once
 
-#ifdef _WIN32
-#include "services/RegistryStore.h"
-#else
-#include "services/IniFileStore.h"
-#endif
+#include "face/Placement.h"
+#include "store/HiScoreStore.h"
 
 #include <optional>
 #include <string>
@@ -18,15 +15,11 @@ public:
     static constexpr const char* kMute = "Mute";
     static constexpr const char* kZoom = "Zoom";
     // The window sizes offered: whole multiples of the device's own size.
-    static constexpr int kMinZoom = 1;
-    static constexpr int kMaxZoom = 4;
+    static constexpr int kMinZoom = face::Placement::kMinZoom;
+    static constexpr int kMaxZoom = face::Placement::kMaxZoom;
 
-    // The preferences in the user's own store.
-    Settings();
-#ifndef _WIN32
-    // The preferences in the INI file at iniPath instead.
-    explicit Settings(std::string iniPath);
-#endif
+    // The preferences in store, which must outlive them; its key is opened by its owner.
+    explicit Settings(store::HiScoreStore& store) : store_(store) {}
 
     bool muted() const;
     // The error message when the store refuses the value.
@@ -38,11 +31,7 @@ public:
     std::optional<std::string> setZoom(int zoom);
 
 private:
-#ifdef _WIN32
-    RegistryStore store_{RegistryStore::currentUser()};
-#else
-    IniFileStore store_{IniFileStore::userFile()};
-#endif
+    store::HiScoreStore& store_;
 };
 
 }  // namespace quillfin::services

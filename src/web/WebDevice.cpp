@@ -1,10 +1,17 @@
-// The device inside a web page: the unchanged core, compiled to WebAssembly, with the page's
-// script as its platform. Everything the core asks of the outside (sound, storage, boxes, the
-// time) goes to the `webHost` object the page hands in; everything the page does to the device
-// comes in through the qf_* functions below. Times are milliseconds.
+// The device inside a web page: the unchanged core and the shared face, compiled to WebAssembly,
+// with the page's script as its platform. Everything the core and the face ask of the outside
+// (sound, storage, boxes, the time, moving the canvas, the menu) goes to the `webHost` object the
+// page hands in; the page's pointer and keys come in through the qf_* functions below, in the
+// face's terms. Times are milliseconds; points are canvas pixels (device pixels at zoom 1).
+#include "face/DeviceFace.h"
+#include "face/DrawList.h"
+#include "face/Looks.h"
+#include "face/Menu.h"
+#include "face/Placement.h"
+#include "face/Texts.h"
 #include "game/Device.h"
 #include "lcd/Catalogue.h"
-#include "services/HiScoreStore.h"
+#include "store/HiScoreStore.h"
 #include "timing/Clock.h"
 #include "timing/Random.h"
 #include "timing/Scheduler.h"
@@ -15,41 +22,48 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // --- the page's side, called from the core ---------------------------------------------------
 
-// Length in ms of the decoded sound, or -1 (the reason then comes from js_sound_error).
+// Length in ms of the decoded sound, or -1 (the reason then comes from js_page_text).
 EM_JS(double, js_open_sound, (int channel, const char* path),
       { return Module.webHost.openSound(channel, UTF8ToString(path)); });
-EM_JS(char*, js_sound_error, (int channel), {
-    const text = Module.webHost.soundError(channel) || "";
-    const size = lengthBytesUTF8(text) + 1;
-    const p = _malloc(size);
-    stringToUTF8(text, p, size);
-    return p;
-});
 EM_JS(void, js_play_sound, (int channel, double fromMs), { Module.webHost.playSound(channel, fromMs); });
 EM_JS(void, js_stop_sound, (int channel), { Module.webHost.stopSound(channel); });
-EM_JS(void, js_store_create, (const char* key), { Module.webHost.storeCreate(UTF8ToString(key)); });
-// The stored text (malloc'ed, the caller frees it), or null when there is none.
-EM_JS(char*, js_store_read, (const char* ident), {
-    const text = Module.webHost.storeRead(UTF8ToString(ident));
-    if (text == = null || text == = undefined)
+// The page's storage: how many names it holds, and a write (false when refused).
+EM_JS(int, js_store_count, (), { return Module.webHost.storeCount(); });
+// A text the page hands over, copied into the module's memory (malloc'ed, the caller frees
+// it), or null when there is none: what 0 a sound's error (i its channel), 1 the storage's i-th
+// name, 2 the stored text under name.
+EM_JS(char*, js_page_text, (int what, int i, const char* name), {
+    const host = Module.webHost;
+    const text = what == 0   ? host.soundError(i) || ""
+                 : what == 1 ? host.storeName(i)
+                             : host.storeGet(UTF8ToString(name));
+    if (text == null)
         return 0;
     const size = lengthBytesUTF8(text) + 1;
     const p = _malloc(size);
     stringToUTF8(text, p, size);
     return p;
 });
-EM_JS(int, js_store_write, (const char* ident, const char* text),
-      { return Module.webHost.storeWrite(UTF8ToString(ident), UTF8ToString(text)) ? 1 : 0; });
+EM_JS(int, js_store_set, (const char* name, const char* text),
+      { return Module.webHost.storeSet(UTF8ToString(name), UTF8ToString(text)) ? 1 : 0; });
 EM_JS(void, js_beep, (), { Module.webHost.beep(); });
 EM_JS(void, js_error_box, (const char* caption, const char* text),
       { Module.webHost.showErrorBox(UTF8ToString(caption), UTF8ToString(text)); });
 EM_JS(void, js_request_quit, (), { Module.webHost.requestQuit(); });
+// What the shared face asks of the page's window.
+EM_JS(void, js_move_by, (int dx, int dy), { Module.webHost.moveBy(dx, dy); });
+EM_JS(void, js_open_menu, (int atPointer), { Module.webHost.openMenu(atPointer != 0); });
+EM_JS(void, js_menu_command, (const char* name), { Module.webHost.menuCommand(UTF8ToString(name)); });
+EM_JS(void, js_toggle_mute, (), { Module.webHost.toggleMute(); });
 // The local time of day from the page's Date, in ms since local midnight.
 EM_JS(double, js_ms_of_day, (), {
     const d = new Date();
@@ -87,6 +101,51 @@ public:
     }
 };
 
+// The browser's local storage, a single thread's: nothing to lock. Reads and writes only; the
+// rules are the store's own.
+class PageStore final : public store::HiScoreStore {
+public:
+    void Create(const std::string&) override {}
+
+private:
+    std::optional<std::string> nameOf(const std::string& ident) const
+    {
+        const int n = js_store_count();
+        for (int i = 0; i < n; ++i) {
+            char* name = js_page_text(1, i, nullptr);
+            if (!name)
+                continue;
+            std::string s = takeString(name);
+            if (sameName(s, ident))
+                return s;
+        }
+        return std::nullopt;
+    }
+    std::optional<std::string> readText(const std::string&, const std::string& ident) const override
+    {
+        const std::optional<std::string> name = nameOf(ident);
+        if (!name)
+            return std::nullopt;
+        char* text = js_page_text(2, 0, name->c_str());
+        if (!text)
+            return std::nullopt;
+        return takeString(text);
+    }
+    std::optional<std::string> updateText(const std::string&, const std::string& ident, const Change& change) override
+    {
+        // A value that exists keeps the name it was first written under.
+        const std::optional<std::string> name = nameOf(ident);
+        char* stored = name ? js_page_text(2, 0, name->c_str()) : nullptr;
+        const std::optional<std::string> wanted =
+            change(stored ? std::optional<std::string>(takeString(stored)) : std::nullopt);
+        if (!wanted)
+            return std::nullopt;
+        if (!js_store_set(name.value_or(ident).c_str(), wanted->c_str()))
+            return setDataError(ident);
+        return std::nullopt;
+    }
+};
+
 class PageHost final : public game::Host {
 public:
     // The page numbers the sounds' channels 0 start, 1 fish, 2 catch.
@@ -94,7 +153,7 @@ public:
     {
         const double length = js_open_sound(channel(sound), path.c_str());
         if (length < 0)
-            return {false, 0, takeString(js_sound_error(channel(sound)))};
+            return {false, 0, takeString(js_page_text(0, channel(sound), nullptr))};
         return {true, static_cast<long long>(length), {}};
     }
     void playSound(game::Sound sound, long long fromMs) override
@@ -103,31 +162,17 @@ public:
     }
     void stopSound(game::Sound sound) override { js_stop_sound(channel(sound)); }
 
-    void storeCreate(const std::string& key) override { js_store_create(key.c_str()); }
-    int storeReadInteger(const std::string& ident, int def) override
-    {
-        char* text = js_store_read(ident.c_str());
-        if (!text)
-            return def;
-        return services::HiScoreStore::parseInteger(takeString(text)).value_or(def);
-    }
+    void storeCreate(const std::string& key) override { store_.Create(key); }
+    int storeReadInteger(const std::string& ident, int def) override { return store_.ReadInteger({}, ident, def); }
     std::optional<std::string> storeWriteInteger(const std::string& ident, int value) override
     {
-        if (js_store_write(ident.c_str(), std::to_string(value).c_str()))
-            return std::nullopt;
-        return services::HiScoreStore::setDataError(ident);
+        return store_.WriteInteger({}, ident, value);
     }
     // Another tab of the same site shares the storage: a best score stored there meanwhile
     // is never lowered.
     std::optional<std::string> storeRaiseInteger(const std::string& ident, int value) override
     {
-        char* text = js_store_read(ident.c_str());
-        if (text) {
-            const std::optional<int> stored = services::HiScoreStore::parseInteger(takeString(text));
-            if (stored && *stored >= value)
-                return std::nullopt;
-        }
-        return storeWriteInteger(ident, value);
+        return store_.RaiseInteger({}, ident, value);
     }
 
     void beep() override { js_beep(); }
@@ -139,6 +184,23 @@ public:
 
 private:
     static int channel(game::Sound sound) { return static_cast<int>(sound); }
+
+    PageStore store_;
+};
+
+// What the face asks of the page's window; the page has no window-system drag and sizes the
+// canvas to fit by itself.
+class PageFrontend final : public face::Frontend {
+public:
+    void moveWindowBy(int dx, int dy) override { js_move_by(dx, dy); }
+    void openMenu(bool atPointer) override { js_open_menu(atPointer ? 1 : 0); }
+    void runMenuCommand(face::MenuCommand command) override
+    {
+        if (const face::MenuItem* item = face::Menu::itemFor(command))
+            js_menu_command(std::string(item->name).c_str());
+    }
+    void zoomChanged(int) override {}
+    void toggleMute() override { js_toggle_mute(); }
 };
 
 // Everything lives as long as the page.
@@ -149,19 +211,87 @@ struct Page {
     timing::SeededRandom random{timeOfDay};
     PageHost host;
     game::Device device{scheduler, timeOfDay, random, host};
+    PageFrontend frontend;
+    face::DeviceFace face{device, frontend};
+    std::vector<face::Draw> draws;
     bool changed = true;
 };
 
 Page* page = nullptr;
 
-game::MouseButton buttonOf(int b)
+// DOM pointer buttons: 0 left, 1 middle, 2 right.
+face::Button buttonOf(int b)
 {
-    return b == 0 ? game::MouseButton::Left : b == 2 ? game::MouseButton::Right : game::MouseButton::Middle;
+    return b == 0   ? face::Button::Left
+           : b == 1 ? face::Button::Middle
+           : b == 2 ? face::Button::Right
+                    : face::Button::None;
 }
 
-game::Key deviceKey(int code)
+// DOM `buttons` bits: 1 left, 2 right, 4 middle (the face's own numbering).
+int heldOf(int buttons)
 {
-    return code == 37 ? game::Key::Left : code == 39 ? game::Key::Right : game::Key::Other;
+    return buttons & (face::kHeldLeft | face::kHeldRight | face::kHeldMiddle);
+}
+
+// DOM key names (KeyboardEvent.key) as the face knows them.
+face::KeyCode keyOf(std::string_view key)
+{
+    struct Named {
+        std::string_view name;
+        face::KeyCode code;
+    };
+    static constexpr Named kKeys[] = {
+        {"ArrowLeft", face::KeyCode::Left},
+        {"ArrowRight", face::KeyCode::Right},
+        {"F1", face::KeyCode::F1},
+        {"F2", face::KeyCode::F2},
+        {"F3", face::KeyCode::F3},
+        {"F4", face::KeyCode::F4},
+        {"F10", face::KeyCode::F10},
+        {"Escape", face::KeyCode::Escape},
+        {"ContextMenu", face::KeyCode::MenuKey},
+        {"m", face::KeyCode::M},
+        {"M", face::KeyCode::M},
+        {"+", face::KeyCode::Plus},
+        {"=", face::KeyCode::Equal},
+        {"-", face::KeyCode::Minus},
+        {"0", face::KeyCode::Zero},
+    };
+    for (const Named& k : kKeys) {
+        if (k.name == key)
+            return k.code;
+    }
+    return face::KeyCode::Other;
+}
+
+// Modifier bits as the page hands them: 1 shift, 2 control, 4 alt, 8 meta.
+int modifiersOf(int bits)
+{
+    return (bits & 1 ? face::kShift : 0) | (bits & 2 ? face::kControl : 0) | (bits & 4 ? face::kAlt : 0)
+           | (bits & 8 ? 8 : 0);
+}
+
+std::string_view text(int which)
+{
+    switch (which) {
+    case 0: return face::Texts::title();
+    case 1: return face::Texts::kWindowCaption;
+    case 2: return face::Texts::kSplashCaption;
+    case 3: return face::Texts::kAboutCaption;
+    case 4: return face::Texts::kPlay;
+    case 5: return face::Texts::kHomePage;
+    case 6: return face::Texts::kMailAddress;
+    default: return {};
+    }
+}
+
+// A string the page reads once with UTF8ToString: kept until the next call.
+const char* handOut(std::string_view s)
+{
+    static std::string kept;
+    kept.assign(s.data(), s.size());
+    return kept.c_str();
 }
 
 }  // namespace
@@ -187,32 +317,61 @@ EMSCRIPTEN_KEEPALIVE int qf_take_changed()
     return c ? 1 : 0;
 }
 
-// Key codes as the device reads them: 37 left, 39 right, anything else 0.
-EMSCRIPTEN_KEEPALIVE void qf_key_down(int key)
+// --- the keyboard, by the face's one key rule: key is KeyboardEvent.key; repeat its repeat flag.
+EMSCRIPTEN_KEEPALIVE void qf_key_down(const char* key, int modifiers, int repeat)
 {
-    page->device.FormKeyDown(deviceKey(key));
+    page->face.keyDown(keyOf(key), modifiersOf(modifiers), repeat != 0);
 }
-EMSCRIPTEN_KEEPALIVE void qf_key_up(int key)
+EMSCRIPTEN_KEEPALIVE void qf_key_up(const char* key, int repeat)
 {
-    page->device.FormKeyUp(deviceKey(key));
+    page->face.keyUp(keyOf(key), repeat != 0);
 }
-// Buttons as the page numbers them: 0 left, 1 middle, 2 right.
-EMSCRIPTEN_KEEPALIVE void qf_time_down(int button)
+// The page lost the keyboard: the keys still down come up.
+EMSCRIPTEN_KEEPALIVE void qf_focus_lost()
 {
-    page->device.Puls_TimeMouseDown(buttonOf(button));
+    page->face.focusLost();
 }
-EMSCRIPTEN_KEEPALIVE void qf_time_up(int button)
+
+// --- the pointer, by the face's rules: pointer is the DOM pointerId, (x, y) canvas pixels
+// rounded down, button and buttons the DOM's, touch 1 for a finger or pen.
+EMSCRIPTEN_KEEPALIVE int qf_pointer_down(int pointer, int x, int y, int button, int buttons, int touch)
 {
-    page->device.Puls_TimeMouseUp(buttonOf(button));
+    return page->face.press(pointer, x, y, buttonOf(button), heldOf(buttons),
+                            touch ? face::PointerKind::Touch : face::PointerKind::Mouse)
+               ? 1
+               : 0;
 }
-EMSCRIPTEN_KEEPALIVE void qf_acl_down(int button)
+// 1 when the move belonged to a press; else the page shows the look under the pointer.
+EMSCRIPTEN_KEEPALIVE int qf_pointer_move(int pointer, int x, int y, int buttons)
 {
-    page->device.Puls_ACLMouseDown(buttonOf(button));
+    return page->face.move(pointer, x, y, heldOf(buttons)) ? 1 : 0;
 }
-EMSCRIPTEN_KEEPALIVE void qf_acl_up(int button)
+EMSCRIPTEN_KEEPALIVE void qf_pointer_up(int pointer, int x, int y, int button, int buttons, int touch, int cancelled)
 {
-    page->device.Puls_ACLMouseUp(buttonOf(button));
+    page->face.release(pointer, x, y, buttonOf(button), heldOf(buttons),
+                       touch ? face::PointerKind::Touch : face::PointerKind::Mouse, cancelled != 0);
 }
+// A finger held still on the face opens the menu (the page times it).
+EMSCRIPTEN_KEEPALIVE int qf_long_press_opens_menu(int pointer)
+{
+    return page->face.longPressOpensMenu(pointer) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void qf_long_pressed(int pointer)
+{
+    page->face.longPressed(pointer);
+}
+// The look under a free pointer: cursor 0 arrow, 1 hand, 2 help; the hint's text ("" none).
+EMSCRIPTEN_KEEPALIVE int qf_cursor_at(int x, int y)
+{
+    const std::optional<face::Look> look = page->face.lookAt(x, y);
+    return look ? static_cast<int>(look->cursor) : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* qf_hint_at(int x, int y)
+{
+    const std::optional<face::Look> look = page->face.lookAt(x, y);
+    return handOut(look ? look->hint : std::string_view());
+}
+
 EMSCRIPTEN_KEEPALIVE void qf_reset_hiscores()
 {
     page->device.PM_8HiscoreClick();
@@ -234,7 +393,23 @@ EMSCRIPTEN_KEEPALIVE double qf_now()
     return static_cast<double>(page->scheduler.now());
 }
 
-// What to draw: the lit state of element i, and the digit a digit place shows (-1 none).
+// What to draw, bottom first: qf_draw_list() makes the list and gives its length; then for each
+// entry the element whose picture it is, and where (which: 0 left, 1 top, 2 width, 3 height).
+EMSCRIPTEN_KEEPALIVE int qf_draw_list()
+{
+    page->draws = face::drawList(page->device.lcd());
+    return static_cast<int>(page->draws.size());
+}
+EMSCRIPTEN_KEEPALIVE int qf_draw_picture(int i)
+{
+    return lcd::index(page->draws[static_cast<std::size_t>(i)].picture);
+}
+EMSCRIPTEN_KEEPALIVE int qf_draw_rect(int i, int which)
+{
+    const lcd::Rect& r = page->draws[static_cast<std::size_t>(i)].at;
+    return which == 0 ? r.left : which == 1 ? r.top : which == 2 ? r.width : r.height;
+}
+// Whether the element's state is lit (for the page's tests and readers).
 EMSCRIPTEN_KEEPALIVE int qf_lit(int i)
 {
     return page->device.lcd().lit(static_cast<lcd::Element>(i)) ? 1 : 0;
@@ -254,15 +429,57 @@ EMSCRIPTEN_KEEPALIVE const char* qf_element_name(int i)
     // The names are literals of the catalogue, so they end in a NUL.
     return lcd::kCatalogue[static_cast<std::size_t>(i)].name.data();
 }
-EMSCRIPTEN_KEEPALIVE int qf_element_kind(int i)
+// Whether the element has a picture to load, and whether its white is see-through.
+EMSCRIPTEN_KEEPALIVE int qf_element_has_picture(int i)
 {
-    return static_cast<int>(lcd::kCatalogue[static_cast<std::size_t>(i)].kind);
+    return face::hasPicture(lcd::kCatalogue[static_cast<std::size_t>(i)].kind) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int qf_element_see_through(int i)
+{
+    return face::whiteIsSeeThrough(lcd::kCatalogue[static_cast<std::size_t>(i)].kind) ? 1 : 0;
 }
 // which: 0 left, 1 top, 2 width, 3 height.
 EMSCRIPTEN_KEEPALIVE int qf_element_rect(int i, int which)
 {
     const lcd::Rect& r = lcd::kCatalogue[static_cast<std::size_t>(i)].rect;
     return which == 0 ? r.left : which == 1 ? r.top : which == 2 ? r.width : r.height;
+}
+
+// --- the menu and the texts, written once for every frontend -------------------------------
+EMSCRIPTEN_KEEPALIVE int qf_menu_count()
+{
+    return static_cast<int>(face::Menu::kItems.size());
+}
+// which: 0 name, 1 caption (empty for a separator), 2 the shortcut as written.
+EMSCRIPTEN_KEEPALIVE const char* qf_menu_text(int i, int which)
+{
+    const face::MenuItem& item = face::Menu::kItems[static_cast<std::size_t>(i)];
+    return handOut(which == 0 ? item.name : which == 1 ? item.caption : face::Menu::shortcutText(item.shortcut));
+}
+// which: 0 enabled, 1 the default item.
+EMSCRIPTEN_KEEPALIVE int qf_menu_flag(int i, int which)
+{
+    const face::MenuItem& item = face::Menu::kItems[static_cast<std::size_t>(i)];
+    return (which == 0 ? item.enabled : item.isDefault) ? 1 : 0;
+}
+// The program's texts: 0 title, 1 window caption, 2 splash caption, 3 about caption, 4 PLAY,
+// 5 home page, 6 mail address, 7 the version line; 100 + n the n-th about question, 200 + n its
+// answer.
+EMSCRIPTEN_KEEPALIVE const char* qf_text(int which)
+{
+    if (which == 7)
+        return handOut(face::Texts::versionLine());
+    if (which >= 100 && which < 100 + static_cast<int>(face::Texts::kAboutLines.size()))
+        return handOut(face::Texts::kAboutLines[static_cast<std::size_t>(which - 100)].question);
+    if (which >= 200 && which < 200 + static_cast<int>(face::Texts::kAboutLines.size()))
+        return handOut(face::Texts::kAboutLines[static_cast<std::size_t>(which - 200)].answer);
+    return handOut(text(which));
+}
+// Where a box of (w, h) sits centred in an area of (areaW, areaH): axis 0 x, 1 y.
+EMSCRIPTEN_KEEPALIVE int qf_centred(int areaW, int areaH, int w, int h, int axis)
+{
+    const face::Point p = face::Placement::centredOrigin({areaW, areaH}, {w, h});
+    return axis == 0 ? p.x : p.y;
 }
 
 }  // extern "C"

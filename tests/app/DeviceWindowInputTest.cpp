@@ -232,13 +232,14 @@ TEST_F(DeviceWindowInput, RightReleaseOpensTheMenuAtThePointer)
 
 TEST_F(DeviceWindowInput, MenuShortcutsComeBeforeTheDevice)
 {
+    // A menu with the program's item names: the window triggers the item a key names.
     QMenu menu;
     int helped = 0;
     QAction* help = menu.addAction("Help");
-    help->setShortcut(Qt::Key_F1);
+    help->setObjectName(QStringLiteral("PM_1About"));
     QObject::connect(help, &QAction::triggered, [&] { ++helped; });
     QAction* off = menu.addAction("Off");
-    off->setShortcut(Qt::Key_Left);
+    off->setObjectName(QStringLiteral("PM_6Instruct"));
     off->setEnabled(false);
     int offTriggered = 0;
     QObject::connect(off, &QAction::triggered, [&] { ++offTriggered; });
@@ -249,10 +250,9 @@ TEST_F(DeviceWindowInput, MenuShortcutsComeBeforeTheDevice)
     QTest::keyPress(window.get(), Qt::Key_F1, Qt::ShiftModifier);
     EXPECT_EQ(helped, 1) << "Shift+F1 is not the F1 shortcut";
 
-    QTest::keyPress(window.get(), Qt::Key_Left);
-    EXPECT_EQ(offTriggered, 0);
-    EXPECT_EQ(window->device().state().Mode, 3) << "the disabled item's key never reaches the device";
-    EXPECT_TRUE(buttonShown(screen(), Element::Puls_Left));
+    QTest::keyPress(window.get(), Qt::Key_F4);
+    EXPECT_EQ(offTriggered, 0) << "a greyed item's key does nothing";
+    EXPECT_EQ(window->device().state().Mode, 3);
 
     QTest::keyPress(window.get(), Qt::Key_Right);
     EXPECT_EQ(window->device().state().Mode, 2) << "other keys still reach the device";

@@ -1,5 +1,6 @@
 // The app tests need a QApplication; without a display they run on the offscreen platform.
 #include "app/DeviceWindow.h"
+#include "app/ScalingEnvironment.h"
 
 #include <QApplication>
 
@@ -9,7 +10,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    quillfin::app::DeviceWindow::usePhysicalPixels();
+    quillfin::app::ScalingEnvironment::usePhysicalPixels();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -1,5 +1,7 @@
-# The core stays standard C++: no file under its folders may include a Qt or SDL header.
-file(GLOB_RECURSE sources ${SOURCE_DIR}/src/timing/* ${SOURCE_DIR}/src/lcd/* ${SOURCE_DIR}/src/game/*)
+# The core, the shared face and the store stay standard C++: no file under their folders may
+# include a Qt or SDL header.
+file(GLOB_RECURSE sources ${SOURCE_DIR}/src/timing/* ${SOURCE_DIR}/src/lcd/* ${SOURCE_DIR}/src/game/*
+     ${SOURCE_DIR}/src/face/* ${SOURCE_DIR}/src/store/*)
 set(offenders "")
 foreach(f ${sources})
   file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]*|SDL[^>\"]*|Qt[^>\"]*)[>\"/]")
@@ -8,5 +10,5 @@ foreach(f ${sources})
   endif()
 endforeach()
 if(offenders)
-  message(FATAL_ERROR "platform headers in the core:\n${offenders}")
+  message(FATAL_ERROR "platform headers in the core, the face or the store:\n${offenders}")
 endif()

@@ -220,6 +220,33 @@ TEST_F(SequencesTest, EqualScoreWritesNothingAndARefusedWriteIsReportedButTheBli
     EXPECT_TRUE(device.timers().TimerBlink.Enabled());
 }
 
+// A stored best above 999 shows as its last three digits; a game that beats what the player
+// saw is the new best, on the screen and in the store.
+struct LargeStoredBestCase {
+    const char* stored;
+    int score;
+    const char* after;
+};
+
+class LargeStoredBestTest : public SequencesTest, public ::testing::WithParamInterface<LargeStoredBestCase> {};
+
+TEST_P(LargeStoredBestTest, GameOverBeatingTheShownBestWritesIt)
+{
+    const LargeStoredBestCase& c = GetParam();
+    host.stored = {{"HiScoreA", c.stored}};
+    s.HiScoreA = std::stoi(c.stored);
+    endGameAWithScore(c.score);
+    EXPECT_EQ(host.stored["HiScoreA"], c.after);
+    EXPECT_TRUE(host.errorBoxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SequencesTest, LargeStoredBestTest,
+                         ::testing::Values(LargeStoredBestCase{"1001", 3, "3"}, LargeStoredBestCase{"1500", 501, "501"},
+                                           LargeStoredBestCase{"1500", 400, "1500"}),
+                         [](const auto& info) {
+                             return std::string(info.param.stored) + "_" + std::to_string(info.param.score);
+                         });
+
 // Another copy of the program may have stored a better score since this one read its own.
 TEST_F(SequencesTest, GameOverNeverLowersABestScoreStoredMeanwhile)
 {

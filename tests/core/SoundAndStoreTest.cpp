@@ -147,6 +147,20 @@ TEST(BestScores, ReadAtStartUpUnderEitherCaseWithInMemoryDefaults)
     EXPECT_EQ(device.state().HiScoreB, 0);
 }
 
+// The host of the tests and replays reads stored text as the program's own stores do.
+TEST(BestScores, ReadAtStartUpByTheShippedStoresRule)
+{
+    timing::VirtualTime vt;
+    timing::ClockedTimeOfDay tod(vt.clock());
+    ScriptedRandom random;
+    RecordingHost host;
+    host.stored = {{"hiscorea", " 42"}, {"HISCOREB", "+7"}};
+    game::Device device(vt.scheduler(), tod, random, host);
+    device.FormCreate();
+    EXPECT_EQ(device.state().HiScoreA, 42);
+    EXPECT_EQ(device.state().HiScoreB, 7);
+}
+
 TEST_F(DeviceTest, ResetWritesZeroUnderBothNamesAndBeeps)
 {
     s.HiScoreA = 40;

@@ -190,48 +190,6 @@ TEST_F(SplashFixture, PlayTakesNoKeyboardFocus)
 
 // --- The menu ---------------------------------------------------------------------------
 
-struct MenuRow {
-    const char* name;
-    const char* caption;  // null for a separator
-    QKeySequence shortcut;
-    bool enabled;
-};
-
-TEST_F(SplashFixture, MenuItemsInOrderWithTheirShortcuts)
-{
-    const MenuRow rows[] = {
-        {"PM_1About", "About...", QKeySequence(Qt::Key_F1), true},
-        {"PM_2N1", nullptr, {}, true},
-        {"PM_3Readme", "View 'Readme.txt'", QKeySequence(Qt::Key_F2), true},
-        {"PM_4Whatsnew", "View 'Whatsnew.txt'", QKeySequence(Qt::Key_F3), true},
-        {"PM_5N2", nullptr, {}, true},
-        {"PM_6Instruct", "Open 'Manual.exe'", QKeySequence(Qt::Key_F4), false},
-        {"PM_7N3", nullptr, {}, true},
-        {"PM_8Hiscore", "Reset Hi-Scores", QKeySequence(), true},
-        {"PM_9N4", nullptr, {}, true},
-        {"PM_10Exit", "E&xit", QKeySequence(Qt::Key_Escape), true},
-    };
-    const QMenu* menu = splash.popupMenu();
-    const QList<QAction*> actions = menu->actions();
-    ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(rows)));
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const MenuRow& row = rows[i];
-        const QAction* action = actions[static_cast<qsizetype>(i)];
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(action->objectName(), QString::fromLatin1(row.name));
-        EXPECT_EQ(action->isSeparator(), row.caption == nullptr);
-        if (row.caption) {
-            EXPECT_EQ(action->text(), QString::fromLatin1(row.caption));
-            EXPECT_EQ(action->shortcut(), row.shortcut);
-            EXPECT_EQ(action->isEnabled(), row.enabled);
-            // Bound to the menu's holder, never application-wide.
-            EXPECT_EQ(action->shortcutContext(), Qt::WidgetShortcut);
-        }
-    }
-    EXPECT_EQ(menu->defaultAction(), item("PM_1About"));
-    EXPECT_TRUE(item("PM_1About")->font().bold());
-}
-
 TEST_F(SplashFixture, GreyedManualItemDoesNothingByClickKeyOrTrigger)
 {
     QMenu* menu = splash.popupMenu();
@@ -311,6 +269,63 @@ TEST_F(SplashFixture, DocumentItemsOpenFilesOfTheWorkingDirectory)
         EXPECT_EQ(opener.opened.front(), QUrl::fromLocalFile(cwd.file(QString::fromLatin1(c.file))));
         EXPECT_TRUE(QFile::exists(opener.opened.front().toLocalFile()));
     }
+}
+
+// Each item found as the user finds it, by the key shown beside it or by its caption, does what
+// it says; the keys act only through the window that holds the menu.
+TEST_F(SplashFixture, MenuItemsDoWhatTheirKeysAndCaptionsSay)
+{
+    WorkingDirectory cwd;
+    const QList<QAction*> actions = splash.popupMenu()->actions();
+    const auto byKey = [&](Qt::Key key) -> QAction* {
+        for (QAction* a : actions) {
+            if (a->shortcut() == QKeySequence(key))
+                return a;
+        }
+        return nullptr;
+    };
+    const auto byCaption = [&](const QString& caption) -> QAction* {
+        for (QAction* a : actions) {
+            if (a->text() == caption)
+                return a;
+        }
+        return nullptr;
+    };
+
+    const struct {
+        Qt::Key key;
+        const char* opens;  // nullptr: the about window
+    } cases[] = {{Qt::Key_F1, nullptr}, {Qt::Key_F2, "readme.txt"}, {Qt::Key_F3, "whatsnew.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        QAction* action = byKey(c.key);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->shortcutContext(), Qt::WidgetShortcut) << "never application-wide";
+        opener.opened.clear();
+        action->trigger();
+        if (c.opens) {
+            EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(cwd.file(QString::fromLatin1(c.opens)))});
+        } else {
+            EXPECT_TRUE(about.isVisible());
+            EXPECT_EQ(splash.popupMenu()->defaultAction(), action) << "About is the default item";
+            EXPECT_TRUE(action->font().bold());
+            about.hide();
+        }
+    }
+
+    QAction* manual = byKey(Qt::Key_F4);
+    ASSERT_NE(manual, nullptr);
+    EXPECT_FALSE(manual->isEnabled()) << "there is no manual program";
+
+    QAction* reset = byCaption(QStringLiteral("Reset Hi-Scores"));
+    ASSERT_NE(reset, nullptr);
+    EXPECT_TRUE(reset->shortcut().isEmpty());
+    reset->trigger();
+    EXPECT_EQ(resets, 1);
+
+    QAction* exit = byKey(Qt::Key_Escape);
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->text(), QStringLiteral("E&xit")) << "X is its access key";
 }
 
 TEST_F(SplashFixture, MissingReadmeChangesNothing)

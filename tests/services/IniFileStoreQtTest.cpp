@@ -1,13 +1,13 @@
 // The store's INI file stays one that Qt's own settings class reads and writes, so that Qt tools
 // and earlier versions of the program keep understanding it.
-#include "services/IniFileStore.h"
+#include "store/IniFileStore.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-using quillfin::services::IniFileStore;
+using quillfin::store::IniFileStore;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "IniFileBackend.h"
 
-#include "services/IniFileStore.h"
+#include "store/IniFileStore.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +38,9 @@ IniFileBackend::~IniFileBackend()
     fs::remove_all(root_, ec);
 }
 
-std::unique_ptr<services::HiScoreStore> IniFileBackend::open()
+std::unique_ptr<store::HiScoreStore> IniFileBackend::open()
 {
-    return std::make_unique<services::IniFileStore>(file());
+    return std::make_unique<store::IniFileStore>(file());
 }
 
 void IniFileBackend::putText(const std::string& name, const std::string& text)

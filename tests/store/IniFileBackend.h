@@ -12,7 +12,7 @@ public:
     explicit IniFileBackend(const std::string& base = {});
     ~IniFileBackend() override;
 
-    std::unique_ptr<services::HiScoreStore> open() override;
+    std::unique_ptr<store::HiScoreStore> open() override;
     void putText(const std::string& name, const std::string& text) override;
     std::map<std::string, std::string> values() override;
     void blockKey() override;

@@ -2,7 +2,7 @@
 // damaged files, things that are not files, links, and other copies of the program.
 #include "IniFileBackend.h"
 
-#include "services/IniFileStore.h"
+#include "store/IniFileStore.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using quillfin::services::HiScoreStore;
-using quillfin::services::IniFileStore;
+using quillfin::store::HiScoreStore;
+using quillfin::store::IniFileStore;
 using quillfin::testing::IniFileBackend;
 
 namespace fs = std::filesystem;

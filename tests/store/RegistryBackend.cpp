@@ -46,9 +46,9 @@ RegistryBackend::~RegistryBackend()
     RegDeleteKeyW(HKEY_CURRENT_USER, rootPath_.c_str());
 }
 
-std::unique_ptr<services::HiScoreStore> RegistryBackend::open()
+std::unique_ptr<store::HiScoreStore> RegistryBackend::open()
 {
-    return std::make_unique<services::RegistryStore>(root_);
+    return std::make_unique<store::RegistryStore>(root_);
 }
 
 HKEY RegistryBackend::storeKey()

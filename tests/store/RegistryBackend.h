@@ -4,7 +4,7 @@
 
 #include "StoreBackend.h"
 
-#include "services/RegistryStore.h"
+#include "store/RegistryStore.h"
 
 namespace quillfin::testing {
 
@@ -13,7 +13,7 @@ public:
     RegistryBackend();
     ~RegistryBackend() override;
 
-    std::unique_ptr<services::HiScoreStore> open() override;
+    std::unique_ptr<store::HiScoreStore> open() override;
     void putText(const std::string& name, const std::string& text) override;
     std::map<std::string, std::string> values() override;
     void blockKey() override;

@@ -2,7 +2,7 @@
 // contents from outside the store. One implementation per platform's store.
 #pragma once
 
-#include "services/HiScoreStore.h"
+#include "store/HiScoreStore.h"
 
 #include <map>
 #include <memory>
@@ -15,7 +15,7 @@ public:
     virtual ~StoreBackend() = default;
 
     // A new store object on the throwaway location (nothing there before the first Create).
-    virtual std::unique_ptr<services::HiScoreStore> open() = 0;
+    virtual std::unique_ptr<store::HiScoreStore> open() = 0;
     // Puts text under name in the key itself, as another program would.
     virtual void putText(const std::string& name, const std::string& text) = 0;
     // Every value of the key itself: names in their stored letter case, and their text.

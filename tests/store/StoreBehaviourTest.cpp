@@ -6,7 +6,7 @@
 
 #include <string>
 
-using quillfin::services::HiScoreStore;
+using quillfin::store::HiScoreStore;
 using quillfin::testing::StoreBackend;
 
 namespace {
@@ -79,7 +79,8 @@ TEST_F(StoreBehaviourTest, NamesMatchWithoutRegardToCase)
     EXPECT_EQ(backend->values(), (Values{{"HiScoreA", "43"}, {"HiScoreB", "-5"}}));
 }
 
-// A game over raises; the reset writes 0 whatever is stored.
+// A game over raises past what the device shows of the stored best; the reset writes 0
+// whatever is stored.
 TEST_F(StoreBehaviourTest, RaiseWritesOnlyAValueThatBeatsTheStoredOne)
 {
     const struct {
@@ -87,8 +88,20 @@ TEST_F(StoreBehaviourTest, RaiseWritesOnlyAValueThatBeatsTheStoredOne)
         int raisedTo;
         const char* after;
     } cases[] = {
-        {nullptr, 5, "5"}, {"10", 7, "10"}, {"10", 10, "10"}, {"10", 11, "11"},
-        {"abc", 3, "3"},   {"", 0, "0"},    {"-5", 0, "0"},   {"1500", 999, "1500"},
+        {nullptr, 5, "5"},
+        {"10", 7, "10"},
+        {"10", 10, "10"},
+        {"10", 11, "11"},
+        {"abc", 3, "3"},
+        {"", 0, "0"},
+        {"-5", 0, "0"},
+        // Beaten is what the player sees: the device shows a stored 1001 as 1, 1500 as 500.
+        {"1500", 999, "999"},
+        {"1001", 3, "3"},
+        {"1001", 1, "1001"},
+        {"1500", 501, "501"},
+        {"1500", 500, "1500"},
+        {"1500", 3, "1500"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("stored ") + (c.stored ? c.stored : "nothing") + ", raised to "

@@ -166,6 +166,32 @@ test('splash, all segments, TIME, ACL, a whole game A and its best score after a
   await context.close();
 });
 
+// The key latch as on the desktop: the keyboard's repeats of a held arrow reach the device, so
+// the release of any other key lets the held arrow move one place more at its next repeat.
+test('an arrow held while another key is released moves one place more on the next repeat', async () => {
+  const context = await session.browser.newContext();
+  const page = await openPage(context, session.server.url);
+  await installReader(page, catalogue);
+  await page.click('#Puls_Play');
+  await page.keyboard.press('ArrowRight');
+  await until('the fisherman in the middle', async () => (await lit(page, 'Im_Man2')).Im_Man2);
+  const man = async () => lit(page, 'Im_Man1', 'Im_Man2', 'Im_Man3');
+  await page.keyboard.press('ArrowRight');
+  assert.deepEqual(await man(), { Im_Man1: false, Im_Man2: false, Im_Man3: true });
+
+  await page.keyboard.down('ArrowLeft');
+  assert.deepEqual(await man(), { Im_Man1: false, Im_Man2: true, Im_Man3: false });
+  await page.keyboard.down('ArrowLeft');  // a repeat: the latch holds
+  assert.deepEqual(await man(), { Im_Man1: false, Im_Man2: true, Im_Man3: false });
+  await page.keyboard.down('Shift');
+  await page.keyboard.up('Shift');
+  await page.keyboard.down('ArrowLeft');  // the next repeat after another key's release
+  assert.deepEqual(await man(), { Im_Man1: true, Im_Man2: false, Im_Man3: false });
+  await page.keyboard.up('ArrowLeft');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test('drag, the right-click menu, About and Reset Hi-Scores', async () => {
   const context = await session.browser.newContext({ viewport: { width: 800, height: 600 } });
   await context.addInitScript(() => localStorage.setItem('HiScoreB', '42'));

@@ -7,6 +7,7 @@
 #include "SvgLayers.h"
 
 #include "app/ToQRect.h"
+#include "face/Placement.h"
 #include "lcd/Catalogue.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ using quillfin::assetgen::SvgLayers;
 namespace {
 
 // The largest window size the program offers, in multiples of the device's own size.
-constexpr int kMaxZoom = 4;
+constexpr int kMaxZoom = face::Placement::kMaxZoom;
 
 QString nameOf(const lcd::ElementInfo& e)
 {

@@ -1,9 +1,6 @@
 #include "replay/RecordingHost.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <limits>
 
 namespace quillfin::replay {
 
@@ -14,14 +11,16 @@ int number(game::Sound s)
     return static_cast<int>(s);
 }
 
-bool sameName(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
 }  // namespace
+
+RecordingHost::RecordingHost(Records records) : recording(records == Records::Kept)
+{
+    store_.written = [this](const std::string& ident, const std::string& text) {
+        if (recording)
+            writes.emplace_back(ident, std::stoi(text));
+        note("write:" + ident + "=" + text);
+    };
+}
 
 int RecordingHost::plays(game::Sound sound) const
 {
@@ -56,41 +55,26 @@ void RecordingHost::stopSound(game::Sound sound)
     note("stop:" + std::to_string(number(sound)));
 }
 
-void RecordingHost::storeCreate(const std::string&) {}
+void RecordingHost::storeCreate(const std::string& key)
+{
+    store_.Create(key);
+}
 
 int RecordingHost::storeReadInteger(const std::string& ident, int def)
 {
-    // Names match without regard to case, and only a whole decimal integer counts.
-    for (const auto& [name, text] : stored) {
-        if (!sameName(name, ident))
-            continue;
-        int value = 0;
-        const char* end = text.data() + text.size();
-        const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-        return ec == std::errc() && ptr == end && !text.empty() ? value : def;
-    }
-    return def;
+    return store_.ReadInteger({}, ident, def);
 }
 
 std::optional<std::string> RecordingHost::storeWriteInteger(const std::string& ident, int value)
 {
-    if (refuseWrites)
-        return "Failed to set data for '" + ident + "'";
-    stored[ident] = std::to_string(value);
-    if (recording)
-        writes.emplace_back(ident, value);
-    note("write:" + ident + "=" + std::to_string(value));
-    return std::nullopt;
+    store_.refuseWrites = refuseWrites;
+    return store_.WriteInteger({}, ident, value);
 }
 
-// Like the real stores: a value that does not beat the stored one writes nothing.
 std::optional<std::string> RecordingHost::storeRaiseInteger(const std::string& ident, int value)
 {
-    constexpr int kNone = std::numeric_limits<int>::min();
-    const int current = storeReadInteger(ident, kNone);
-    if (current != kNone && current >= value)
-        return std::nullopt;
-    return storeWriteInteger(ident, value);
+    store_.refuseWrites = refuseWrites;
+    return store_.RaiseInteger({}, ident, value);
 }
 
 void RecordingHost::beep()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/Host.h"
+#include "store/MemoryStore.h"
 
 #include <array>
 #include <map>
@@ -18,7 +19,7 @@ public:
     // None: nothing is noted, so that a run of any length keeps its size (benchmarks); sounds
     // still open and the store still keeps its values.
     enum class Records { Kept, None };
-    explicit RecordingHost(Records records = Records::Kept) : recording(records == Records::Kept) {}
+    explicit RecordingHost(Records records = Records::Kept);
 
     // Sound lengths in ms, by sound (start, fish, catch); a negative length fails the open.
     std::array<long long, 3> lengths{1500, 200, 300};
@@ -34,7 +35,8 @@ public:
     std::vector<std::pair<std::string, std::string>> errorBoxes;  // caption, text
     int beeps = 0;
     int quitRequests = 0;
-    std::map<std::string, std::string> stored;  // value name -> text
+    // value name -> text, kept by a store with the shipped stores' rules
+    std::map<std::string, std::string> stored;
 
     // How many times the sound was started.
     int plays(game::Sound sound) const;
@@ -52,6 +54,8 @@ public:
 
 private:
     void note(std::string call);
+
+    store::MemoryStore store_{stored};
 };
 
 }  // namespace quillfin::replay

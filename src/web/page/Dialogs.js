@@ -1,5 +1,6 @@
 // The page's small windows over the device: the splash with PLAY, the about window, the
-// pop-up menu, the error box and the notice that the program has ended.
+// pop-up menu, the error box and the notice that the program has ended. Their words, the
+// menu's items and where the windows go are the core's (see useCore); this file is the DOM.
 
 function byId(id) { return document.getElementById(id); }
 
@@ -11,7 +12,7 @@ function clampInto(el, left, top) {
 }
 
 export class Dialogs {
-  // actions: play(), about(), resetHiScores(), focusChanged()
+  // actions: play(), menuItem(name), keysTaken()
   constructor(actions) {
     this.actions = actions;
     this.splash = byId('SplashForm');
@@ -30,8 +31,6 @@ export class Dialogs {
     byId('AboutClose').addEventListener('click', () => this.closeAbout());
     this.about.addEventListener('pointerdown', () => { this.aboutFocused = true; });
     this.dragByCaption(this.about);
-    byId('PM_1About').addEventListener('click', () => { this.closeMenu(); this.showAbout(); });
-    byId('PM_8Hiscore').addEventListener('click', () => { this.closeMenu(); this.actions.resetHiScores(); });
     document.addEventListener('pointerdown', (e) => {
       if (!this.menu.hidden && !this.menu.contains(e.target))
         this.closeMenu();
@@ -40,9 +39,67 @@ export class Dialogs {
     byId('StartAgain').addEventListener('click', () => window.location.reload());
   }
 
+  // Until the core has loaded, the splash is placed by the same rule written here; afterwards
+  // every window is placed by the core's.
   centre(el) {
-    el.style.left = `${Math.max(0, Math.floor((window.innerWidth - el.offsetWidth) / 2))}px`;
-    el.style.top = `${Math.max(0, Math.floor((window.innerHeight - el.offsetHeight) / 2))}px`;
+    const w = el.offsetWidth;
+    const h = el.offsetHeight;
+    const at = this.core
+      ? [0, 1].map((axis) => this.core._qf_centred(window.innerWidth, window.innerHeight, w, h, axis))
+      : [Math.max(0, Math.floor((window.innerWidth - w) / 2)), Math.max(0, Math.floor((window.innerHeight - h) / 2))];
+    el.style.left = `${at[0]}px`;
+    el.style.top = `${at[1]}px`;
+  }
+
+  // The core's texts and menu, once it has loaded: the about lines and the menu's items, each
+  // named as the desktop's, with its caption, its shortcut and whether it can be chosen.
+  useCore(core) {
+    this.core = core;
+    const text = (n) => core.UTF8ToString(core._qf_text(n));
+    const client = this.about.querySelector('.client');
+    for (let i = 0; ; ++i) {
+      const question = text(100 + i);
+      if (!question)
+        break;
+      const line = document.createElement('div');
+      line.className = 'line';
+      line.style.top = `${104 + 24 * i}px`;
+      const q = document.createElement('span');
+      q.textContent = question;
+      const a = document.createElement('b');
+      a.textContent = text(200 + i);
+      line.append(q, a);
+      client.append(line);
+    }
+    this.menu.replaceChildren();
+    for (let i = 0; i < core._qf_menu_count(); ++i) {
+      const field = (w) => core.UTF8ToString(core._qf_menu_text(i, w));
+      const name = field(0);
+      const caption = field(1);
+      if (!caption) {
+        const hr = document.createElement('hr');
+        hr.id = name;
+        this.menu.append(hr);
+        continue;
+      }
+      const item = document.createElement('button');
+      item.id = name;
+      item.type = 'button';
+      item.setAttribute('role', 'menuitem');
+      item.disabled = !core._qf_menu_flag(i, 0);
+      item.classList.toggle('default', core._qf_menu_flag(i, 1) === 1);
+      const label = document.createElement('span');
+      label.textContent = caption.replace('&', '');
+      item.append(label);
+      const key = field(2);
+      if (key) {
+        const kbd = document.createElement('kbd');
+        kbd.textContent = key;
+        item.append(kbd);
+      }
+      item.addEventListener('click', () => { this.closeMenu(); this.actions.menuItem(name); });
+      this.menu.append(item);
+    }
   }
 
   ready() {
@@ -62,6 +119,7 @@ export class Dialogs {
     }
     this.about.style.zIndex = '5';
     this.aboutFocused = true;
+    this.actions.keysTaken();
     byId('AboutClose').focus();
   }
 
@@ -75,7 +133,8 @@ export class Dialogs {
   openMenu(x, y) {
     this.menu.hidden = false;
     clampInto(this.menu, x, y);
-    byId('PM_1About').focus();
+    this.menu.querySelector('button:not([disabled])')?.focus();
+    this.actions.keysTaken();
   }
 
   closeMenu() { this.menu.hidden = true; }
@@ -94,7 +153,6 @@ export class Dialogs {
     if (!this.menu.hidden) {
       if (e.key === 'Escape') this.closeMenu();
       else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') this.moveMenuFocus(e.key === 'ArrowDown' ? 1 : -1);
-      else if (e.key === 'F1') { this.closeMenu(); this.showAbout(); }
       else return false;
       return true;
     }
@@ -102,15 +160,11 @@ export class Dialogs {
       if (e.key === 'Escape') { this.closeAbout(); return true; }
       return false;
     }
-    if (this.splash.hidden && e.key === 'F1') {
-      this.showAbout();
-      return true;
-    }
     return false;
   }
 
   moveMenuFocus(step) {
-    const items = [...this.menu.querySelectorAll('button')];
+    const items = [...this.menu.querySelectorAll('button:not([disabled])')];
     const at = items.indexOf(document.activeElement);
     items[(at + step + items.length) % items.length].focus();
   }
@@ -136,6 +190,7 @@ export class Dialogs {
     byId('ErrorText').textContent = next.text;
     this.errorBox.hidden = false;
     this.centre(this.errorBox);
+    this.actions.keysTaken();
     byId('ErrorOk').focus();
   }
 

@@ -1,10 +1,6 @@
-// The device's element pictures, ready to blit. Full-colour pictures (face, buttons) stay
-// opaque; every two-colour picture (segments, digit glyphs) becomes black on see-through,
-// because white is its see-through colour whatever its corner pixels are.
-
-export const Kind = Object.freeze({
-  Face: 0, Button: 1, HintArea: 2, Segment: 3, DigitPlace: 4, Glyph: 5, Overlay: 6,
-});
+// The device's element pictures, ready to blit. Which elements have a picture and whose white
+// is see-through is the core's word (qf_element_has_picture / qf_element_see_through); this
+// file only loads them and turns white into see-through pixels on a canvas.
 
 function loadImage(url) {
   return new Promise((resolve, reject) => {
@@ -32,22 +28,20 @@ function whiteToTransparent(img) {
 }
 
 export class Pictures {
-  // elements: the catalogue [{name, kind, rect}], indexed like the core's.
+  // elements: the catalogue [{name, rect, hasPicture, seeThrough}], indexed like the core's.
   constructor(elements) {
     this.elements = elements;
     this.byIndex = new Array(elements.length).fill(null);
   }
 
   async load(folder) {
-    const wanted = this.elements
-      .map((e, i) => ({ e, i }))
-      .filter(({ e }) => [Kind.Face, Kind.Button, Kind.Segment, Kind.Glyph].includes(e.kind));
-    await Promise.all(wanted.map(async ({ e, i }) => {
+    await Promise.all(this.elements.map(async (e, i) => {
+      if (!e.hasPicture)
+        return;
       const img = await loadImage(`${folder}/${e.name}.png`);
       if (img.naturalWidth !== e.rect.width || img.naturalHeight !== e.rect.height)
         throw new Error(`${e.name}.png is ${img.naturalWidth} x ${img.naturalHeight}, not ${e.rect.width} x ${e.rect.height}`);
-      const twoColour = e.kind === Kind.Segment || e.kind === Kind.Glyph;
-      this.byIndex[i] = twoColour ? whiteToTransparent(img) : img;
+      this.byIndex[i] = e.seeThrough ? whiteToTransparent(img) : img;
     }));
   }
 

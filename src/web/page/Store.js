@@ -1,11 +1,9 @@
-// The best scores in the browser's local storage, as text values like the desktop store.
-// Names match without regard to letter case (the device reads "HiscoreA" and writes
-// "HiScoreA"); a value that exists keeps the name it was first written under.
+// The browser's local storage for the best scores: names, and their text. Reading a number,
+// matching names whatever their letter case and which score beats the stored best are the
+// core's rules; this file only reads and writes.
 
 export class Store {
-  constructor() { this.storage = null; }
-
-  create() {
+  constructor() {
     try {
       const s = window.localStorage;
       s.getItem('HiScoreA');
@@ -15,31 +13,16 @@ export class Store {
     }
   }
 
-  nameOf(ident) {
-    const wanted = ident.toLowerCase();
-    for (let i = 0; i < this.storage.length; ++i) {
-      const k = this.storage.key(i);
-      if (k !== null && k.toLowerCase() === wanted)
-        return k;
-    }
-    return null;
-  }
-
-  read(ident) {
-    if (!this.storage)
-      return null;
-    const name = this.nameOf(ident);
-    return name === null ? null : this.storage.getItem(name);
-  }
+  count() { return this.storage ? this.storage.length : 0; }
+  name(i) { return this.storage ? this.storage.key(i) : null; }
+  get(name) { return this.storage ? this.storage.getItem(name) : null; }
 
   // False when the browser refuses the write (storage off or full).
-  write(ident, text) {
-    if (!this.storage)
-      this.create();
+  set(name, text) {
     if (!this.storage)
       return false;
     try {
-      this.storage.setItem(this.nameOf(ident) ?? ident, text);
+      this.storage.setItem(name, text);
       return true;
     } catch {
       return false;

@@ -1,14 +1,14 @@
 // Starts the page: the core's module, the pictures and the sounds together, then the device
-// (its creation opens the store and the sounds), then the splash's PLAY brings it up.
+// (its creation opens the store and the sounds), then the splash's PLAY brings it up. The keys
+// go to the core as the browser names them; the core's one key rule does the rest.
 import { Pictures } from './Pictures.js';
 import { Sounds } from './Sounds.js';
 import { Store } from './Store.js';
 import { Driver } from './Driver.js';
-import { DeviceView, VK_LEFT, VK_RIGHT } from './DeviceView.js';
+import { DeviceView } from './DeviceView.js';
 import { Dialogs } from './Dialogs.js';
 
 const SOUND_FILES = ['START.WAV', 'FISH.WAV', 'GOT.WAV'];
-const APP_TITLE = 'Quillfin (Horvik) Simulator';
 
 function catalogue(core) {
   const list = [];
@@ -16,19 +16,25 @@ function catalogue(core) {
     const rect = (w) => core._qf_element_rect(i, w);
     list.push({
       name: core.UTF8ToString(core._qf_element_name(i)),
-      kind: core._qf_element_kind(i),
+      hasPicture: core._qf_element_has_picture(i) === 1,
+      seeThrough: core._qf_element_see_through(i) === 1,
       rect: { left: rect(0), top: rect(1), width: rect(2), height: rect(3) },
     });
   }
   return list;
 }
 
+// The browser's keys that must not also scroll the page or open its help.
+const PAGE_KEYS = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', 'F1', 'F2', 'F3', 'F4', 'F10', 'ContextMenu']);
+const modifiers = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+
 async function boot() {
   const sounds = new Sounds('SOUND');
   const store = new Store();
   let view = null;
   let driver = null;
-  const held = new Set();
+  let core = null;
+  let deviceHasKeys = false;
 
   const afterInput = () => {
     if (view && driver && driver.core._qf_take_changed())
@@ -37,30 +43,62 @@ async function boot() {
       driver.sync();
   };
 
+  // The program ends once every box on the screen has been closed.
+  const end = () => { if (driver) driver.stop(); dialogs.end(); };
+
   const dialogs = new Dialogs({
     play() {
       dialogs.closeSplash();
       view.show();
       performance.mark('quillfin-play');
     },
-    resetHiScores() { driver.core._qf_reset_hiscores(); afterInput(); },
+    menuItem(name) { runMenuItem(name); },
+    // A key still down when another window takes the keyboard would never come up.
+    keysTaken() {
+      if (core && deviceHasKeys)
+        core._qf_focus_lost();
+      deviceHasKeys = false;
+      afterInput();
+    },
   });
+
+  // What each item does in the browser; which key chooses which item is the core's.
+  const runMenuItem = (name) => {
+    const documents = { PM_3Readme: 'readme.txt', PM_4Whatsnew: 'whatsnew.txt' };
+    if (name === 'PM_1About')
+      dialogs.showAbout();
+    else if (documents[name])
+      window.open(documents[name], '_blank', 'noopener');
+    else if (name === 'PM_8Hiscore')
+      core._qf_reset_hiscores();
+    else if (name === 'PM_10Exit')
+      setTimeout(end, 0);
+    afterInput();
+  };
 
   const webHost = {
     openSound: (channel, path) => sounds.open(channel, path),
     soundError: (channel) => sounds.error(channel),
     playSound: (channel, fromMs) => sounds.play(channel, fromMs),
     stopSound: (channel) => sounds.stop(channel),
-    storeCreate: () => store.create(),
-    storeRead: (ident) => store.read(ident),
-    storeWrite: (ident, text) => store.write(ident, text),
+    storeCount: () => store.count(),
+    storeName: (i) => store.name(i),
+    storeGet: (name) => store.get(name),
+    storeSet: (name, text) => store.set(name, text),
     beep: () => sounds.beep(),
     showErrorBox: (caption, text) => dialogs.showError(caption, text),
     // Queued like the desktop's quit request: the running handler finishes first.
-    requestQuit: () => setTimeout(() => { if (driver) driver.stop(); dialogs.end(); }, 0),
+    requestQuit: () => setTimeout(end, 0),
+    moveBy: (dx, dy) => view.moveBy(dx, dy),
+    openMenu: (atPointer) => {
+      const box = view.canvas.getBoundingClientRect();
+      const at = atPointer && view.menuAt ? view.menuAt : { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+      dialogs.openMenu(at.x, at.y);
+    },
+    menuCommand: (name) => runMenuItem(name),
+    toggleMute: () => {},
   };
 
-  let core;
   let elements;
   try {
     if (typeof createQuillfinCore !== 'function')
@@ -71,13 +109,13 @@ async function boot() {
     elements = catalogue(core);
     const pictures = new Pictures(elements);
     await Promise.all([pictures.load('pictures'), soundsLoaded]);
-    view = new DeviceView(document.getElementById('Form1'), core, elements, pictures, {
+    view = new DeviceView(document.getElementById('Form1'), core, pictures, {
       afterInput,
-      openMenu: (x, y) => dialogs.openMenu(x, y),
       activated: () => dialogs.deviceActivated(),
     });
+    dialogs.useCore(core);
   } catch (e) {
-    dialogs.showError(APP_TITLE, `The page could not be loaded: ${e.message || e}`);
+    dialogs.showError(document.title, `The page could not be loaded: ${e.message || e}`);
     return;
   }
 
@@ -89,35 +127,34 @@ async function boot() {
   performance.mark('quillfin-device-ready');
   dialogs.ready();
 
-  const virtualKey = (e) => (e.key === 'ArrowLeft' ? VK_LEFT : e.key === 'ArrowRight' ? VK_RIGHT : 0);
+  const withKeys = () => {
+    deviceHasKeys = dialogs.deviceHasKeys();
+    return deviceHasKeys;
+  };
   document.addEventListener('keydown', (e) => {
     if (dialogs.key(e)) {
       e.preventDefault();
       return;
     }
-    if (!dialogs.deviceHasKeys())
+    if (!withKeys())
       return;
-    const vk = virtualKey(e);
-    if (vk || e.key === 'ArrowUp' || e.key === 'ArrowDown' || e.key === ' ')
+    if (PAGE_KEYS.has(e.key) || e.ctrlKey)
       e.preventDefault();
-    // One move per press: the keyboard's auto-repeat is not a press.
-    if (e.repeat)
-      return;
-    held.add(vk);
-    view.keyDown(vk);
+    // Auto-repeated presses reach the device too: the held arrow keeps its key down.
+    core.ccall('qf_key_down', null, ['string', 'number', 'number'], [e.key, modifiers(e), e.repeat ? 1 : 0]);
+    afterInput();
   });
-  // Every other key reaches the device as 0, so that its release still clears the key latch.
+  // Every other key reaches the device too, so that its release still clears the key latch.
   document.addEventListener('keyup', (e) => {
-    const vk = virtualKey(e);
-    if (!held.delete(vk))
+    if (!withKeys())
       return;
-    view.keyUp(vk);
+    core.ccall('qf_key_up', null, ['string', 'number'], [e.key, 0]);
+    afterInput();
   });
   // A key held while the page loses the keyboard would never come up.
   window.addEventListener('blur', () => {
-    for (const vk of held)
-      view.keyUp(vk);
-    held.clear();
+    core._qf_focus_lost();
+    afterInput();
   });
   // A hidden tab's timers are slowed by the browser; catch up with what fell due at once.
   document.addEventListener('visibilitychange', () => { if (!document.hidden) driver.catchUp(); });

@@ -1,8 +1,10 @@
-#include "services/IniText.h"
+#include "store/IniText.h"
+
+#include "store/HiScoreStore.h"
 
 #include <utility>
 
-namespace quillfin::services {
+namespace quillfin::store {
 
 namespace {
 
@@ -10,20 +12,9 @@ constexpr std::size_t kMaxLineBytes = 1024;
 constexpr std::size_t kMaxEntries = 256;
 constexpr std::size_t kMaxNameBytes = 255;
 
-char lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool sameName(const std::string& a, const std::string& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
+    return HiScoreStore::sameName(a, b);
 }
 
 bool printable(const std::string& line)
@@ -205,4 +196,4 @@ bool IniText::losesText() const
     return dropped;
 }
 
-}  // namespace quillfin::services
+}  // namespace quillfin::store

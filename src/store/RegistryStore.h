@@ -2,7 +2,7 @@
 // below a root key; values are the decimal text of 32-bit integers.
 #pragma once
 
-#include "services/HiScoreStore.h"
+#include "store/HiScoreStore.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -12,7 +12,7 @@
 #endif
 #include <windows.h>
 
-namespace quillfin::services {
+namespace quillfin::store {
 
 // The registry matches names without regard to case and writes each value whole, so a save
 // touches only its own value. Every call opens its own handle below the root and closes it.
@@ -26,16 +26,15 @@ public:
     explicit RegistryStore(HKEY root) : root_(root) {}
 
     void Create(const std::string& key) override;
-    int ReadInteger(const std::string& section, const std::string& ident, int def) const override;
-    std::optional<std::string> WriteInteger(const std::string& section, const std::string& ident, int value) override;
-    std::optional<std::string> RaiseInteger(const std::string& section, const std::string& ident, int value) override;
-    std::string location() const override;
 
 private:
+    std::optional<std::string> readText(const std::string& section, const std::string& ident) const override;
+    std::optional<std::string> updateText(const std::string& section, const std::string& ident,
+                                          const Change& change) override;
     std::string keyOf(const std::string& section) const;
 
     HKEY root_;
     std::string key_;
 };
 
-}  // namespace quillfin::services
+}  // namespace quillfin::store

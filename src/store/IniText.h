@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace quillfin::services {
+namespace quillfin::store {
 
 // Names (of values and sections) match without regard to letter case. A store file is a few
 // dozen bytes; text beyond the limits here is damage, not data, and is skipped line by line.
@@ -44,4 +44,4 @@ private:
     bool skipped_ = false;
 };
 
-}  // namespace quillfin::services
+}  // namespace quillfin::store

@@ -1,6 +1,6 @@
-#include "services/IniFileStore.h"
+#include "store/IniFileStore.h"
 
-#include "services/IniText.h"
+#include "store/IniText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace quillfin::services {
+namespace quillfin::store {
 
 namespace {
 
@@ -98,7 +98,7 @@ std::pair<std::string, bool> readHead(int fd)
     return {data, truncated};
 }
 
-IniText readText(const std::string& path)
+IniText readFile(const std::string& path)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -328,26 +328,13 @@ void IniFileStore::Create(const std::string& key)
         ::close(fd);
 }
 
-int IniFileStore::ReadInteger(const std::string& section, const std::string& ident, int def) const
+std::optional<std::string> IniFileStore::readText(const std::string& section, const std::string& ident) const
 {
-    const std::optional<std::string> text = readText(path_).lookup(section, ident);
-    if (!text)
-        return def;
-    return parseInteger(*text).value_or(def);
+    return readFile(path_).lookup(section, ident);
 }
 
-std::optional<std::string> IniFileStore::WriteInteger(const std::string& section, const std::string& ident, int value)
-{
-    return update(section, ident, value, false);
-}
-
-std::optional<std::string> IniFileStore::RaiseInteger(const std::string& section, const std::string& ident, int value)
-{
-    return update(section, ident, value, true);
-}
-
-std::optional<std::string> IniFileStore::update(const std::string& section, const std::string& ident, int value,
-                                                bool onlyIfHigher)
+std::optional<std::string> IniFileStore::updateText(const std::string& section, const std::string& ident,
+                                                    const Change& change)
 {
     if (!makeFolders(folderOf(path_)))
         return createKeyError(key_);
@@ -374,13 +361,10 @@ std::optional<std::string> IniFileStore::update(const std::string& section, cons
     // Read again under the lock: another copy may have saved since we last looked.
     auto [data, truncated] = readHead(file.fd());
     IniText contents = IniText::parse(std::move(data), truncated);
-    if (onlyIfHigher) {
-        const std::optional<std::string> stored = contents.lookup(section, ident);
-        const std::optional<int> current = stored ? parseInteger(*stored) : std::nullopt;
-        if (current && *current >= value)
-            return std::nullopt;
-    }
-    contents.set(section, ident, std::to_string(value));
+    const std::optional<std::string> wanted = change(contents.lookup(section, ident));
+    if (!wanted)
+        return std::nullopt;
+    contents.set(section, ident, *wanted);
     const std::string text = contents.serialise();
 
     if (contents.losesText()) {
@@ -404,4 +388,4 @@ std::optional<std::string> IniFileStore::update(const std::string& section, cons
     return refused();
 }
 
-}  // namespace quillfin::services
+}  // namespace quillfin::store

@@ -1,8 +1,8 @@
-#include "services/RegistryStore.h"
+#include "store/RegistryStore.h"
 
 #include <vector>
 
-namespace quillfin::services {
+namespace quillfin::store {
 
 namespace {
 
@@ -50,7 +50,7 @@ bool createKey(HKEY root, const std::string& path, Key& key)
 
 // The value's text; nothing when it is missing or not text. A REG_EXPAND_SZ value is read as
 // it stands, without expansion.
-std::optional<std::string> readText(HKEY key, const std::string& ident)
+std::optional<std::string> valueText(HKEY key, const std::string& ident)
 {
     const std::wstring name = wide(ident);
     DWORD type = 0;
@@ -76,25 +76,25 @@ std::optional<std::string> readText(HKEY key, const std::string& ident)
     return std::nullopt;
 }
 
-// Serialises the read and the write of a raise against other copies of the program.
-class RaiseGuard {
+// Serialises the read and the write of an update against other copies of the program.
+class UpdateGuard {
 public:
-    RaiseGuard() : mutex_(CreateMutexW(nullptr, FALSE, L"Local\\Brenlow.Quillfin.HiScoreStore"))
+    UpdateGuard() : mutex_(CreateMutexW(nullptr, FALSE, L"Local\\Brenlow.Quillfin.HiScoreStore"))
     {
         if (mutex_ != nullptr) {
             const DWORD got = WaitForSingleObject(mutex_, INFINITE);
             held_ = got == WAIT_OBJECT_0 || got == WAIT_ABANDONED;
         }
     }
-    ~RaiseGuard()
+    ~UpdateGuard()
     {
         if (held_)
             ReleaseMutex(mutex_);
         if (mutex_ != nullptr)
             CloseHandle(mutex_);
     }
-    RaiseGuard(const RaiseGuard&) = delete;
-    RaiseGuard& operator=(const RaiseGuard&) = delete;
+    UpdateGuard(const UpdateGuard&) = delete;
+    UpdateGuard& operator=(const UpdateGuard&) = delete;
 
 private:
     HANDLE mutex_;
@@ -116,24 +116,26 @@ void RegistryStore::Create(const std::string& key)
     createKey(root_, key_, handle);
 }
 
-int RegistryStore::ReadInteger(const std::string& section, const std::string& ident, int def) const
+std::optional<std::string> RegistryStore::readText(const std::string& section, const std::string& ident) const
 {
     Key key;
     if (RegOpenKeyExW(root_, wide(keyOf(section)).c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS)
-        return def;
-    const std::optional<std::string> text = readText(key.get(), ident);
-    if (!text)
-        return def;
-    return parseInteger(*text).value_or(def);
+        return std::nullopt;
+    return valueText(key.get(), ident);
 }
 
-std::optional<std::string> RegistryStore::WriteInteger(const std::string& section, const std::string& ident, int value)
+std::optional<std::string> RegistryStore::updateText(const std::string& section, const std::string& ident,
+                                                     const Change& change)
 {
+    const UpdateGuard guard;
     Key key;
     if (!createKey(root_, keyOf(section), key))
         return createKeyError(keyOf(section));
+    const std::optional<std::string> wanted = change(valueText(key.get(), ident));
+    if (!wanted)
+        return std::nullopt;
     // The stored data ends with its NUL, as registry text does.
-    const std::wstring text = wide(std::to_string(value));
+    const std::wstring text = wide(*wanted);
     const auto bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
     if (RegSetValueExW(key.get(), wide(ident).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), bytes)
         != ERROR_SUCCESS)
@@ -141,22 +143,4 @@ std::optional<std::string> RegistryStore::WriteInteger(const std::string& sectio
     return std::nullopt;
 }
 
-std::optional<std::string> RegistryStore::RaiseInteger(const std::string& section, const std::string& ident, int value)
-{
-    const RaiseGuard guard;
-    Key key;
-    if (!createKey(root_, keyOf(section), key))
-        return createKeyError(keyOf(section));
-    const std::optional<std::string> stored = readText(key.get(), ident);
-    const std::optional<int> current = stored ? parseInteger(*stored) : std::nullopt;
-    if (current && *current >= value)
-        return std::nullopt;
-    return WriteInteger(section, ident, value);
-}
-
-std::string RegistryStore::location() const
-{
-    return (root_ == HKEY_CURRENT_USER ? std::string("HKEY_CURRENT_USER\\") : std::string()) + key_;
-}
-
-}  // namespace quillfin::services
+}  // namespace quillfin::store

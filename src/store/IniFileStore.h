@@ -2,11 +2,11 @@
 // systems without a registry. Values are the decimal text of 32-bit integers; the file is bytes.
 #pragma once
 
-#include "services/HiScoreStore.h"
+#include "store/HiScoreStore.h"
 
 #include <string>
 
-namespace quillfin::services {
+namespace quillfin::store {
 
 // Safe against what users and other programs do to a dotfile: damaged or huge files, a FIFO or
 // device in the file's place, a link to a file of another program, a file-size limit, and two
@@ -21,17 +21,14 @@ public:
     static std::string userFile();
 
     void Create(const std::string& key) override;
-    int ReadInteger(const std::string& section, const std::string& ident, int def) const override;
-    std::optional<std::string> WriteInteger(const std::string& section, const std::string& ident, int value) override;
-    std::optional<std::string> RaiseInteger(const std::string& section, const std::string& ident, int value) override;
-    std::string location() const override { return path_; }
 
 private:
-    std::optional<std::string> update(const std::string& section, const std::string& ident, int value,
-                                      bool onlyIfHigher);
+    std::optional<std::string> readText(const std::string& section, const std::string& ident) const override;
+    std::optional<std::string> updateText(const std::string& section, const std::string& ident,
+                                          const Change& change) override;
 
     std::string key_;
     std::string path_;
 };
 
-}  // namespace quillfin::services
+}  // namespace quillfin::store

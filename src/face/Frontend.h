@@ -1,0 +1,29 @@
+// Frontend: what the shared face asks of the window system it runs on. Distances are window
+// pixels (device pixels times the zoom); everything is called on the thread of the input.
+#pragma once
+
+#include "face/Menu.h"
+
+namespace quillfin::face {
+
+class Frontend {
+public:
+    virtual ~Frontend() = default;
+
+    // Moves the device window by this much; the drag moves it twice, down first, then across.
+    virtual void moveWindowBy(int dx, int dy) = 0;
+    // Where the window system moves windows itself, it is asked once per press; false when it
+    // would not start. Not called where windowSystemDrags() is false.
+    virtual bool windowSystemDrags() const { return false; }
+    virtual bool startSystemMove() { return false; }
+    // The pop-up menu: at the pointer, or (from the keyboard) over the window's middle.
+    virtual void openMenu(bool atPointer) = 0;
+    // Carries out an enabled menu item, chosen by its shortcut.
+    virtual void runMenuCommand(MenuCommand command) = 0;
+    // The zoom changed from the keyboard; the window takes the new size.
+    virtual void zoomChanged(int zoom) = 0;
+    // Sound off or on (Ctrl+M).
+    virtual void toggleMute() = 0;
+};
+
+}  // namespace quillfin::face
