@@ -4,8 +4,9 @@
 
 #include "services/Mixer.h"
 
-#include <mmsystem.h>
 #include <windows.h>
+// The wave-audio declarations need windows.h before them.
+#include <mmsystem.h>
 
 #include <array>
 #include <atomic>

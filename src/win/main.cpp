@@ -16,10 +16,11 @@
 #include "win/WinHost.h"
 #include "win/WinText.h"
 
+#include <windows.h>
+// These need windows.h before them.
 #include <commctrl.h>
 #include <objbase.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <fstream>

@@ -16,6 +16,12 @@ void put16(std::vector<unsigned char>& b, unsigned v)
     b.push_back(static_cast<unsigned char>(v >> 8 & 0xff));
 }
 
+void putTag(std::vector<unsigned char>& b, const char* tag)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<unsigned char>(tag[i]));
+}
+
 void put32(std::vector<unsigned char>& b, std::uint32_t v)
 {
     put16(b, v & 0xffff);
@@ -28,9 +34,10 @@ std::vector<unsigned char> wave(unsigned tag, unsigned channels, std::uint32_t r
 {
     std::vector<unsigned char> b;
     const std::uint32_t dataSize = claimedData ? claimedData : static_cast<std::uint32_t>(data.size());
-    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    putTag(b, "RIFF");
     put32(b, 36 + dataSize);
-    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    putTag(b, "WAVE");
+    putTag(b, "fmt ");
     put32(b, 16);
     put16(b, tag);
     put16(b, channels);
@@ -38,9 +45,10 @@ std::vector<unsigned char> wave(unsigned tag, unsigned channels, std::uint32_t r
     put32(b, rate * channels * bits / 8);
     put16(b, channels * bits / 8);
     put16(b, bits);
-    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    putTag(b, "data");
     put32(b, dataSize);
-    b.insert(b.end(), data.begin(), data.end());
+    for (unsigned char c : data)
+        b.push_back(c);
     return b;
 }
 

@@ -3,6 +3,9 @@
 //   win-screen-check lcd SHOT.png X Y            the lit segments and the number, one line each
 //   win-screen-check all-segments SHOT.png X Y   exit 0 when the window at X, Y is, pixel for
 //                                                 pixel, the face with the all-segments screen
+//   win-screen-check play-game-a - X Y           plays the running game A on the screen with
+//                                                 the arrow keys (xdotool) until its third miss;
+//                                                 prints the final score
 #include "LcdReader.h"
 
 #include "game/Device.h"
@@ -11,9 +14,12 @@
 #include "timing/TimeOfDay.h"
 #include "timing/VirtualTime.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +60,61 @@ QImage allSegmentsPicture()
     return image;
 }
 
+QImage grabScreen()
+{
+    QProcess import;
+    import.start(QStringLiteral("import"),
+                 {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    import.waitForFinished(10000);
+    return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+void key(const char* name)
+{
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(name)});
+}
+
+// Goes to the lane of the fish nearest its hook, one press at a time, until the third miss.
+int playGameA(QPoint origin)
+{
+    using lcd::Element;
+    const e2e::LcdReader& reader = e2e::LcdReader::instance();
+    constexpr Element kMen[] = {Element::Im_Man1, Element::Im_Man2, Element::Im_Man3};
+    constexpr Element kHook[] = {Element::Im_Fish13, Element::Im_Fish24, Element::Im_Fish35};
+    constexpr Element kBelowHook[] = {Element::Im_Fish12, Element::Im_Fish23, Element::Im_Fish34};
+    constexpr Element kMisses[] = {Element::Im_Miss1, Element::Im_Miss2, Element::Im_Miss3};
+    int lastScore = -1;
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    while (sinceStart.elapsed() < 180'000) {
+        e2e::Shot shot;
+        shot.image = grabScreen();
+        shot.origin = origin;
+        if (shot.image.isNull())
+            continue;
+        int misses = 0;
+        for (Element m : kMisses)
+            misses += reader.lit(shot, m) ? 1 : 0;
+        if (misses == 3)
+            return lastScore;
+        if (const int score = reader.score(shot); score >= 0)
+            lastScore = score;
+        int man = 0;
+        for (int i = 0; i < 3; ++i)
+            man = reader.lit(shot, kMen[i]) ? i + 1 : man;
+        int target = 0;
+        for (const auto* cells : {kHook, kBelowHook}) {
+            for (int i = 0; i < 3 && target == 0; ++i)
+                target = reader.lit(shot, cells[i]) ? i + 1 : 0;
+        }
+        if (man != 0 && target != 0 && target != man)
+            key(target < man ? "Left" : "Right");
+        else
+            QThread::msleep(50);
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -65,6 +126,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString mode = QString::fromLocal8Bit(argv[1]);
+    if (mode == QLatin1String("play-game-a")) {
+        const int score = playGameA(QPoint(std::atoi(argv[3]), std::atoi(argv[4])));
+        std::printf("final score %d\n", score);
+        return score >= 0 ? 0 : 1;
+    }
     e2e::Shot shot;
     shot.image = QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32);
     shot.origin = QPoint(std::atoi(argv[3]), std::atoi(argv[4]));

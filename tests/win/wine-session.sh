@@ -16,7 +16,7 @@ wine_session_start() {
   export HOME=$build/wine/home
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  mkdir -p "$HOME" "$(dirname "$WINEPREFIX")"
+  mkdir -p "$HOME" "$WINEPREFIX"
   printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
 
   local n

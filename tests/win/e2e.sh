@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# The Windows program end to end under wine, on an X server of its own, with real input
+# (xdotool) and screenshots read by the desktop tests' LCD reader (win-screen-check).
+#   tests/win/e2e.sh WIN_BUILD NATIVE_BUILD [SHOTS_DIR]
+# WIN_BUILD holds run/quillfin.exe with SOUND\; NATIVE_BUILD holds win-screen-check. Every
+# check prints "ok" or "FAIL"; the exit status is the number of failures (0: all passed).
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+win=$(cd "$1" && pwd)
+native=$(cd "$2" && pwd)
+shots=${3:-$win/e2e-shots}
+mkdir -p "$shots"
+check_tool=$native/tests/win/win-screen-check
+# shellcheck source=tests/win/wine-session.sh
+source "$here/wine-session.sh"
+
+failures=0
+ok() { echo "ok   $*"; }
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+expect() {  # expect NAME COMMAND...: the command's success is the check's
+  local name=$1
+  shift
+  if "$@"; then ok "$name"; else fail "$name"; fi
+}
+
+# Waits up to $2 s for a visible window titled exactly $1; prints its id.
+find_window() {
+  local title=$1 seconds=${2:-30} id
+  for _ in $(seq $((seconds * 10))); do
+    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+geometry() {  # geometry ID: sets X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+}
+shot() { import -window root "$1"; }
+lcd() { "$check_tool" lcd "$1" "$DEV_X" "$DEV_Y"; }
+
+run_dir=$win/run
+start_program() {  # start_program DIR [ARGS...]: runs quillfin.exe from DIR; PROGRAM_PID
+  local dir=$1
+  shift
+  rm -f "$win/wine/status"
+  (cd "$dir" && QUILLFIN_FIGURES_FILE="$win/wine/figures.txt" "$WINE" quillfin.exe "$@" >"$win/wine/program.log" 2>&1
+   echo $? >"$win/wine/status") &
+  PROGRAM_PID=$!
+}
+wait_status() {  # wait_status SECONDS: the program's exit status, or "running"
+  for _ in $(seq $(($1 * 10))); do
+    [ -f "$win/wine/status" ] && { cat "$win/wine/status"; return; }
+    sleep 0.1
+  done
+  echo running
+}
+
+trap wine_session_stop EXIT
+started=$(date +%s)
+wine_session_start "$win"
+"$WINE" reg delete 'HKCU\Software\Brenlow\Quillfin' /f >/dev/null 2>&1 || true
+echo "wine session ready in $(($(date +%s) - started)) s on $DISPLAY"
+
+# --- start-up: the splash, then PLAY centres the device ---
+start_program "$run_dir"
+if splash=$(find_window 'About Quillfin\.\.\.' 60); then
+  ok "the splash is on the screen"
+else
+  fail "the splash is on the screen"
+  cat "$win/wine/program.log"
+  exit 1
+fi
+sleep 0.5
+shot "$shots/splash.png"
+geometry "$splash"
+# The client area is the window's bottom 269 x 293 (a caption, if drawn, sits above it).
+client_x=$((X + (WIDTH - 269) / 2))
+client_y=$((Y + HEIGHT - 293))
+xdotool mousemove $((client_x + 134)) $((client_y + 270)) click 1
+device=$(find_window 'Quillfin \(Horvik\) Simulator' 10) || device=
+if [ -n "$device" ]; then
+  for _ in $(seq 50); do geometry "$device"; [ "$X" = 206 ] && break; sleep 0.1; done
+  DEV_X=$X
+  DEV_Y=$Y
+  expect "PLAY places the device at 206,224 (was $X,$Y, ${WIDTH}x$HEIGHT)" \
+    test "$X,$Y,$WIDTH,$HEIGHT" = "206,224,611,319"
+else
+  fail "PLAY shows the device window"
+  DEV_X=206
+  DEV_Y=224
+fi
+expect "PLAY hides the splash" bash -c "! xdotool search --onlyvisible --name '^About Quillfin\\.\\.\\.\$' >/dev/null"
+
+sleep 0.5
+shot "$shots/all-segments.png"
+expect "the all-segments screen matches the pictures pixel for pixel" \
+  "$check_tool" all-segments "$shots/all-segments.png" "$DEV_X" "$DEV_Y"
+
+# --- TIME held: the alarm time; released: the clock ---
+xdotool mousemove $((DEV_X + 83)) $((DEV_Y + 86)) mousedown 1
+sleep 0.6
+shot "$shots/time-held.png"
+xdotool mouseup 1
+sleep 1.2
+shot "$shots/clock.png"
+held=$(lcd "$shots/time-held.png" | sed -n 's/^number //p')
+clock=$(lcd "$shots/clock.png" | sed -n 's/^number //p')
+now=$(date +%l%M | tr ' ' '_')
+now_next=$(date -d '+1 min' +%l%M | tr ' ' '_')
+expect "TIME held shows a time (\"$held\")" test -n "$held" -a "$held" != "____"
+expect "TIME released shows the clock (\"$clock\" at ${now//_/ })" \
+  test "$clock" = "$now" -o "$clock" = "$now_next"
+
+# --- ACL: blank while held, all segments again after ---
+xdotool mousemove $((DEV_X + 87)) $((DEV_Y + 185)) mousedown 1
+sleep 0.5
+shot "$shots/acl-held.png"
+xdotool mouseup 1
+sleep 0.5
+shot "$shots/acl-released.png"
+expect "ACL held blanks the LCD" bash -c "'$check_tool' lcd '$shots/acl-held.png' $DEV_X $DEV_Y | grep -q '^lit number \"    \"; lit: ;'"
+expect "ACL released shows every segment again" \
+  "$check_tool" all-segments "$shots/acl-released.png" "$DEV_X" "$DEV_Y"
+
+# --- game A: one move per held key, then played to its end ---
+xdotool mousemove $((DEV_X + 600)) $((DEV_Y + 10))
+xdotool key Left
+sleep 1.5
+shot "$shots/game-start.png"
+before=$(lcd "$shots/game-start.png" | grep -o 'Im_Man[123] ' | head -1)
+xdotool keydown Right
+sleep 1.5
+xdotool keyup Right
+sleep 0.2
+shot "$shots/held-key.png"
+after=$(lcd "$shots/held-key.png" | grep -o 'Im_Man[123] ' | head -1)
+expect "a held key gives one move ($before-> $after)" test "$before" = "Im_Man2 " -a "$after" = "Im_Man3 "
+shot "$shots/mid-game.png"
+final=$("$check_tool" play-game-a - "$DEV_X" "$DEV_Y" | sed -n 's/^final score //p')
+expect "game A played to its end (final score $final)" test -n "$final"
+sleep 1
+reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' 2>/dev/null | tr -d '\r')
+echo "$reg" | sed 's/^/     /'
+if [ "${final:-0}" -gt 0 ]; then
+  expect "the best score $final is in wine's registry" \
+    bash -c "grep -Eiq 'HiScoreA[[:space:]]+REG_SZ[[:space:]]+0*$final\$' <<<\"\$0\"" "$reg"
+else
+  expect "a game of 0 points stores no best score" bash -c "! grep -qi HiScoreA <<<\"\$0\"" "$reg"
+fi
+
+# --- F1: the about window; Esc: the end, status 0 ---
+xdotool windowactivate --sync "$device" 2>/dev/null || true
+xdotool key F1
+if about=$(find_window 'About the author\.\.\.' 10); then
+  ok "F1 opens the about window"
+  sleep 0.5
+  shot "$shots/about.png"
+else
+  fail "F1 opens the about window"
+fi
+xdotool windowactivate --sync "$device" 2>/dev/null || true
+xdotool key Escape
+status=$(wait_status 15)
+expect "Esc ends the program with status 0 (status $status)" test "$status" = 0
+if [ -f "$win/wine/figures.txt" ]; then
+  sed 's/^/     /' "$win/wine/figures.txt"
+  expect "the start sound went through waveOut (a play taken up by the stream)" \
+    bash -c "awk '/^play_latency_us/ { exit !(\$2 >= 0) }' '$win/wine/figures.txt'"
+else
+  fail "the program wrote its figures"
+fi
+
+# --- a missing GOT.WAV: the error box, then a failed start ---
+broken=$win/wine/broken-run
+rm -rf "$broken"
+cp -r "$run_dir" "$broken"
+rm "$broken/SOUND/GOT.WAV"
+start_program "$broken"
+if box=$(find_window 'Error' 30); then
+  ok "a missing GOT.WAV shows the error box"
+  shot "$shots/missing-sound.png"
+  xdotool windowactivate --sync "$box" key Return 2>/dev/null || xdotool key Return
+else
+  fail "a missing GOT.WAV shows the error box"
+fi
+status=$(wait_status 15)
+expect "a missing GOT.WAV ends the program with a failure (status $status)" test "$status" != 0 -a "$status" != running
+
+echo "Windows end to end: $failures failed, $(($(date +%s) - started)) s"
+exit "$failures"
