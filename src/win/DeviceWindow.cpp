@@ -182,11 +182,14 @@ void DeviceWindow::drawInto(HDC dc, const RECT& dirty)
         if (!info.rect.intersects(dirtyRect))
             continue;
         const Picture* picture = nullptr;
+        constexpr auto kLcd = ResourcePictures::Ground::WhiteSeeThrough;
         if (info.kind == Kind::DigitPlace) {
             const int glyph = device_.lcd().picture(info.id);
             if (glyph != lcd::Lcd::kNoGlyph)
-                picture = &pictures_.get(std::string(lcd::info(lcd::glyphElement(glyph)).name));
-        } else if (info.kind == Kind::Face || info.kind == Kind::Button || info.kind == Kind::Segment) {
+                picture = &pictures_.get(std::string(lcd::info(lcd::glyphElement(glyph)).name), kLcd);
+        } else if (info.kind == Kind::Segment) {
+            picture = &pictures_.get(std::string(info.name), kLcd);
+        } else if (info.kind == Kind::Face || info.kind == Kind::Button) {
             picture = &pictures_.get(std::string(info.name));
         }
         if (picture && picture->valid())

@@ -85,7 +85,7 @@ ResourcePictures::~ResourcePictures()
     delete factory_;
 }
 
-const Picture& ResourcePictures::get(const std::string& name)
+const Picture& ResourcePictures::get(const std::string& name, Ground ground)
 {
     auto found = pictures_.find(name);
     if (found != pictures_.end())
@@ -132,6 +132,15 @@ const Picture& ResourcePictures::get(const std::string& name)
     if (FAILED(converter->CopyPixels(nullptr, w * 4, w * h * 4, static_cast<BYTE*>(bits)))) {
         DeleteObject(bitmap);
         return picture;
+    }
+    if (ground == Ground::WhiteSeeThrough) {
+        auto* p = static_cast<unsigned char*>(bits);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h; ++i, p += 4) {
+            const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
+            p[3] = white ? 0 : 255;
+            if (white)
+                p[0] = p[1] = p[2] = 0;
+        }
     }
     picture.bitmap_ = bitmap;
     picture.bits_ = static_cast<unsigned char*>(bits);

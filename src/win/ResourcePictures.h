@@ -44,9 +44,13 @@ public:
     ResourcePictures(const ResourcePictures&) = delete;
     ResourcePictures& operator=(const ResourcePictures&) = delete;
 
+    // How a picture's pixels are taken: as drawn, or (an LCD segment or digit) with its white
+    // as the see-through ground, so only its black shows over the face.
+    enum class Ground { AsDrawn, WhiteSeeThrough };
+
     // The picture of that resource name, decoded at the first request; an invalid one when the
     // program file has no such picture or it does not decode.
-    const Picture& get(const std::string& name);
+    const Picture& get(const std::string& name, Ground ground = Ground::AsDrawn);
 
 private:
     struct Factory;

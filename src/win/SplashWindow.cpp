@@ -61,6 +61,10 @@ SplashWindow::~SplashWindow()
 
 void SplashWindow::show()
 {
+    // The device window's first activation may come after PLAY (the window system tells of it
+    // late): the splash stays hidden for good.
+    if (played_)
+        return;
     RECT w;
     GetWindowRect(hwnd_, &w);
     const int width = w.right - w.left;
@@ -79,6 +83,7 @@ void SplashWindow::shellOpen(const std::wstring& target) const
 
 void SplashWindow::Puls_PlayClick()
 {
+    played_ = true;
     if (play_)
         play_();
     ShowWindow(hwnd_, SW_HIDE);

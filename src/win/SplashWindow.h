@@ -27,8 +27,9 @@ public:
     SplashWindow& operator=(const SplashWindow&) = delete;
 
     HWND hwnd() const { return hwnd_; }
-    // Shown centred and brought to the front.
+    // Shown centred and brought to the front; never again once PLAY has hidden it.
     void show();
+    bool played() const { return played_; }
     void setPlayHandler(std::function<void()> handler) { play_ = std::move(handler); }
     // Called once the window has painted for the first time: the program's first frame.
     void setFirstPaintHandler(std::function<void()> handler) { firstPaint_ = std::move(handler); }
@@ -54,6 +55,7 @@ private:
     HFONT button_;
     std::function<void()> play_;
     std::function<void()> firstPaint_;
+    bool played_ = false;
 };
 
 }  // namespace quillfin::win

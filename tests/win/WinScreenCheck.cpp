@@ -54,7 +54,16 @@ QImage allSegmentsPicture()
         } else if (info.kind != lcd::Kind::Face && info.kind != lcd::Kind::Button && info.kind != lcd::Kind::Segment) {
             continue;
         }
-        const QImage picture(QStringLiteral(":/assets/") + name + QStringLiteral(".png"));
+        QImage picture(QStringLiteral(":/assets/") + name + QStringLiteral(".png"));
+        // The LCD's pictures show only their black: white is the see-through ground.
+        if (info.kind == lcd::Kind::Segment || info.kind == lcd::Kind::DigitPlace) {
+            picture = picture.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < picture.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+                for (int x = 0; x < picture.width(); ++x)
+                    line[x] = (line[x] & 0xffffffu) == 0xffffffu ? 0u : (line[x] | 0xff000000u);
+            }
+        }
         p.drawImage(QPoint(info.rect.left, info.rect.top), picture, QRect(0, 0, info.rect.width, info.rect.height));
     }
     return image;
@@ -107,9 +116,10 @@ int playGameA(QPoint origin)
             for (int i = 0; i < 3 && target == 0; ++i)
                 target = reader.lit(shot, cells[i]) ? i + 1 : 0;
         }
-        if (man != 0 && target != 0 && target != man)
+        // One press per place: the device moves the fisherman once per press.
+        for (int step = man; man != 0 && target != 0 && step != target; step += target < man ? -1 : 1)
             key(target < man ? "Left" : "Right");
-        else
+        if (man == 0 || target == 0 || target == man)
             QThread::msleep(50);
     }
     return -1;

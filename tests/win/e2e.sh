@@ -90,7 +90,14 @@ else
   DEV_X=206
   DEV_Y=224
 fi
-expect "PLAY hides the splash" bash -c "! xdotool search --onlyvisible --name '^About Quillfin\\.\\.\\.\$' >/dev/null"
+splash_hidden() {
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^About Quillfin\.\.\.$' >/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+expect "PLAY hides the splash" splash_hidden
 
 sleep 0.5
 shot "$shots/all-segments.png"
@@ -106,11 +113,10 @@ sleep 1.2
 shot "$shots/clock.png"
 held=$(lcd "$shots/time-held.png" | sed -n 's/^number //p')
 clock=$(lcd "$shots/clock.png" | sed -n 's/^number //p')
-now=$(date +%l%M | tr ' ' '_')
-now_next=$(date -d '+1 min' +%l%M | tr ' ' '_')
-expect "TIME held shows a time (\"$held\")" test -n "$held" -a "$held" != "____"
-expect "TIME released shows the clock (\"$clock\" at ${now//_/ })" \
-  test "$clock" = "$now" -o "$clock" = "$now_next"
+clock_now() { date -d "$1" +%l%M | tr ' ' '_'; }
+expect "TIME held shows the alarm time 12:00 (\"$held\")" test "$held" = "1200"
+expect "TIME released shows the clock (\"$clock\" at $(date +%H:%M))" \
+  test "$clock" = "$(clock_now '-1 min')" -o "$clock" = "$(clock_now now)" -o "$clock" = "$(clock_now '+1 min')"
 
 # --- ACL: blank while held, all segments again after ---
 xdotool mousemove $((DEV_X + 87)) $((DEV_Y + 185)) mousedown 1
@@ -150,7 +156,9 @@ else
 fi
 
 # --- F1: the about window; Esc: the end, status 0 ---
-xdotool windowactivate --sync "$device" 2>/dev/null || true
+# A click on the face (no drag) gives the device window the focus, as a user would.
+focus_device() { xdotool mousemove $((DEV_X + 600)) $((DEV_Y + 160)) click 1; sleep 0.3; }
+focus_device
 xdotool key F1
 if about=$(find_window 'About the author\.\.\.' 10); then
   ok "F1 opens the about window"
@@ -159,10 +167,12 @@ if about=$(find_window 'About the author\.\.\.' 10); then
 else
   fail "F1 opens the about window"
 fi
-xdotool windowactivate --sync "$device" 2>/dev/null || true
+focus_device
 xdotool key Escape
 status=$(wait_status 15)
 expect "Esc ends the program with status 0 (status $status)" test "$status" = 0
+# Left running by a failure above, it would take the next program's keys.
+[ "$status" = running ] && "$WINE" taskkill /f /im quillfin.exe >/dev/null 2>&1
 if [ -f "$win/wine/figures.txt" ]; then
   sed 's/^/     /' "$win/wine/figures.txt"
   expect "the start sound went through waveOut (a play taken up by the stream)" \
@@ -179,8 +189,11 @@ rm "$broken/SOUND/GOT.WAV"
 start_program "$broken"
 if box=$(find_window 'Error' 30); then
   ok "a missing GOT.WAV shows the error box"
+  sleep 0.5
   shot "$shots/missing-sound.png"
-  xdotool windowactivate --sync "$box" key Return 2>/dev/null || xdotool key Return
+  geometry "$box"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + 15)) click 1
+  xdotool key Return
 else
   fail "a missing GOT.WAV shows the error box"
 fi
