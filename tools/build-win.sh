@@ -3,6 +3,8 @@
 # $QUILLFIN_WIN_BUILD): build-win/run/quillfin.exe beside SOUND\ and the documents.
 #   tools/build-win.sh            the program
 #   tools/build-win.sh --tests    the program and every Windows test program
+#   tools/build-win.sh --package  the program, then build-win/dist/: a zip (quillfin.exe,
+#                                 SOUND\, readme.txt, whatsnew.txt) and a per-user MSI (wixl)
 # The pictures and sounds come from the desktop build's generators (assetgen, soundgen), built
 # natively in build/ when missing, as for the web page.
 set -euo pipefail
@@ -12,7 +14,9 @@ native=$root/build
 out=${QUILLFIN_WIN_BUILD:-$root/build-win}
 jobs=${JOBS:-$(nproc)}
 tests=OFF
+package=OFF
 [ "${1:-}" = "--tests" ] && tests=ON
+[ "${1:-}" = "--package" ] && package=ON
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
@@ -43,3 +47,21 @@ for doc in readme.txt whatsnew.txt; do
   sed 's/\r*$/\r/' "docs/$doc" >"$out/run/$doc"
 done
 echo "The program is $out/run/quillfin.exe"
+
+if [ "$package" = ON ]; then
+  version=$(sed -n 's/^project(Quillfin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+  dist=$out/dist
+  rm -rf "$dist"
+  mkdir -p "$dist/Quillfin/SOUND"
+  cp "$out/run/quillfin.exe" "$out/run/readme.txt" "$out/run/whatsnew.txt" "$dist/Quillfin/"
+  cp "$out/run/SOUND/"*.WAV "$dist/Quillfin/SOUND/"
+  (cd "$dist" && zip -qr -X "quillfin-$version-win64.zip" Quillfin)
+  # An MSI version has three numbers.
+  # wixl takes the files' paths relative to where it runs.
+  cp "$out/src/win/quillfin.ico" "$dist/"
+  (cd "$dist" && wixl -D Version="$version.0" -D SourceDir=Quillfin -D IconFile=quillfin.ico \
+                      -o "quillfin-$version-win64.msi" "$root/packaging/win/quillfin.wxs" 2>wixl.log) ||
+    { cat "$dist/wixl.log" >&2; exit 1; }
+  rm -rf "$dist/Quillfin" "$dist/quillfin.ico" "$dist/wixl.log"
+  ls -l "$dist"
+fi

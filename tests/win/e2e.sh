@@ -2,7 +2,8 @@
 # The Windows program end to end under wine, on an X server of its own, with real input
 # (xdotool) and screenshots read by the desktop tests' LCD reader (win-screen-check).
 #   tests/win/e2e.sh WIN_BUILD NATIVE_BUILD [SHOTS_DIR]
-# WIN_BUILD holds run/quillfin.exe with SOUND\; NATIVE_BUILD holds win-screen-check. Every
+# WIN_BUILD holds run/quillfin.exe with SOUND\ (and dist/*.msi, which is then installed,
+# run and uninstalled too); NATIVE_BUILD holds win-screen-check. Every
 # check prints "ok" or "FAIL"; the exit status is the number of failures (0: all passed).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,6 +38,7 @@ geometry() {  # geometry ID: sets X Y WIDTH HEIGHT
   eval "$(xdotool getwindowgeometry --shell "$1")"
 }
 shot() { import -window root "$1"; }
+winepath_of() { "$WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 lcd() { "$check_tool" lcd "$1" "$DEV_X" "$DEV_Y"; }
 
 run_dir=$win/run
@@ -199,6 +201,43 @@ else
 fi
 status=$(wait_status 15)
 expect "a missing GOT.WAV ends the program with a failure (status $status)" test "$status" != 0 -a "$status" != running
+
+# --- the installer: a silent per-user install, a run from there, a clean uninstall ---
+msi=$(ls "$win"/dist/quillfin-*-win64.msi 2>/dev/null | head -1)
+if [ -n "$msi" ]; then
+  drive=$WINEPREFIX/drive_c
+  "$WINE" msiexec /i "$(winepath_of "$msi")" /qn >/dev/null 2>&1
+  installed=$(find "$drive/users" -path '*/AppData/Local/Programs/Quillfin/quillfin.exe' 2>/dev/null | head -1)
+  expect "msiexec installs the program into the user's programs folder (${installed#"$drive"/})" test -n "$installed"
+  link=$(find "$drive/users" -path '*/Start Menu/Programs/Quillfin (Horvik) Simulator.lnk' 2>/dev/null | head -1)
+  expect "the install adds a Start-menu entry" test -n "$link"
+  if [ -n "$installed" ]; then
+    installed_dir=$(dirname "$installed")
+    expect "the install holds the sounds and documents" \
+      test -f "$installed_dir/SOUND/GOT.WAV" -a -f "$installed_dir/readme.txt" -a -f "$installed_dir/whatsnew.txt"
+    start_program "$installed_dir"
+    if splash=$(find_window 'About Quillfin\.\.\.' 30); then
+      ok "the installed program starts from its folder"
+      geometry "$splash"
+      xdotool mousemove $((X + (WIDTH - 269) / 2 + 134)) $((Y + HEIGHT - 293 + 270)) click 1
+      sleep 1
+      focus_device
+      xdotool key Escape
+    else
+      fail "the installed program starts from its folder"
+    fi
+    status=$(wait_status 15)
+    expect "the installed program ends with status 0 (status $status)" test "$status" = 0
+    [ "$status" = running ] && "$WINE" taskkill /f /im quillfin.exe >/dev/null 2>&1
+  fi
+  "$WINE" msiexec /x "$(winepath_of "$msi")" /qn >/dev/null 2>&1
+  left=$(find "$drive/users" \( -path '*/Programs/Quillfin*' -o -name 'Quillfin (Horvik) Simulator.lnk' \) 2>/dev/null)
+  expect "uninstalling leaves no file behind${left:+ (left: $left)}" test -z "$left"
+  reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' 2>/dev/null | tr -d '\r')
+  expect "uninstalling leaves the best scores in the registry" bash -c "grep -qi HiScoreA <<<\"\$0\" || [ \"\$1\" = 0 ]" "$reg" "${final:-0}"
+else
+  echo "skip the installer: no $win/dist/quillfin-*-win64.msi (tools/build-win.sh --package makes it)"
+fi
 
 echo "Windows end to end: $failures failed, $(($(date +%s) - started)) s"
 exit "$failures"
