@@ -15,8 +15,13 @@ out=${QUILLFIN_WIN_BUILD:-$root/build-win}
 jobs=${JOBS:-$(nproc)}
 tests=OFF
 package=OFF
-[ "${1:-}" = "--tests" ] && tests=ON
-[ "${1:-}" = "--package" ] && package=ON
+for arg in "$@"; do
+  case $arg in
+    --tests) tests=ON ;;
+    --package) package=ON ;;
+    *) echo "usage: $0 [--tests] [--package]" >&2; exit 2 ;;
+  esac
+done
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)

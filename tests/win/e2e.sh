@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # The Windows program end to end under wine, on an X server of its own, with real input
 # (xdotool) and screenshots read by the desktop tests' LCD reader (win-screen-check).
-#   tests/win/e2e.sh WIN_BUILD NATIVE_BUILD [SHOTS_DIR]
+#   tests/win/e2e.sh [--ctest] WIN_BUILD NATIVE_BUILD [SHOTS_DIR]
+# --ctest first runs WIN_BUILD's cross-built test programs (ctest) in the same wine session,
+# so that the whole Windows stage starts one wineserver.
 # WIN_BUILD holds run/quillfin.exe with SOUND\ (and dist/*.msi, which is then installed,
 # run and uninstalled too); NATIVE_BUILD holds win-screen-check. Every
 # check prints "ok" or "FAIL"; the exit status is the number of failures (0: all passed).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+run_ctest=
+if [ "${1:-}" = --ctest ]; then
+  run_ctest=1
+  shift
+fi
 win=$(cd "$1" && pwd)
 native=$(cd "$2" && pwd)
 shots=${3:-$win/e2e-shots}
@@ -45,14 +52,14 @@ run_dir=$win/run
 start_program() {  # start_program DIR [ARGS...]: runs quillfin.exe from DIR; PROGRAM_PID
   local dir=$1
   shift
-  rm -f "$win/wine/status"
-  (cd "$dir" && QUILLFIN_FIGURES_FILE="$win/wine/figures.txt" "$WINE" quillfin.exe "$@" >"$win/wine/program.log" 2>&1
-   echo $? >"$win/wine/status") &
+  rm -f "$win/e2e/status"
+  (cd "$dir" && QUILLFIN_FIGURES_FILE="$win/e2e/figures.txt" "$WINE" quillfin.exe "$@" >"$win/e2e/program.log" 2>&1
+   echo $? >"$win/e2e/status") &
   PROGRAM_PID=$!
 }
 wait_status() {  # wait_status SECONDS: the program's exit status, or "running"
   for _ in $(seq $(($1 * 10))); do
-    [ -f "$win/wine/status" ] && { cat "$win/wine/status"; return; }
+    [ -f "$win/e2e/status" ] && { cat "$win/e2e/status"; return; }
     sleep 0.1
   done
   echo running
@@ -63,6 +70,9 @@ started=$(date +%s)
 wine_session_start "$win"
 "$WINE" reg delete 'HKCU\Software\Brenlow\Quillfin' /f >/dev/null 2>&1 || true
 echo "wine session ready in $(($(date +%s) - started)) s on $DISPLAY"
+if [ -n "$run_ctest" ]; then
+  expect "the cross-built test programs pass under wine" ctest --test-dir "$win" --output-on-failure
+fi
 
 # --- start-up: the splash, then PLAY centres the device ---
 start_program "$run_dir"
@@ -70,7 +80,7 @@ if splash=$(find_window 'About Quillfin\.\.\.' 60); then
   ok "the splash is on the screen"
 else
   fail "the splash is on the screen"
-  cat "$win/wine/program.log"
+  cat "$win/e2e/program.log"
   exit 1
 fi
 sleep 0.5
@@ -175,16 +185,16 @@ status=$(wait_status 15)
 expect "Esc ends the program with status 0 (status $status)" test "$status" = 0
 # Left running by a failure above, it would take the next program's keys.
 [ "$status" = running ] && "$WINE" taskkill /f /im quillfin.exe >/dev/null 2>&1
-if [ -f "$win/wine/figures.txt" ]; then
-  sed 's/^/     /' "$win/wine/figures.txt"
+if [ -f "$win/e2e/figures.txt" ]; then
+  sed 's/^/     /' "$win/e2e/figures.txt"
   expect "the start sound went through waveOut (a play taken up by the stream)" \
-    bash -c "awk '/^play_latency_us/ { exit !(\$2 >= 0) }' '$win/wine/figures.txt'"
+    bash -c "awk '/^play_latency_us/ { exit !(\$2 >= 0) }' '$win/e2e/figures.txt'"
 else
   fail "the program wrote its figures"
 fi
 
 # --- a missing GOT.WAV: the error box, then a failed start ---
-broken=$win/wine/broken-run
+broken=$win/e2e/broken-run
 rm -rf "$broken"
 cp -r "$run_dir" "$broken"
 rm "$broken/SOUND/GOT.WAV"

@@ -1,5 +1,6 @@
 # Sourced by the Windows program's scripts: a wine of our own on an X server of our own.
-#   wine_session_start BUILD_DIR   a prefix in BUILD_DIR/wine, an Xvfb display, one wineserver
+#   wine_session_start BUILD_DIR   the prefix BUILD_DIR/wineprefix (the one ctest's runs of the
+#                                  cross-built tests use), an Xvfb display, one wineserver
 #   wine_session_stop              ends the wineserver and the X server this started
 # HOME is a folder of the build with an ALSA null device as its default, so that waveOut opens
 # on a machine without a sound card. Everything runs with WINEDEBUG=-all and no add-on prompts.
@@ -12,18 +13,18 @@ WINE_SCREEN=${WINE_SCREEN:-1024x768x24}
 
 wine_session_start() {
   local build=$1
-  export WINEPREFIX=$build/wine/prefix
-  export HOME=$build/wine/home
+  export WINEPREFIX=$build/wineprefix
+  export HOME=$build/e2e/home
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  mkdir -p "$HOME" "$WINEPREFIX"
+  mkdir -p "$HOME" "$WINEPREFIX" "$build/e2e"
   printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
 
   local n
   for n in $(seq 70 99); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
   done
-  Xvfb ":$n" -screen 0 "$WINE_SCREEN" -nolisten tcp >"$build/wine/xvfb.log" 2>&1 &
+  Xvfb ":$n" -screen 0 "$WINE_SCREEN" -nolisten tcp >"$build/e2e/xvfb.log" 2>&1 &
   WINE_XVFB_PID=$!
   export DISPLAY=":$n"
   for _ in $(seq 50); do
