@@ -69,6 +69,7 @@ struct Figures {
     long long lateSumMs = 0;
     long long lateMaxMs = 0;
     long long playLatencyUs = -1;
+    long long cpuUs = -1;
 
     void write() const
     {
@@ -80,9 +81,21 @@ struct Figures {
             << "timer_events " << ticks << "\n"
             << "timer_late_mean_us " << (ticks ? lateSumMs * 1000 / ticks : 0) << "\n"
             << "timer_late_max_ms " << lateMaxMs << "\n"
-            << "play_latency_us " << playLatencyUs << "\n";
+            << "play_latency_us " << playLatencyUs << "\n"
+            << "cpu_us " << cpuUs << "\n";
     }
 };
+
+// The processor time the process has used, user and kernel, in microseconds.
+long long cpuTimeUs()
+{
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto value = [](const FILETIME& t) {
+        return static_cast<long long>(t.dwHighDateTime) << 32 | t.dwLowDateTime;
+    };
+    return (value(kernel) + value(user)) / 10;
+}
 
 // Microseconds since the process was created.
 long long sinceProcessStartUs()
@@ -109,6 +122,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         return 2;
     case app::CommandLine::Action::Run: break;
     }
+
+    if (options.zoom())
+        std::fprintf(stderr, "quillfin: --zoom is not offered by the Windows program yet; the device "
+                             "keeps its own size\n");
 
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
@@ -201,6 +218,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         });
         KillTimer(form1.hwnd(), kPadTimer);
         figures.playLatencyUs = host.lastPlayLatencyUs();
+        figures.cpuUs = cpuTimeUs();
     }
     figures.write();
     CoUninitialize();
