@@ -7,17 +7,46 @@ WaveOutAudio::~WaveOutAudio()
     close();
 }
 
+namespace {
+
+WAVEFORMATEX streamFormat()
+{
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 1;
+    format.nSamplesPerSec = WaveOutAudio::kRate;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = 2;
+    format.nAvgBytesPerSec = WaveOutAudio::kRate * 2;
+    return format;
+}
+
+std::string failure(MMRESULT r)
+{
+    wchar_t text[MAXERRORLENGTH] = {};
+    waveOutGetErrorTextW(r, text, MAXERRORLENGTH);
+    std::string reason;
+    for (const wchar_t* c = text; *c; ++c)
+        reason += *c < 128 ? static_cast<char>(*c) : '?';
+    return "Cannot open the wave-audio device (error " + std::to_string(r) + "): " + reason;
+}
+
+}  // namespace
+
+bool WaveOutAudio::query(std::string* error)
+{
+    WAVEFORMATEX format = streamFormat();
+    const MMRESULT r = waveOutOpen(nullptr, WAVE_MAPPER, &format, 0, 0, WAVE_FORMAT_QUERY);
+    if (r != MMSYSERR_NOERROR && error)
+        *error = failure(r);
+    return r == MMSYSERR_NOERROR;
+}
+
 bool WaveOutAudio::open(std::string* error)
 {
     if (device_)
         return true;
-    WAVEFORMATEX format{};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 1;
-    format.nSamplesPerSec = kRate;
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = 2;
-    format.nAvgBytesPerSec = kRate * 2;
+    WAVEFORMATEX format = streamFormat();
     blockDone_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!blockDone_) {
         if (error)
@@ -30,14 +59,8 @@ bool WaveOutAudio::open(std::string* error)
         device_ = nullptr;
         CloseHandle(blockDone_);
         blockDone_ = nullptr;
-        if (error) {
-            wchar_t text[MAXERRORLENGTH] = {};
-            waveOutGetErrorTextW(r, text, MAXERRORLENGTH);
-            std::string reason;
-            for (const wchar_t* c = text; *c; ++c)
-                reason += *c < 128 ? static_cast<char>(*c) : '?';
-            *error = "Cannot open the wave-audio device (error " + std::to_string(r) + "): " + reason;
-        }
+        if (error)
+            *error = failure(r);
         return false;
     }
     for (int i = 0; i < kBuffers; ++i) {

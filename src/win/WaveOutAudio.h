@@ -34,6 +34,9 @@ public:
     // reason when no device takes the format.
     bool open(std::string* error);
     bool isOpen() const { return device_ != nullptr; }
+    // Whether the default device would take the stream's format, without opening it: the
+    // reason when it would not (no device at all, say).
+    static bool query(std::string* error);
     void close();
 
     // Gives the channel its sound; only while the stream is closed or before the first play.

@@ -26,12 +26,19 @@ game::Host::SoundOpen WinHost::openSound(game::Sound sound, const std::string& p
     if (channel < 0 || channel >= services::Mixer::kChannelCount)
         return SoundOpen{false, 0, "No sound channel " + std::to_string(channel)};
     // The stream reads the channels while it runs: a sound is given while it is stopped.
+    const bool wasOpen = audio_.isOpen();
     audio_.close();
     audio_.load(channel, std::move(decoded.samples));
-    // A player is open only with its device: no device, no start (muted, none is needed).
+    if (wasOpen)
+        return startAudio(nullptr) ? SoundOpen{true, decoded.lengthMs, {}} : SoundOpen{false, 0, "no device"};
+    // A player is open only with a device that takes the sound (muted, none is needed); the
+    // stream itself starts once the first frame is out (finishStartup), so the splash waits
+    // for no device.
     std::string reason;
-    if (!startAudio(&reason))
+    if (!muted_ && !WaveOutAudio::query(&reason)) {
+        std::fprintf(stderr, "quillfin: %s\n", reason.c_str());
         return SoundOpen{false, 0, reason};
+    }
     return SoundOpen{true, decoded.lengthMs, {}};
 }
 
@@ -48,6 +55,22 @@ bool WinHost::startAudio(std::string* error)
     return false;
 }
 
+void WinHost::finishStartup()
+{
+    if (startAudio(nullptr))
+        return;
+    showErrorBox("Error", "Sound folder is not properly installed. Read instructions then reinstall.");
+    requestQuit();
+}
+
+void WinHost::suspendIfIdle()
+{
+    if (!audio_.isOpen() || !audio_.mixer().idle())
+        return;
+    if (std::chrono::steady_clock::now() - lastPlayAt_ >= std::chrono::seconds(1))
+        audio_.close();
+}
+
 void WinHost::setMuted(bool muted)
 {
     muted_ = muted;
@@ -59,7 +82,11 @@ void WinHost::setMuted(bool muted)
 
 void WinHost::playSound(game::Sound sound, long long fromMs)
 {
-    if (muted_ || !audio_.isOpen())
+    if (muted_)
+        return;
+    // A play before the stream has started starts it; one that cannot sound is not an error
+    // the game hears of.
+    if (!audio_.isOpen() && !startAudio(nullptr))
         return;
     const long long frame = fromMs * WaveOutAudio::kRate / 1000;
     audio_.play(channelOf(sound), static_cast<std::size_t>(frame < 0 ? 0 : frame));

@@ -43,6 +43,12 @@ public:
     // Opens the wave-audio device for the loaded sounds unless muted: false, with the reason,
     // when no device opens. Then plays go straight to the stream.
     bool startAudio(std::string* error);
+    // Once the first frame is out: starts the stream, or shows the sound error and ends the
+    // program when no device opens after all.
+    void finishStartup();
+    // Closes the stream when nothing has sounded for a second and nothing is on its way, so an
+    // idle program does not keep a thread mixing silence; the next play opens it again.
+    void suspendIfIdle();
     // Muted, the device is closed and plays do nothing; unmuted, it is opened again.
     void setMuted(bool muted);
     bool muted() const { return muted_; }

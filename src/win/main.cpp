@@ -32,7 +32,8 @@ using namespace quillfin;
 namespace {
 
 constexpr UINT_PTR kPadTimer = 0x52;
-// Pads are looked for every two seconds, and read 60 times a second while one is there.
+// Pads are looked for every two seconds, and read 60 times a second while one is there; the
+// same timer lets an idle sound stream go.
 constexpr UINT kPadSearchMs = 2000;
 constexpr UINT kPadPollMs = 16;
 
@@ -52,7 +53,8 @@ std::vector<std::string> arguments()
 void tell(const std::string& text, bool error)
 {
     if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-        if (FILE* out = _wfopen(error ? L"CONOUT$" : L"CONOUT$", L"w")) {
+        FILE* out = nullptr;
+        if (_wfopen_s(&out, L"CONOUT$", L"w") == 0 && out) {
             std::fputs(text.c_str(), out);
             std::fclose(out);
             return;
@@ -70,6 +72,7 @@ struct Figures {
     long long lateMaxMs = 0;
     long long playLatencyUs = -1;
     long long cpuUs = -1;
+    unsigned long long startPlays = 0;
 
     void write() const
     {
@@ -82,7 +85,8 @@ struct Figures {
             << "timer_late_mean_us " << (ticks ? lateSumMs * 1000 / ticks : 0) << "\n"
             << "timer_late_max_ms " << lateMaxMs << "\n"
             << "play_latency_us " << playLatencyUs << "\n"
-            << "cpu_us " << cpuUs << "\n";
+            << "cpu_us " << cpuUs << "\n"
+            << "start_plays_taken_up " << startPlays << "\n";
     }
 };
 
@@ -187,7 +191,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
             SetForegroundWindow(form1.hwnd());
         });
         form1.setFirstActivationHandler([&splashForm] { splashForm.show(); });
-        splashForm.setFirstPaintHandler([&figures] { figures.startToFirstFrameUs = sinceProcessStartUs(); });
+        splashForm.setFirstPaintHandler([&figures, &host] {
+            figures.startToFirstFrameUs = sinceProcessStartUs();
+            host.finishStartup();
+        });
 
         win::TimerLoop loop(scheduler, form1.hwnd());
         loop.setLatenessObserver([&figures](timing::TimeMs late) {
@@ -203,6 +210,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
             if (id == win::TimerLoop::kModalTimerId) {
                 loop.onModalTimer();
             } else if (id == kPadTimer) {
+                host.suspendIfIdle();
                 const UINT wanted = pads.poll() ? kPadPollMs : kPadSearchMs;
                 if (wanted != padInterval) {
                     padInterval = wanted;
@@ -219,6 +227,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         KillTimer(form1.hwnd(), kPadTimer);
         figures.playLatencyUs = host.lastPlayLatencyUs();
         figures.cpuUs = cpuTimeUs();
+        figures.startPlays = host.playsTakenUp(game::Sound::Start);
     }
     figures.write();
     CoUninitialize();

@@ -167,6 +167,19 @@ else
   expect "a game of 0 points stores no best score" bash -c "! grep -qi HiScoreA <<<\"\$0\"" "$reg"
 fi
 
+# --- the drag: the pressed point of the face stays under the pointer ---
+xdotool mousemove $((DEV_X + 590)) $((DEV_Y + 300)) mousedown 1
+for step in 1 2 3 4; do
+  xdotool mousemove $((DEV_X + 590 - 10 * step)) $((DEV_Y + 300 - 8 * step))
+  sleep 0.1
+done
+xdotool mouseup 1
+sleep 0.3
+geometry "$device"
+expect "dragging the face moves the device with the pointer (to $X,$Y)" test "$X,$Y" = "$((DEV_X - 40)),$((DEV_Y - 32))"
+DEV_X=$X
+DEV_Y=$Y
+
 # --- F1: the about window; Esc: the end, status 0 ---
 # A click on the face (no drag) gives the device window the focus, as a user would.
 focus_device() { xdotool mousemove $((DEV_X + 600)) $((DEV_Y + 160)) click 1; sleep 0.3; }
@@ -187,8 +200,8 @@ expect "Esc ends the program with status 0 (status $status)" test "$status" = 0
 [ "$status" = running ] && "$WINE" taskkill /f /im quillfin.exe >/dev/null 2>&1
 if [ -f "$win/e2e/figures.txt" ]; then
   sed 's/^/     /' "$win/e2e/figures.txt"
-  expect "the start sound went through waveOut (a play taken up by the stream)" \
-    bash -c "awk '/^play_latency_us/ { exit !(\$2 >= 0) }' '$win/e2e/figures.txt'"
+  expect "the start sound went through waveOut (its play taken up by the stream)" \
+    bash -c "awk '/^start_plays_taken_up/ { found = \$2 >= 1 } END { exit !found }' '$win/e2e/figures.txt'"
 else
   fail "the program wrote its figures"
 fi
