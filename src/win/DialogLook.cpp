@@ -14,7 +14,9 @@ void DialogLook::drawLabel(HDC dc, const Label& label)
     HGDIOBJ old = SelectObject(dc, label.font);
     SetTextColor(dc, label.colour);
     SetBkMode(dc, TRANSPARENT);
-    UINT format = DT_TOP | DT_SINGLELINE | DT_NOPREFIX;
+    // Unclipped: where the system's stand-in for a font is wider than the one the places were
+    // measured with, the whole text shows rather than a cut one.
+    UINT format = DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP;
     if (label.align == Align::Centre)
         format |= DT_CENTER;
     else if (label.align == Align::Right)
