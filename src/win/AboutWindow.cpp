@@ -1,8 +1,12 @@
 #include "win/AboutWindow.h"
 
+#include "face/Texts.h"
 #include "win/DialogLook.h"
+#include "win/WinText.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 namespace quillfin::win {
 
@@ -14,21 +18,20 @@ constexpr const wchar_t* kClassName = L"QuillfinAboutForm";
 constexpr COLORREF kSilver = RGB(192, 192, 192);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-struct Line {
-    const wchar_t* caption;
-    RECT captionPlace;
-    const wchar_t* value;
-    RECT valuePlace;
+// The places of the five lines' caption and value labels, in the order of the texts' lines.
+struct LinePlaces {
+    RECT caption;
+    RECT value;
 };
 
-const Line kLines[] = {
-    {L"My real name:", DialogLook::place(13, 104, 67, 14), L"The Quillfin team", DialogLook::place(152, 104, 109, 14)},
-    {L"My birthplace:", DialogLook::place(13, 128, 81, 14), L"Brenlow workshop", DialogLook::place(160, 128, 101, 14)},
-    {L"My birth date:", DialogLook::place(13, 152, 89, 14), L"2026", DialogLook::place(160, 152, 101, 14)},
-    {L"My current occupation:", DialogLook::place(13, 176, 120, 14), L"Simulator makers",
-     DialogLook::place(136, 176, 125, 14)},
-    {L"My hobby:", DialogLook::place(13, 200, 50, 14), L"Pocket LCD games", DialogLook::place(168, 200, 93, 14)},
+const LinePlaces kLinePlaces[] = {
+    {DialogLook::place(13, 104, 67, 14), DialogLook::place(152, 104, 109, 14)},
+    {DialogLook::place(13, 128, 81, 14), DialogLook::place(160, 128, 101, 14)},
+    {DialogLook::place(13, 152, 89, 14), DialogLook::place(160, 152, 101, 14)},
+    {DialogLook::place(13, 176, 120, 14), DialogLook::place(136, 176, 125, 14)},
+    {DialogLook::place(13, 200, 50, 14), DialogLook::place(168, 200, 93, 14)},
 };
+static_assert(std::size(kLinePlaces) == face::Texts::kAboutLines.size());
 
 }  // namespace
 
@@ -48,7 +51,8 @@ AboutWindow::AboutWindow(ResourcePictures& pictures, HICON icon)
     wc.lpszClassName = kClassName;
     RegisterClassExW(&wc);
     const RECT frame = DialogLook::windowFor(kStyle, kExStyle, 0, 0, kClientWidth, kClientHeight);
-    hwnd_ = CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, 0, 0, frame.right - frame.left,
+    const std::wstring caption = WinText::wide(std::string(face::Texts::kAboutCaption));
+    hwnd_ = CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, 0, 0, frame.right - frame.left,
                             frame.bottom - frame.top, nullptr, nullptr, wc.hInstance, this);
     // No minimise, maximise or size items in its system menu: a fixed dialog frame.
     if (HMENU system = GetSystemMenu(hwnd_, FALSE)) {
@@ -71,6 +75,10 @@ AboutWindow::~AboutWindow()
 
 void AboutWindow::show()
 {
+    RECT was;
+    GetWindowRect(hwnd_, &was);
+    const face::Point at = place_.showAt({was.left, was.top});
+    SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
     SetActiveWindow(hwnd_);
@@ -86,9 +94,12 @@ void AboutWindow::paint()
     // The raised frame around the banner, drawn above it, 4 pixels wider than the picture.
     RECT bevel = DialogLook::place(9, 9, 256, 84);
     DrawEdge(dc, &bevel, EDGE_BUMP, BF_RECT);
-    for (const Line& line : kLines) {
-        DialogLook::drawLabel(dc, {line.captionPlace, line.caption, caption_, kSilver, DialogLook::Align::Left});
-        DialogLook::drawLabel(dc, {line.valuePlace, line.value, value_, kWhite, DialogLook::Align::Right});
+    for (std::size_t i = 0; i < std::size(kLinePlaces); ++i) {
+        const std::wstring question = WinText::wide(std::string(face::Texts::kAboutLines[i].question));
+        const std::wstring answer = WinText::wide(std::string(face::Texts::kAboutLines[i].answer));
+        DialogLook::drawLabel(dc,
+                              {kLinePlaces[i].caption, question.c_str(), caption_, kSilver, DialogLook::Align::Left});
+        DialogLook::drawLabel(dc, {kLinePlaces[i].value, answer.c_str(), value_, kWhite, DialogLook::Align::Right});
     }
     EndPaint(hwnd_, &ps);
 }

@@ -2,6 +2,7 @@
 // frame and five caption/value lines, first shown at the screen's top-left. Client pixels.
 #pragma once
 
+#include "face/Placement.h"
 #include "win/ResourcePictures.h"
 
 #include <windows.h>
@@ -12,7 +13,6 @@ class AboutWindow {
 public:
     static constexpr int kClientWidth = 275;
     static constexpr int kClientHeight = 224;
-    static constexpr const wchar_t* kCaption = L"About the author...";
 
     AboutWindow(ResourcePictures& pictures, HICON icon);
     ~AboutWindow();
@@ -32,6 +32,7 @@ private:
     HWND hwnd_ = nullptr;
     HFONT caption_;
     HFONT value_;
+    face::Placement::AboutPlace place_;
 };
 
 }  // namespace quillfin::win

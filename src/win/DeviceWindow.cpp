@@ -1,55 +1,65 @@
 #include "win/DeviceWindow.h"
 
+#include "face/DrawList.h"
+#include "face/Looks.h"
+#include "face/Placement.h"
+#include "face/Texts.h"
+#include "win/WinText.h"
+
 #include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
+#include <string>
 
 namespace quillfin::win {
 
-using lcd::Element;
-using lcd::Kind;
-
 namespace {
 
-struct ButtonLook {
-    Element element;
-    const wchar_t* cursor;
-    const wchar_t* hint;
-};
-
-const ButtonLook kButtonLooks[] = {
-    {Element::Puls_Time, IDC_HAND, L"Click to view current time (hold to view alarm time)"},
-    {Element::Puls_ACL, IDC_HAND, L"Click to reset game"},
-    {Element::Puls_Left, IDC_HELP, L"Use left arrow key to start/move left"},
-    {Element::Puls_Right, IDC_HELP, L"Use right arrow key to start/move right"},
-    {Element::Puls_Alarm, IDC_HELP, L"Button disabled"},
-};
-
-const ButtonLook* lookOf(std::optional<Element> e)
+face::KeyCode keyCode(WPARAM vk)
 {
-    if (!e)
-        return nullptr;
-    for (const ButtonLook& look : kButtonLooks) {
-        if (look.element == *e)
-            return &look;
+    switch (vk) {
+    case VK_LEFT: return face::KeyCode::Left;
+    case VK_RIGHT: return face::KeyCode::Right;
+    case VK_F1: return face::KeyCode::F1;
+    case VK_F2: return face::KeyCode::F2;
+    case VK_F3: return face::KeyCode::F3;
+    case VK_F4: return face::KeyCode::F4;
+    case VK_F10: return face::KeyCode::F10;
+    case VK_ESCAPE: return face::KeyCode::Escape;
+    case VK_APPS: return face::KeyCode::MenuKey;
+    case 'M': return face::KeyCode::M;
+    case VK_ADD: return face::KeyCode::Plus;
+    case VK_OEM_PLUS: return face::KeyCode::Equal;
+    case VK_OEM_MINUS:
+    case VK_SUBTRACT: return face::KeyCode::Minus;
+    case '0':
+    case VK_NUMPAD0: return face::KeyCode::Zero;
+    default: return face::KeyCode::Other;
     }
-    return nullptr;
 }
 
-// Only the two arrows matter to the device; every other key still reaches it.
-game::Key deviceKey(WPARAM vk)
+int modifiers()
 {
-    if (vk == VK_LEFT)
-        return game::Key::Left;
-    if (vk == VK_RIGHT)
-        return game::Key::Right;
-    return game::Key::Other;
+    const auto held = [](int vk) { return (GetKeyState(vk) & 0x8000) != 0; };
+    return (held(VK_SHIFT) ? face::kShift : 0) | (held(VK_CONTROL) ? face::kControl : 0)
+           | (held(VK_MENU) ? face::kAlt : 0);
 }
 
-bool held(int vk)
+int heldButtons(WPARAM keys)
 {
-    return (GetKeyState(vk) & 0x8000) != 0;
+    return ((keys & MK_LBUTTON) ? face::kHeldLeft : 0) | ((keys & MK_RBUTTON) ? face::kHeldRight : 0)
+           | ((keys & MK_MBUTTON) ? face::kHeldMiddle : 0);
+}
+
+const wchar_t* cursorOf(face::Cursor cursor)
+{
+    switch (cursor) {
+    case face::Cursor::Hand: return IDC_HAND;
+    case face::Cursor::Help: return IDC_HELP;
+    case face::Cursor::Arrow: break;
+    }
+    return IDC_ARROW;
 }
 
 }  // namespace
@@ -57,6 +67,7 @@ bool held(int vk)
 DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay& timeOfDay, timing::Random& random,
                            game::Host& host, ResourcePictures& pictures, HICON icon)
     : device_(scheduler, timeOfDay, random, host),
+      face_(device_, *this),
       pictures_(pictures)
 {
     WNDCLASSEXW wc{};
@@ -68,11 +79,17 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kClassName;
     RegisterClassExW(&wc);
-    hwnd_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, kTitle, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, kDesignLeft,
-                            kDesignTop, lcd::kWindowWidth, lcd::kWindowHeight, nullptr, nullptr, wc.hInstance, this);
-    addHints();
+    const std::wstring caption = WinText::wide(std::string(face::Texts::kWindowCaption));
+    hwnd_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, caption.c_str(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX,
+                            kDesignLeft, kDesignTop, lcd::kWindowWidth, lcd::kWindowHeight, nullptr, nullptr,
+                            wc.hInstance, this);
+    tooltip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, wc.hInstance, nullptr);
+    placeHints();
     device_.setChangeListener([this](const lcd::Rect& r) {
-        const RECT dirty{r.left, r.top, r.right(), r.bottom()};
+        const lcd::Rect w = face_.onWindow(r);
+        const RECT dirty{w.left, w.top, w.right(), w.bottom()};
         InvalidateRect(hwnd_, &dirty, FALSE);
     });
 }
@@ -92,39 +109,47 @@ void DeviceWindow::show()
     UpdateWindow(hwnd_);
 }
 
-void DeviceWindow::addHints()
+void DeviceWindow::placeHints()
 {
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
     if (!tooltip_)
         return;
-    for (const ButtonLook& look : kButtonLooks) {
-        const lcd::Rect& r = lcd::rectOf(look.element);
+    // One tool per element with a hint, over its rectangle at the present zoom.
+    for (const lcd::ElementInfo& info : lcd::kCatalogue) {
+        const std::optional<face::Look> look = face::lookOf(info.id);
+        if (!look || look->hint.empty())
+            continue;
+        const lcd::Rect r = face_.onWindow(info.rect);
+        static std::wstring texts[lcd::kElementCount];
+        std::wstring& text = texts[static_cast<std::size_t>(lcd::index(info.id))];
+        text = WinText::wide(std::string(look->hint));
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_SUBCLASS;
         tool.hwnd = hwnd_;
-        tool.uId = static_cast<UINT_PTR>(lcd::index(look.element));
+        tool.uId = static_cast<UINT_PTR>(lcd::index(info.id));
         tool.rect = RECT{r.left, r.top, r.right(), r.bottom()};
-        tool.lpszText = const_cast<wchar_t*>(look.hint);
+        tool.lpszText = text.data();
+        SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
 
-POINT DeviceWindow::centredOn(int screenWidth, int screenHeight)
+void DeviceWindow::setZoom(int zoom)
 {
-    return POINT{std::max(0, (screenWidth - lcd::kWindowWidth) / 2),
-                 std::max(0, (screenHeight - lcd::kWindowHeight) / 2)};
+    face_.setZoom(zoom);
+    SetWindowPos(hwnd_, nullptr, 0, 0, lcd::kWindowWidth * face_.zoom(), lcd::kWindowHeight * face_.zoom(),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    placeHints();
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-std::optional<Element> DeviceWindow::elementAt(int x, int y) const
+void DeviceWindow::centre()
 {
-    for (auto it = lcd::kCatalogue.rbegin(); it != lcd::kCatalogue.rend(); ++it) {
-        if (device_.lcd().lit(it->id) && it->rect.contains(x, y))
-            return it->id;
-    }
-    return std::nullopt;
+    const face::Point at =
+        face::Placement::centredOrigin({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                                       {lcd::kWindowWidth * face_.zoom(), lcd::kWindowHeight * face_.zoom()});
+    SetWindowPos(hwnd_, HWND_TOP, at.x, at.y, 0, 0, SWP_NOSIZE);
+    SetForegroundWindow(hwnd_);
 }
 
 void DeviceWindow::FormActivate()
@@ -136,30 +161,55 @@ void DeviceWindow::FormActivate()
         firstActivation_();
 }
 
-void DeviceWindow::Im_BaseMouseDown(int x, int y)
-{
-    DragX = x;
-    DragY = y;
-}
-
-void DeviceWindow::Im_BaseMouseMove(bool leftHeld, int x, int y)
-{
-    if (!leftHeld)
-        return;
-    // Two moves, top first: the pressed point stays under the pointer.
-    RECT w;
-    GetWindowRect(hwnd_, &w);
-    SetWindowPos(hwnd_, nullptr, w.left, w.top + y - DragY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    GetWindowRect(hwnd_, &w);
-    SetWindowPos(hwnd_, nullptr, w.left + x - DragX, w.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void DeviceWindow::controllerKey(game::Key key, bool pressed)
 {
     if (pressed)
         device_.FormKeyDown(key);
     else
         device_.FormKeyUp(key);
+}
+
+void DeviceWindow::moveWindowBy(int dx, int dy)
+{
+    RECT w;
+    GetWindowRect(hwnd_, &w);
+    SetWindowPos(hwnd_, nullptr, w.left + dx, w.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void DeviceWindow::openMenu(bool atPointer)
+{
+    if (!menu_)
+        return;
+    POINT at;
+    if (atPointer) {
+        GetCursorPos(&at);
+    } else {
+        RECT w;
+        GetWindowRect(hwnd_, &w);
+        at = POINT{(w.left + w.right) / 2, (w.top + w.bottom) / 2};
+    }
+    const face::MenuCommand chosen = menu_->popup(hwnd_, at);
+    if (chosen != face::MenuCommand::None)
+        runMenuCommand(chosen);
+}
+
+void DeviceWindow::runMenuCommand(face::MenuCommand command)
+{
+    if (command_)
+        command_(command);
+}
+
+void DeviceWindow::zoomChanged(int zoom)
+{
+    setZoom(zoom);
+    if (zoomChanged_)
+        zoomChanged_(face_.zoom());
+}
+
+void DeviceWindow::toggleMute()
+{
+    if (muteToggle_)
+        muteToggle_();
 }
 
 LRESULT CALLBACK DeviceWindow::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -173,49 +223,39 @@ LRESULT CALLBACK DeviceWindow::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LP
     return self ? self->handle(msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-void DeviceWindow::drawInto(HDC dc, const RECT& dirty)
-{
-    const lcd::Rect dirtyRect{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
-    for (const lcd::ElementInfo& info : lcd::kCatalogue) {
-        if (info.kind != Kind::Face && !device_.lcd().lit(info.id))
-            continue;
-        if (!info.rect.intersects(dirtyRect))
-            continue;
-        const Picture* picture = nullptr;
-        constexpr auto kLcd = ResourcePictures::Ground::WhiteSeeThrough;
-        if (info.kind == Kind::DigitPlace) {
-            const int glyph = device_.lcd().picture(info.id);
-            if (glyph != lcd::Lcd::kNoGlyph)
-                picture = &pictures_.get(std::string(lcd::info(lcd::glyphElement(glyph)).name), kLcd);
-        } else if (info.kind == Kind::Segment) {
-            picture = &pictures_.get(std::string(info.name), kLcd);
-        } else if (info.kind == Kind::Face || info.kind == Kind::Button) {
-            picture = &pictures_.get(std::string(info.name));
-        }
-        if (picture && picture->valid())
-            picture->draw(dc, info.rect.left, info.rect.top, std::min(info.rect.width, picture->width()),
-                          std::min(info.rect.height, picture->height()));
-    }
-}
-
 void DeviceWindow::paint()
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
-    // Drawn off the screen first, so the face never flickers under a segment.
+    // The device is drawn at its own size off the screen (so the face never flickers under a
+    // segment), then blown up pixel by pixel to the zoom.
+    const int zoom = face_.zoom();
     const RECT& r = ps.rcPaint;
-    const int w = r.right - r.left;
-    const int h = r.bottom - r.top;
+    const RECT device{r.left / zoom, r.top / zoom, (r.right + zoom - 1) / zoom, (r.bottom + zoom - 1) / zoom};
+    const int w = device.right - device.left;
+    const int h = device.bottom - device.top;
     if (w > 0 && h > 0) {
         HDC buffer = CreateCompatibleDC(dc);
         HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
         HGDIOBJ old = SelectObject(buffer, bitmap);
-        SetViewportOrgEx(buffer, -r.left, -r.top, nullptr);
-        const RECT all{r.left, r.top, r.right, r.bottom};
-        FillRect(buffer, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        drawInto(buffer, r);
+        SetViewportOrgEx(buffer, -device.left, -device.top, nullptr);
+        FillRect(buffer, &device, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        const lcd::Rect dirty{device.left, device.top, w, h};
+        face::forEachDraw(device_.lcd(), [&](const face::Draw& d) {
+            if (!d.at.intersects(dirty))
+                return;
+            const Picture& picture = pictures_.get(std::string(lcd::info(d.picture).name),
+                                                   d.seeThroughWhite ? ResourcePictures::Ground::WhiteSeeThrough
+                                                                     : ResourcePictures::Ground::AsDrawn);
+            if (picture.valid())
+                picture.draw(buffer, d.at.left, d.at.top, std::min(d.at.width, picture.width()),
+                             std::min(d.at.height, picture.height()));
+        });
         SetViewportOrgEx(buffer, 0, 0, nullptr);
-        BitBlt(dc, r.left, r.top, w, h, buffer, 0, 0, SRCCOPY);
+        if (zoom == 1)
+            BitBlt(dc, device.left, device.top, w, h, buffer, 0, 0, SRCCOPY);
+        else
+            StretchBlt(dc, device.left * zoom, device.top * zoom, w * zoom, h * zoom, buffer, 0, 0, w, h, SRCCOPY);
         SelectObject(buffer, old);
         DeleteObject(bitmap);
         DeleteDC(buffer);
@@ -223,118 +263,32 @@ void DeviceWindow::paint()
     EndPaint(hwnd_, &ps);
 }
 
-void DeviceWindow::deliver(Element target, Phase phase, std::optional<game::MouseButton> button, WPARAM keys, POINT at)
+POINT DeviceWindow::pointerOnWindow() const
 {
-    const lcd::Rect& r = lcd::rectOf(target);
-    const int x = at.x - r.left;
-    const int y = at.y - r.top;
-    switch (target) {
-    case Element::Im_Base:
-    case Element::Im_SchermoTop:
-        if (phase == Phase::Press)
-            Im_BaseMouseDown(x, y);
-        else if (phase == Phase::Move)
-            Im_BaseMouseMove((keys & MK_LBUTTON) != 0, x, y);
-        break;
-    case Element::Puls_Time:
-        if (button && phase == Phase::Press)
-            device_.Puls_TimeMouseDown(*button);
-        else if (button && phase == Phase::Release)
-            device_.Puls_TimeMouseUp(*button);
-        break;
-    case Element::Puls_ACL:
-        if (button && phase == Phase::Press)
-            device_.Puls_ACLMouseDown(*button);
-        else if (button && phase == Phase::Release)
-            device_.Puls_ACLMouseUp(*button);
-        break;
-    default:
-        // GAME A, GAME B and ALARM take the press and do nothing with it.
-        break;
-    }
+    // From the pointer's screen place and where the window is now: a move of our own lands
+    // before the next event's window coordinates know of it.
+    POINT screen;
+    GetCursorPos(&screen);
+    RECT w;
+    GetWindowRect(hwnd_, &w);
+    return POINT{screen.x - w.left, screen.y - w.top};
 }
 
-void DeviceWindow::mouse(Phase phase, std::optional<game::MouseButton> button, WPARAM keys, POINT at)
+void DeviceWindow::key(bool down, WPARAM vk, LPARAM flags)
 {
-    constexpr WPARAM kButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
-    if (phase == Phase::Press) {
-        // A press with no other button held starts a new gesture.
-        WPARAM own = 0;
-        if (button == game::MouseButton::Left)
-            own = MK_LBUTTON;
-        else if (button == game::MouseButton::Right)
-            own = MK_RBUTTON;
-        else if (button == game::MouseButton::Middle)
-            own = MK_MBUTTON;
-        if ((keys & kButtons & ~own) == 0)
-            capture_.reset();
-        if (!capture_) {
-            capture_ = elementAt(at.x, at.y);
-            if (capture_)
-                SetCapture(hwnd_);
-        }
-        if (capture_)
-            deliver(*capture_, phase, button, keys, at);
-        return;
-    }
-    if (phase == Phase::Move) {
-        if (capture_) {
-            // From the pointer's screen place and where the window is now: a move of our own
-            // lands before the next event's window coordinates know of it.
-            POINT screen;
-            GetCursorPos(&screen);
-            RECT w;
-            GetWindowRect(hwnd_, &w);
-            deliver(*capture_, phase, button, keys, POINT{screen.x - w.left, screen.y - w.top});
-        }
-        return;
-    }
-    if (capture_) {
-        const Element target = *capture_;
-        if ((keys & kButtons) == 0) {
-            capture_.reset();
-            ReleaseCapture();
-        }
-        deliver(target, phase, button, keys, at);
-    }
-    if (button == game::MouseButton::Right && menu_) {
-        POINT screen = at;
-        ClientToScreen(hwnd_, &screen);
-        menu_->popup(hwnd_, screen);
-    }
-}
-
-bool DeviceWindow::keyDown(WPARAM vk, LPARAM flags)
-{
-    const bool repeat = (flags & (1 << 30)) != 0;
-    const bool ctrl = held(VK_CONTROL);
-    const bool shift = held(VK_SHIFT);
-    const bool alt = held(VK_MENU);
-    // The menu's shortcuts are plain keys and come before the device.
-    if (!ctrl && !shift && !alt && menu_ && menu_->shortcut(vk))
-        return true;
-    if (vk == VK_APPS || (vk == VK_F10 && shift && !ctrl)) {
-        if (menu_) {
-            POINT centre{lcd::kWindowWidth / 2, lcd::kWindowHeight / 2};
-            ClientToScreen(hwnd_, &centre);
-            menu_->popup(hwnd_, centre);
-        }
-        return true;
-    }
-    if (vk == 'M' && ctrl && !shift && !alt) {
-        if (!repeat && muteToggle_)
-            muteToggle_();
-        return true;
-    }
-    // Repeats reach the device too: the held arrow keeps its key down, and the device's own
-    // latch makes one move of one press.
-    device_.FormKeyDown(deviceKey(vk));
-    return true;
+    // Bit 30: the key was down before this message, an auto-repeat of a held key.
+    const bool autoRepeat = down && (flags & (1 << 30)) != 0;
+    if (down)
+        face_.keyDown(keyCode(vk), modifiers(), autoRepeat);
+    else
+        face_.keyUp(keyCode(vk), false);
 }
 
 LRESULT DeviceWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const int x = GET_X_LPARAM(lParam);
+    const int y = GET_Y_LPARAM(lParam);
+    const int held = heldButtons(wParam);
     switch (msg) {
     case WM_PAINT: paint(); return 0;
     case WM_ERASEBKGND: return 1;
@@ -342,35 +296,60 @@ LRESULT DeviceWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) != WA_INACTIVE)
             FormActivate();
         return 0;
-    case WM_LBUTTONDOWN: mouse(Phase::Press, game::MouseButton::Left, wParam, at); return 0;
-    case WM_RBUTTONDOWN: mouse(Phase::Press, game::MouseButton::Right, wParam, at); return 0;
-    case WM_MBUTTONDOWN: mouse(Phase::Press, game::MouseButton::Middle, wParam, at); return 0;
-    case WM_LBUTTONUP: mouse(Phase::Release, game::MouseButton::Left, wParam, at); return 0;
-    case WM_RBUTTONUP: mouse(Phase::Release, game::MouseButton::Right, wParam, at); return 0;
-    case WM_MBUTTONUP: mouse(Phase::Release, game::MouseButton::Middle, wParam, at); return 0;
-    case WM_MOUSEMOVE: mouse(Phase::Move, std::nullopt, wParam, at); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+        const face::Button b = msg == WM_LBUTTONDOWN   ? face::Button::Left
+                               : msg == WM_RBUTTONDOWN ? face::Button::Right
+                                                       : face::Button::Middle;
+        // The element that takes the press keeps the mouse until every button is up.
+        if (face_.press(0, x, y, b, held))
+            SetCapture(hwnd_);
+        return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+        const face::Button b = msg == WM_LBUTTONUP   ? face::Button::Left
+                               : msg == WM_RBUTTONUP ? face::Button::Right
+                                                     : face::Button::Middle;
+        if (held == face::kHeldNone && GetCapture() == hwnd_)
+            ReleaseCapture();
+        face_.release(0, x, y, b, held);
+        return 0;
+    }
+    case WM_MOUSEMOVE: {
+        const POINT at = pointerOnWindow();
+        face_.move(0, at.x, at.y, held);
+        return 0;
+    }
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != hwnd_)
-            capture_.reset();
+        // Taken away while a button is still down (another window grabbed the mouse): what the
+        // press held is let go. Our own release at the last button-up changes nothing.
+        if (reinterpret_cast<HWND>(lParam) != hwnd_
+            && ((GetKeyState(VK_LBUTTON) | GetKeyState(VK_RBUTTON) | GetKeyState(VK_MBUTTON)) & 0x8000))
+            face_.release(0, 0, 0, face::Button::None, face::kHeldNone, face::PointerKind::Mouse, true);
         return 0;
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT) {
             POINT p;
             GetCursorPos(&p);
             ScreenToClient(hwnd_, &p);
-            const ButtonLook* look = lookOf(elementAt(p.x, p.y));
-            SetCursor(LoadCursorW(nullptr, look ? look->cursor : IDC_ARROW));
+            const std::optional<face::Look> look = face_.lookAt(p.x, p.y);
+            SetCursor(LoadCursorW(nullptr, cursorOf(look ? look->cursor : face::Cursor::Arrow)));
             return TRUE;
         }
         break;
-    case WM_KEYDOWN: keyDown(wParam, lParam); return 0;
-    case WM_KEYUP: device_.FormKeyUp(deviceKey(wParam)); return 0;
+    case WM_KEYDOWN: key(true, wParam, lParam); return 0;
+    case WM_KEYUP: key(false, wParam, lParam); return 0;
     case WM_SYSKEYDOWN:
+        // F10 comes as a system key; Alt+F4 and the rest stay the system's.
         if (wParam == VK_F10) {
-            keyDown(wParam, lParam);
+            key(true, wParam, lParam);
             return 0;
         }
         break;
+    case WM_KILLFOCUS: face_.focusLost(); return 0;
     case WM_CONTEXTMENU: return 0;  // the menu opens at the right button's release
     case WM_TIMER:
         if (timer_)

@@ -1,5 +1,9 @@
 #include "win/SplashWindow.h"
 
+#include "face/Placement.h"
+#include "face/Texts.h"
+#include "win/WinText.h"
+
 #include <shellapi.h>
 #include <windowsx.h>
 
@@ -40,11 +44,12 @@ SplashWindow::SplashWindow(ResourcePictures& pictures, HICON icon)
     wc.lpszClassName = kClassName;
     RegisterClassExW(&wc);
     const RECT frame = DialogLook::windowFor(kStyle, 0, 0, 0, kClientWidth, kClientHeight);
-    hwnd_ = CreateWindowExW(0, kClassName, kCaption, kStyle, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                            nullptr, nullptr, wc.hInstance, this);
-    play_button_ =
-        CreateWindowExW(0, L"BUTTON", L"- PLAY -", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 102, 258, 65, 25, hwnd_,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPlayId)), wc.hInstance, nullptr);
+    const std::wstring caption = WinText::wide(std::string(face::Texts::kSplashCaption));
+    hwnd_ = CreateWindowExW(0, kClassName, caption.c_str(), kStyle, 0, 0, frame.right - frame.left,
+                            frame.bottom - frame.top, nullptr, nullptr, wc.hInstance, this);
+    play_button_ = CreateWindowExW(0, L"BUTTON", WinText::wide(std::string(face::Texts::kPlay)).c_str(),
+                                   WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 102, 258, 65, 25, hwnd_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPlayId)), wc.hInstance, nullptr);
     SendMessageW(play_button_, WM_SETFONT, reinterpret_cast<WPARAM>(button_), FALSE);
 }
 
@@ -69,9 +74,9 @@ void SplashWindow::show()
     GetWindowRect(hwnd_, &w);
     const int width = w.right - w.left;
     const int height = w.bottom - w.top;
-    const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
-    const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
-    SetWindowPos(hwnd_, HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    const face::Point at =
+        face::Placement::centredOrigin({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, {width, height});
+    SetWindowPos(hwnd_, HWND_TOP, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(hwnd_);
     SetFocus(play_button_);
 }
@@ -79,6 +84,16 @@ void SplashWindow::show()
 void SplashWindow::shellOpen(const std::wstring& target) const
 {
     ShellExecuteW(hwnd_, L"open", target.c_str(), nullptr, L"", SW_SHOWNORMAL);
+}
+
+void SplashWindow::La_HttpClick() const
+{
+    shellOpen(WinText::wide(std::string(face::Texts::kHomePage)));
+}
+
+void SplashWindow::La_EmailClick() const
+{
+    shellOpen(WinText::wide(std::string(face::Texts::kMailAddress)));
 }
 
 void SplashWindow::Puls_PlayClick()
@@ -103,13 +118,17 @@ void SplashWindow::paint()
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
     using Align = DialogLook::Align;
-    DialogLook::drawLabel(dc, {kTitle, L"Quillfin (Horvik) Simulator", heading_, kWhite, Align::Centre});
-    DialogLook::drawLabel(dc, {kVersion, L"Version " QUILLFIN_WIDE_VERSION, heading_, kWhite, Align::Centre});
+    const std::wstring title = WinText::wide(std::string(face::Texts::title()));
+    const std::wstring version = WinText::wide(face::Texts::versionLine());
+    const std::wstring http = WinText::wide(std::string(face::Texts::kHomePage));
+    const std::wstring email = WinText::wide(std::string(face::Texts::kMailAddress));
+    DialogLook::drawLabel(dc, {kTitle, title.c_str(), heading_, kWhite, Align::Centre});
+    DialogLook::drawLabel(dc, {kVersion, version.c_str(), heading_, kWhite, Align::Centre});
     const Picture& box = pictures_.get("Im_Piccina");
     if (box.valid())
         box.draw(dc, kPiccina.left, kPiccina.top, std::min(200, box.width()), std::min(119, box.height()));
-    DialogLook::drawLabel(dc, {kHttpPlace, kHttp, link_, kAqua, Align::Centre});
-    DialogLook::drawLabel(dc, {kEmailPlace, kEmail, link_, kAqua, Align::Centre});
+    DialogLook::drawLabel(dc, {kHttpPlace, http.c_str(), link_, kAqua, Align::Centre});
+    DialogLook::drawLabel(dc, {kEmailPlace, email.c_str(), link_, kAqua, Align::Centre});
     EndPaint(hwnd_, &ps);
     if (firstPaint_)
         std::exchange(firstPaint_, nullptr)();

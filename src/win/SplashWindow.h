@@ -16,9 +16,6 @@ class SplashWindow {
 public:
     static constexpr int kClientWidth = 269;
     static constexpr int kClientHeight = 293;
-    static constexpr const wchar_t* kCaption = L"About Quillfin...";
-    static constexpr const wchar_t* kHttp = L"https://quillfin.example.org/";
-    static constexpr const wchar_t* kEmail = L"mailto:team@quillfin.example.org";
     static constexpr int kPlayId = IDOK;
 
     SplashWindow(ResourcePictures& pictures, HICON icon);
@@ -38,8 +35,8 @@ public:
     void shellOpen(const std::wstring& target) const;
 
     void Puls_PlayClick();
-    void La_HttpClick() const { shellOpen(kHttp); }
-    void La_EmailClick() const { shellOpen(kEmail); }
+    void La_HttpClick() const;
+    void La_EmailClick() const;
 
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,5 +1,6 @@
 #include "win/WinHost.h"
 
+#include "face/Texts.h"
 #include "win/WaveDecoder.h"
 #include "win/WinText.h"
 
@@ -59,7 +60,7 @@ void WinHost::finishStartup()
 {
     if (startAudio(nullptr))
         return;
-    showErrorBox("Error", "Sound folder is not properly installed. Read instructions then reinstall.");
+    showErrorBox(std::string(face::Texts::soundFailureCaption()), std::string(face::Texts::soundFailure()));
     requestQuit();
 }
 

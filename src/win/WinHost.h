@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/Host.h"
-#include "services/RegistryStore.h"
+#include "store/RegistryStore.h"
 #include "win/WaveOutAudio.h"
 
 #include <windows.h>
@@ -37,6 +37,9 @@ public:
     void showErrorBox(const std::string& caption, const std::string& text) override;
     void requestQuit() override;
 
+    // The per-user store the best scores go to; the program's settings live in it too.
+    store::HiScoreStore& store() { return store_; }
+
     // The window that owns the error boxes (none before the device window exists).
     void setOwner(HWND owner) { owner_ = owner; }
 
@@ -62,7 +65,7 @@ public:
 
 private:
     WaveOutAudio audio_;
-    services::RegistryStore store_{services::RegistryStore::currentUser()};
+    store::RegistryStore store_{store::RegistryStore::currentUser()};
     HWND owner_ = nullptr;
     bool muted_ = false;
     bool quitRequested_ = false;

@@ -1,6 +1,9 @@
 // The Windows program's entry: the device window, the about window and the splash made in this
 // order, then the message loop, which also runs the device's timers, until Exit, Esc or close.
 #include "app/CommandLine.h"
+#include "face/Menu.h"
+#include "face/Texts.h"
+#include "game/HiScores.h"
 #include "services/Settings.h"
 #include "timing/Random.h"
 #include "timing/Scheduler.h"
@@ -60,7 +63,8 @@ void tell(const std::string& text, bool error)
             return;
         }
     }
-    MessageBoxW(nullptr, win::WinText::wide(text).c_str(), win::DeviceWindow::kTitle,
+    MessageBoxW(nullptr, win::WinText::wide(text).c_str(),
+                win::WinText::wide(std::string(face::Texts::title())).c_str(),
                 MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 
@@ -127,10 +131,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     case app::CommandLine::Action::Run: break;
     }
 
-    if (options.zoom())
-        std::fprintf(stderr, "quillfin: --zoom is not offered by the Windows program yet; the device "
-                             "keeps its own size\n");
-
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
@@ -144,7 +144,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         timing::SeededRandom random{timeOfDay};
 
         win::WinHost host;
-        services::Settings settings;
+        // The settings are read before the device opens the store for its best scores.
+        host.store().Create(game::HiScores::kKey);
+        services::Settings settings(host.store());
         if (options.mute() && !settings.muted()) {
             if (const auto error = settings.setMuted(true))
                 std::fprintf(stderr, "quillfin: cannot remember --mute: %s\n", error->c_str());
@@ -169,27 +171,38 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 
         win::AboutWindow aboutForm(pictures, icon);
         win::SplashWindow splashForm(pictures, icon);
-        win::PopupMenu menu([&](win::PopupMenu::Item item) {
-            switch (item) {
-            case win::PopupMenu::PM_1About: aboutForm.show(); break;
-            case win::PopupMenu::PM_3Readme: splashForm.shellOpen(L".\\readme.txt"); break;
-            case win::PopupMenu::PM_4Whatsnew: splashForm.shellOpen(L".\\whatsnew.txt"); break;
-            case win::PopupMenu::PM_6Instruct: splashForm.shellOpen(L".\\Manual.EXE"); break;
-            case win::PopupMenu::PM_8Hiscore: form1.device().PM_8HiscoreClick(); break;
-            case win::PopupMenu::PM_10Exit: PostQuitMessage(0); break;
+        win::PopupMenu menu;
+        form1.setPopupMenu(&menu);
+        form1.setMenuCommandHandler([&](face::MenuCommand command) {
+            if (const auto document = face::Menu::documentOf(command)) {
+                // Relative to the folder the program was started in.
+                splashForm.shellOpen(L".\\" + win::WinText::wide(std::string(*document)));
+                return;
+            }
+            switch (command) {
+            case face::MenuCommand::About: aboutForm.show(); break;
+            case face::MenuCommand::ResetHiScores: form1.device().PM_8HiscoreClick(); break;
+            case face::MenuCommand::Exit: PostQuitMessage(0); break;
+            default: break;
             }
         });
-        form1.setPopupMenu(&menu);
+        if (const std::optional<int> zoom = options.zoom()) {
+            if (const auto error = settings.setZoom(*zoom))
+                std::fprintf(stderr, "quillfin: cannot remember --zoom: %s\n", error->c_str());
+            form1.setZoom(*zoom);
+        } else {
+            form1.setZoom(settings.zoom());
+        }
+        form1.setZoomChangeHandler([&settings](int zoom) {
+            if (const auto error = settings.setZoom(zoom))
+                std::fprintf(stderr, "quillfin: cannot remember the zoom: %s\n", error->c_str());
+        });
         form1.setMuteToggleHandler([&host, &settings] {
             host.setMuted(!host.muted());
             if (const auto error = settings.setMuted(host.muted()))
                 std::fprintf(stderr, "quillfin: cannot remember the sound setting: %s\n", error->c_str());
         });
-        splashForm.setPlayHandler([&form1] {
-            const POINT at = win::DeviceWindow::centredOn(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-            SetWindowPos(form1.hwnd(), HWND_TOP, at.x, at.y, 0, 0, SWP_NOSIZE);
-            SetForegroundWindow(form1.hwnd());
-        });
+        splashForm.setPlayHandler([&form1] { form1.centre(); });
         form1.setFirstActivationHandler([&splashForm] { splashForm.show(); });
         splashForm.setFirstPaintHandler([&figures, &host] {
             figures.startToFirstFrameUs = sinceProcessStartUs();

@@ -1,47 +1,16 @@
-#include "win/DeviceWindow.h"
 #include "win/PopupMenu.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
-using quillfin::win::DeviceWindow;
+using quillfin::face::MenuCommand;
 using quillfin::win::PopupMenu;
 
-TEST(WindowRulesTest, PlayCentresTheDeviceAndKeepsItOnTheScreen)
+TEST(WindowRulesTest, PopUpMenuHasTheModelsItemsInOrderWithTheirShortcuts)
 {
-    struct Case {
-        int screenW, screenH;
-        LONG left, top;
-    };
-    const Case cases[] = {{1024, 768, 206, 224}, {1920, 1080, 654, 380}, {600, 300, 0, 0}, {612, 320, 0, 0}};
-    for (const Case& c : cases) {
-        const POINT p = DeviceWindow::centredOn(c.screenW, c.screenH);
-        EXPECT_EQ(p.x, c.left) << c.screenW << "x" << c.screenH;
-        EXPECT_EQ(p.y, c.top) << c.screenW << "x" << c.screenH;
-    }
-}
-
-TEST(WindowRulesTest, MenuShortcutsChooseTheirItemsAndTheDisabledOneNothing)
-{
-    std::vector<PopupMenu::Item> chosen;
-    PopupMenu menu([&chosen](PopupMenu::Item item) { chosen.push_back(item); });
-    EXPECT_TRUE(menu.shortcut(VK_F1));
-    EXPECT_TRUE(menu.shortcut(VK_F2));
-    EXPECT_TRUE(menu.shortcut(VK_F3));
-    EXPECT_TRUE(menu.shortcut(VK_F4));  // the menu's key, though its item does nothing
-    EXPECT_TRUE(menu.shortcut(VK_ESCAPE));
-    EXPECT_FALSE(menu.shortcut(VK_LEFT));
-    EXPECT_FALSE(menu.shortcut(VK_F5));
-    EXPECT_EQ(chosen, (std::vector<PopupMenu::Item>{PopupMenu::PM_1About, PopupMenu::PM_3Readme,
-                                                    PopupMenu::PM_4Whatsnew, PopupMenu::PM_10Exit}));
-    EXPECT_FALSE(menu.enabled(PopupMenu::PM_6Instruct));
-    EXPECT_TRUE(menu.enabled(PopupMenu::PM_8Hiscore));
-}
-
-TEST(WindowRulesTest, MenuItemsInOrderWithTheirCaptions)
-{
-    PopupMenu menu({});
+    PopupMenu menu;
     const std::vector<std::wstring> expected{L"About...\tF1",
                                              L"",
                                              L"View 'Readme.txt'\tF2",
@@ -58,5 +27,17 @@ TEST(WindowRulesTest, MenuItemsInOrderWithTheirCaptions)
         GetMenuStringW(menu.handle(), i, text, 64, MF_BYPOSITION);
         EXPECT_EQ(std::wstring(text), expected[i]) << "item " << i;
     }
-    EXPECT_EQ(GetMenuDefaultItem(menu.handle(), FALSE, 0), static_cast<UINT>(PopupMenu::PM_1About));
+    EXPECT_EQ(GetMenuDefaultItem(menu.handle(), FALSE, 0), PopupMenu::idOf(MenuCommand::About));
+}
+
+TEST(WindowRulesTest, OnlyTheManualItemIsGreyedAndEachIdIsItsCommand)
+{
+    PopupMenu menu;
+    for (const MenuCommand c : {MenuCommand::About, MenuCommand::Readme, MenuCommand::Whatsnew, MenuCommand::Manual,
+                                MenuCommand::ResetHiScores, MenuCommand::Exit}) {
+        const UINT state = GetMenuState(menu.handle(), PopupMenu::idOf(c), MF_BYCOMMAND);
+        ASSERT_NE(state, static_cast<UINT>(-1)) << static_cast<int>(c);
+        EXPECT_EQ((state & MF_GRAYED) != 0, c == MenuCommand::Manual) << static_cast<int>(c);
+        EXPECT_EQ(PopupMenu::commandOf(PopupMenu::idOf(c)), c);
+    }
 }

@@ -90,7 +90,7 @@ geometry "$splash"
 client_x=$((X + (WIDTH - 269) / 2))
 client_y=$((Y + HEIGHT - 293))
 xdotool mousemove $((client_x + 134)) $((client_y + 270)) click 1
-device=$(find_window 'Quillfin \(Horvik\) Simulator' 10) || device=
+device=$(find_window 'Quillfin Simulator' 10) || device=
 if [ -n "$device" ]; then
   for _ in $(seq 50); do geometry "$device"; [ "$X" = 206 ] && break; sleep 0.1; done
   DEV_X=$X
