@@ -180,6 +180,18 @@ expect "dragging the face moves the device with the pointer (to $X,$Y)" test "$X
 DEV_X=$X
 DEV_Y=$Y
 
+# --- the zoom from the keyboard, remembered, and back ---
+xdotool key ctrl+plus
+sleep 0.5
+geometry "$device"
+expect "Ctrl+Plus doubles the device window (${WIDTH}x$HEIGHT)" test "$WIDTH,$HEIGHT" = "1222,638"
+reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' /v Zoom 2>/dev/null | tr -d '\r')
+expect "the zoom is remembered in the registry" bash -c "grep -Eq 'Zoom[[:space:]]+REG_SZ[[:space:]]+2\$' <<<\"\$0\"" "$reg"
+xdotool key ctrl+0
+sleep 0.5
+geometry "$device"
+expect "Ctrl+0 gives the device its own size again (${WIDTH}x$HEIGHT)" test "$WIDTH,$HEIGHT" = "611,319"
+
 # --- F1: the about window; Esc: the end, status 0 ---
 # A click on the face (no drag) gives the device window the focus, as a user would.
 focus_device() { xdotool mousemove $((DEV_X + 600)) $((DEV_Y + 160)) click 1; sleep 0.3; }
