@@ -13,7 +13,7 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxdamage-dev libxtst-dev time procps
   openbox weston qt6-wayland
-  mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64
+  mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64 wixl zip
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   emscripten nodejs chromium
   appstream desktop-file-utils libfontconfig-dev libpng-dev
@@ -89,14 +89,15 @@ sanitized_tests() {
   ctest --test-dir build-asan --output-on-failure -LE e2e
 }
 
-# The core, the best-score store and their tests cross-built for Windows with -Werror, each
-# test program run once under wine (its own prefix in build-win/, no display needed).
+# The Windows stage: the core, the best-score store, the native Windows program and their tests
+# cross-built with mingw-w64 (-Werror in CI), packed as a zip and an MSI; then, in one wine
+# session on an Xvfb of its own (a prefix in build-win/), the test programs, the program end to
+# end with real input, and the installer. Screenshots land in build-win/e2e-shots/.
 windows_tests() {
-  cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFIN_FRONTEND=OFF -DQUILLFIN_BENCH=OFF \
-        -DQUILLFIN_WERROR=ON -DQUILLFIN_GTEST_SOURCE=/usr/src/googletest
-  cmake --build build-win -j"$(nproc)"
-  ctest --test-dir build-win --output-on-failure
+  JOBS="$(nproc)" QUILLFIN_WERROR=ON tools/build-win.sh --tests --package
+  # The screenshot reader is a desktop-side test tool of the plain build.
+  cmake --build build -j"$(nproc)" --target win-screen-check
+  tests/win/e2e.sh --ctest build-win build
 }
 
 # The fuzz targets, built with clang and libFuzzer, each run for a fixed time.

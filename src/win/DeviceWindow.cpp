@@ -1,0 +1,367 @@
+#include "win/DeviceWindow.h"
+
+#include "face/DrawList.h"
+#include "face/Looks.h"
+#include "face/Placement.h"
+#include "face/Texts.h"
+#include "win/WinText.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <string>
+
+namespace quillfin::win {
+
+namespace {
+
+face::KeyCode keyCode(WPARAM vk)
+{
+    switch (vk) {
+    case VK_LEFT: return face::KeyCode::Left;
+    case VK_RIGHT: return face::KeyCode::Right;
+    case VK_F1: return face::KeyCode::F1;
+    case VK_F2: return face::KeyCode::F2;
+    case VK_F3: return face::KeyCode::F3;
+    case VK_F4: return face::KeyCode::F4;
+    case VK_F10: return face::KeyCode::F10;
+    case VK_ESCAPE: return face::KeyCode::Escape;
+    case VK_APPS: return face::KeyCode::MenuKey;
+    case 'M': return face::KeyCode::M;
+    case VK_ADD: return face::KeyCode::Plus;
+    case VK_OEM_PLUS: return face::KeyCode::Equal;
+    case VK_OEM_MINUS:
+    case VK_SUBTRACT: return face::KeyCode::Minus;
+    case '0':
+    case VK_NUMPAD0: return face::KeyCode::Zero;
+    default: return face::KeyCode::Other;
+    }
+}
+
+int modifiers()
+{
+    const auto held = [](int vk) { return (GetKeyState(vk) & 0x8000) != 0; };
+    return (held(VK_SHIFT) ? face::kShift : 0) | (held(VK_CONTROL) ? face::kControl : 0)
+           | (held(VK_MENU) ? face::kAlt : 0);
+}
+
+int heldButtons(WPARAM keys)
+{
+    return ((keys & MK_LBUTTON) ? face::kHeldLeft : 0) | ((keys & MK_RBUTTON) ? face::kHeldRight : 0)
+           | ((keys & MK_MBUTTON) ? face::kHeldMiddle : 0);
+}
+
+const wchar_t* cursorOf(face::Cursor cursor)
+{
+    switch (cursor) {
+    case face::Cursor::Hand: return IDC_HAND;
+    case face::Cursor::Help: return IDC_HELP;
+    case face::Cursor::Arrow: break;
+    }
+    return IDC_ARROW;
+}
+
+}  // namespace
+
+DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay& timeOfDay, timing::Random& random,
+                           game::Host& host, ResourcePictures& pictures, HICON icon)
+    : device_(scheduler, timeOfDay, random, host),
+      face_(device_, *this),
+      pictures_(pictures)
+{
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &DeviceWindow::windowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hIcon = icon;
+    wc.hIconSm = icon;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    RegisterClassExW(&wc);
+    const std::wstring caption = WinText::wide(std::string(face::Texts::kWindowCaption));
+    hwnd_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, caption.c_str(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX,
+                            kDesignLeft, kDesignTop, lcd::kWindowWidth, lcd::kWindowHeight, nullptr, nullptr,
+                            wc.hInstance, this);
+    tooltip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, wc.hInstance, nullptr);
+    placeHints();
+    device_.setChangeListener([this](const lcd::Rect& r) {
+        const lcd::Rect w = face_.onWindow(r);
+        const RECT dirty{w.left, w.top, w.right(), w.bottom()};
+        InvalidateRect(hwnd_, &dirty, FALSE);
+    });
+}
+
+DeviceWindow::~DeviceWindow()
+{
+    device_.setChangeListener({});
+    if (hwnd_) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+void DeviceWindow::show()
+{
+    ShowWindow(hwnd_, SW_SHOWNORMAL);
+    UpdateWindow(hwnd_);
+}
+
+void DeviceWindow::placeHints()
+{
+    if (!tooltip_)
+        return;
+    // One tool per element with a hint, over its rectangle at the present zoom.
+    for (const lcd::ElementInfo& info : lcd::kCatalogue) {
+        const std::optional<face::Look> look = face::lookOf(info.id);
+        if (!look || look->hint.empty())
+            continue;
+        const lcd::Rect r = face_.onWindow(info.rect);
+        static std::wstring texts[lcd::kElementCount];
+        std::wstring& text = texts[static_cast<std::size_t>(lcd::index(info.id))];
+        text = WinText::wide(std::string(look->hint));
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_SUBCLASS;
+        tool.hwnd = hwnd_;
+        tool.uId = static_cast<UINT_PTR>(lcd::index(info.id));
+        tool.rect = RECT{r.left, r.top, r.right(), r.bottom()};
+        tool.lpszText = text.data();
+        SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void DeviceWindow::setZoom(int zoom)
+{
+    face_.setZoom(zoom);
+    SetWindowPos(hwnd_, nullptr, 0, 0, lcd::kWindowWidth * face_.zoom(), lcd::kWindowHeight * face_.zoom(),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    placeHints();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void DeviceWindow::centre()
+{
+    const face::Point at =
+        face::Placement::centredOrigin({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                                       {lcd::kWindowWidth * face_.zoom(), lcd::kWindowHeight * face_.zoom()});
+    SetWindowPos(hwnd_, HWND_TOP, at.x, at.y, 0, 0, SWP_NOSIZE);
+    SetForegroundWindow(hwnd_);
+}
+
+void DeviceWindow::FormActivate()
+{
+    if (!FirstActivation)
+        return;
+    FirstActivation = false;
+    if (firstActivation_)
+        firstActivation_();
+}
+
+void DeviceWindow::controllerKey(game::Key key, bool pressed)
+{
+    if (pressed)
+        device_.FormKeyDown(key);
+    else
+        device_.FormKeyUp(key);
+}
+
+void DeviceWindow::moveWindowBy(int dx, int dy)
+{
+    RECT w;
+    GetWindowRect(hwnd_, &w);
+    SetWindowPos(hwnd_, nullptr, w.left + dx, w.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void DeviceWindow::openMenu(bool atPointer)
+{
+    if (!menu_)
+        return;
+    POINT at;
+    if (atPointer) {
+        GetCursorPos(&at);
+    } else {
+        RECT w;
+        GetWindowRect(hwnd_, &w);
+        at = POINT{(w.left + w.right) / 2, (w.top + w.bottom) / 2};
+    }
+    const face::MenuCommand chosen = menu_->popup(hwnd_, at);
+    if (chosen != face::MenuCommand::None)
+        runMenuCommand(chosen);
+}
+
+void DeviceWindow::runMenuCommand(face::MenuCommand command)
+{
+    if (command_)
+        command_(command);
+}
+
+void DeviceWindow::zoomChanged(int zoom)
+{
+    setZoom(zoom);
+    if (zoomChanged_)
+        zoomChanged_(face_.zoom());
+}
+
+void DeviceWindow::toggleMute()
+{
+    if (muteToggle_)
+        muteToggle_();
+}
+
+LRESULT CALLBACK DeviceWindow::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<DeviceWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<DeviceWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return self ? self->handle(msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+void DeviceWindow::paint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd_, &ps);
+    // The device is drawn at its own size off the screen (so the face never flickers under a
+    // segment), then blown up pixel by pixel to the zoom.
+    const int zoom = face_.zoom();
+    const RECT& r = ps.rcPaint;
+    const RECT device{r.left / zoom, r.top / zoom, (r.right + zoom - 1) / zoom, (r.bottom + zoom - 1) / zoom};
+    const int w = device.right - device.left;
+    const int h = device.bottom - device.top;
+    if (w > 0 && h > 0) {
+        HDC buffer = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+        HGDIOBJ old = SelectObject(buffer, bitmap);
+        SetViewportOrgEx(buffer, -device.left, -device.top, nullptr);
+        FillRect(buffer, &device, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        const lcd::Rect dirty{device.left, device.top, w, h};
+        face::forEachDraw(device_.lcd(), [&](const face::Draw& d) {
+            if (!d.at.intersects(dirty))
+                return;
+            const Picture& picture = pictures_.get(std::string(lcd::info(d.picture).name),
+                                                   d.seeThroughWhite ? ResourcePictures::Ground::WhiteSeeThrough
+                                                                     : ResourcePictures::Ground::AsDrawn);
+            if (picture.valid())
+                picture.draw(buffer, d.at.left, d.at.top, std::min(d.at.width, picture.width()),
+                             std::min(d.at.height, picture.height()));
+        });
+        SetViewportOrgEx(buffer, 0, 0, nullptr);
+        if (zoom == 1)
+            BitBlt(dc, device.left, device.top, w, h, buffer, 0, 0, SRCCOPY);
+        else
+            StretchBlt(dc, device.left * zoom, device.top * zoom, w * zoom, h * zoom, buffer, 0, 0, w, h, SRCCOPY);
+        SelectObject(buffer, old);
+        DeleteObject(bitmap);
+        DeleteDC(buffer);
+    }
+    EndPaint(hwnd_, &ps);
+}
+
+POINT DeviceWindow::pointerOnWindow() const
+{
+    // From the pointer's screen place and where the window is now: a move of our own lands
+    // before the next event's window coordinates know of it.
+    POINT screen;
+    GetCursorPos(&screen);
+    RECT w;
+    GetWindowRect(hwnd_, &w);
+    return POINT{screen.x - w.left, screen.y - w.top};
+}
+
+void DeviceWindow::key(bool down, WPARAM vk, LPARAM flags)
+{
+    // Bit 30: the key was down before this message, an auto-repeat of a held key.
+    const bool autoRepeat = down && (flags & (1 << 30)) != 0;
+    if (down)
+        face_.keyDown(keyCode(vk), modifiers(), autoRepeat);
+    else
+        face_.keyUp(keyCode(vk), false);
+}
+
+LRESULT DeviceWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const int x = GET_X_LPARAM(lParam);
+    const int y = GET_Y_LPARAM(lParam);
+    const int held = heldButtons(wParam);
+    switch (msg) {
+    case WM_PAINT: paint(); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE)
+            FormActivate();
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+        const face::Button b = msg == WM_LBUTTONDOWN   ? face::Button::Left
+                               : msg == WM_RBUTTONDOWN ? face::Button::Right
+                                                       : face::Button::Middle;
+        // The element that takes the press keeps the mouse until every button is up.
+        if (face_.press(0, x, y, b, held))
+            SetCapture(hwnd_);
+        return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+        const face::Button b = msg == WM_LBUTTONUP   ? face::Button::Left
+                               : msg == WM_RBUTTONUP ? face::Button::Right
+                                                     : face::Button::Middle;
+        if (held == face::kHeldNone && GetCapture() == hwnd_)
+            ReleaseCapture();
+        face_.release(0, x, y, b, held);
+        return 0;
+    }
+    case WM_MOUSEMOVE: {
+        const POINT at = pointerOnWindow();
+        face_.move(0, at.x, at.y, held);
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        // Taken away while a button is still down (another window grabbed the mouse): what the
+        // press held is let go. Our own release at the last button-up changes nothing.
+        if (reinterpret_cast<HWND>(lParam) != hwnd_
+            && ((GetKeyState(VK_LBUTTON) | GetKeyState(VK_RBUTTON) | GetKeyState(VK_MBUTTON)) & 0x8000))
+            face_.release(0, 0, 0, face::Button::None, face::kHeldNone, face::PointerKind::Mouse, true);
+        return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            POINT p;
+            GetCursorPos(&p);
+            ScreenToClient(hwnd_, &p);
+            const std::optional<face::Look> look = face_.lookAt(p.x, p.y);
+            SetCursor(LoadCursorW(nullptr, cursorOf(look ? look->cursor : face::Cursor::Arrow)));
+            return TRUE;
+        }
+        break;
+    case WM_KEYDOWN: key(true, wParam, lParam); return 0;
+    case WM_KEYUP: key(false, wParam, lParam); return 0;
+    case WM_SYSKEYDOWN:
+        // F10 comes as a system key; Alt+F4 and the rest stay the system's.
+        if (wParam == VK_F10) {
+            key(true, wParam, lParam);
+            return 0;
+        }
+        break;
+    case WM_KILLFOCUS: face_.focusLost(); return 0;
+    case WM_CONTEXTMENU: return 0;  // the menu opens at the right button's release
+    case WM_TIMER:
+        if (timer_)
+            timer_(wParam);
+        return 0;
+    case WM_CLOSE:
+        // The main window: however it is closed, the program ends with it, as a normal end.
+        PostQuitMessage(0);
+        return 0;
+    default: break;
+    }
+    return DefWindowProcW(hwnd_, msg, wParam, lParam);
+}
+
+}  // namespace quillfin::win

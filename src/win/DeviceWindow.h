@@ -1,0 +1,89 @@
+// DeviceWindow: Form1 on Win32, the borderless picture of the handheld (611 x 319 screen pixels
+// times the zoom). Win32 plumbing over the shared face: it paints the face's draw list from the
+// embedded pictures, hands it the pointer and the keys, and carries out what it asks.
+#pragma once
+
+#include "face/DeviceFace.h"
+#include "face/Frontend.h"
+#include "game/Device.h"
+#include "lcd/Catalogue.h"
+#include "win/PopupMenu.h"
+#include "win/ResourcePictures.h"
+
+#include <windows.h>
+
+#include <functional>
+
+namespace quillfin::win {
+
+class DeviceWindow final : private face::Frontend {
+public:
+    static constexpr const wchar_t* kClassName = L"QuillfinForm1";
+    // The design position: wholly off the screen until PLAY centres the window.
+    static constexpr int kDesignLeft = -650;
+    static constexpr int kDesignTop = -400;
+
+    DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay& timeOfDay, timing::Random& random,
+                 game::Host& host, ResourcePictures& pictures, HICON icon);
+    ~DeviceWindow() override;
+    DeviceWindow(const DeviceWindow&) = delete;
+    DeviceWindow& operator=(const DeviceWindow&) = delete;
+
+    HWND hwnd() const { return hwnd_; }
+    game::Device& device() { return device_; }
+    face::DeviceFace& face() { return face_; }
+
+    // The device's creation (FormCreate): tables, best scores, sounds, the all-segments screen.
+    void create() { device_.FormCreate(); }
+    // Shown at its design position (off the screen): the window exists for the task bar and
+    // gets its first activation.
+    void show();
+    // The window at this zoom (clamped to the offered range), resized about its top-left corner.
+    void setZoom(int zoom);
+    // PLAY: the window in the middle of the screen.
+    void centre();
+
+    void setPopupMenu(PopupMenu* menu) { menu_ = menu; }
+    void setFirstActivationHandler(std::function<void()> handler) { firstActivation_ = std::move(handler); }
+    void setMuteToggleHandler(std::function<void()> handler) { muteToggle_ = std::move(handler); }
+    void setZoomChangeHandler(std::function<void(int)> handler) { zoomChanged_ = std::move(handler); }
+    void setMenuCommandHandler(std::function<void(face::MenuCommand)> handler) { command_ = std::move(handler); }
+    // Called with the id of every WM_TIMER the window gets (the timer loop's modal stand-in,
+    // the game pads' poll).
+    void setTimerHandler(std::function<void(UINT_PTR)> handler) { timer_ = std::move(handler); }
+
+    // Left or right from another input (a game pad), taken exactly as the arrow keys.
+    void controllerKey(game::Key key, bool pressed);
+
+    bool FirstActivation = true;
+    void FormActivate();
+
+private:
+    // What the face asks of the window system.
+    void moveWindowBy(int dx, int dy) override;
+    void openMenu(bool atPointer) override;
+    void runMenuCommand(face::MenuCommand command) override;
+    void zoomChanged(int zoom) override;
+    void toggleMute() override;
+
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    void paint();
+    void key(bool down, WPARAM vk, LPARAM flags);
+    POINT pointerOnWindow() const;
+    void placeHints();
+
+    game::Device device_;
+    face::DeviceFace face_;
+    ResourcePictures& pictures_;
+    HWND hwnd_ = nullptr;
+    HWND tooltip_ = nullptr;
+    PopupMenu* menu_ = nullptr;
+    std::function<void()> firstActivation_;
+    std::function<void()> muteToggle_;
+    std::function<void(int)> zoomChanged_;
+    std::function<void(face::MenuCommand)> command_;
+    std::function<void(UINT_PTR)> timer_;
+};
+
+}  // namespace quillfin::win

@@ -1,0 +1,49 @@
+// TimerLoop: the message loop, which also runs the device's timers at their due moments.
+// Waits on one high-resolution waitable timer (or a 1 ms system timer period where there is
+// none) together with the message queue; times are device milliseconds of the scheduler.
+#pragma once
+
+#include "timing/Scheduler.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+
+namespace quillfin::win {
+
+class TimerLoop {
+public:
+    // window receives WM_TIMER stand-ins while a menu or a message box runs its own loop.
+    TimerLoop(timing::Scheduler& scheduler, HWND window);
+    ~TimerLoop();
+    TimerLoop(const TimerLoop&) = delete;
+    TimerLoop& operator=(const TimerLoop&) = delete;
+
+    // Runs until WM_QUIT; returns its exit code. isDialogMessage lets the dialogs have their
+    // keyboard handling first.
+    int run(const std::function<bool(MSG&)>& isDialogMessage);
+
+    // To be called for the window's WM_TIMER with kModalTimerId: inside a modal loop (a menu,
+    // a message box) the system timer is what keeps the device going, coarsely.
+    void onModalTimer();
+    static constexpr UINT_PTR kModalTimerId = 0x51;
+
+    bool highResolution() const { return highResolution_; }
+    // Called after each round of fired timers, with how late (ms) the earliest one was.
+    void setLatenessObserver(std::function<void(timing::TimeMs)> observer) { lateness_ = std::move(observer); }
+
+private:
+    void arm(std::optional<timing::TimeMs> due);
+    void runDue();
+
+    timing::Scheduler& scheduler_;
+    HWND window_;
+    HANDLE timer_ = nullptr;
+    bool highResolution_ = false;
+    bool periodRaised_ = false;
+    std::optional<timing::TimeMs> armedFor_;
+    std::function<void(timing::TimeMs)> lateness_;
+};
+
+}  // namespace quillfin::win

@@ -1,0 +1,27 @@
+// WaveDecoder: a RIFF/WAVE file's bytes as 16-bit mono samples at the output's rate.
+// Rates in Hz; the header is first held to WaveCheck's bounds, so nothing large is decoded.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillfin::win {
+
+// Uncompressed sound only (integer PCM of 8 to 32 bits, 32-bit float): channels are averaged
+// and the rate changed by linear interpolation. Compressed formats are refused with a reason.
+class WaveDecoder {
+public:
+    struct Decoded {
+        bool ok = false;
+        std::vector<std::int16_t> samples;
+        long long lengthMs = 0;  // of the sound as the file holds it
+        std::string error;       // names the file and the reason
+    };
+
+    static Decoded decode(const std::vector<unsigned char>& bytes, int outputRate, const std::string& name);
+    // The whole file, read when it is a regular file no larger than WaveCheck allows.
+    static Decoded fromFile(const std::string& path, int outputRate);
+};
+
+}  // namespace quillfin::win

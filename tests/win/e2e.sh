@@ -1,0 +1,278 @@
+#!/usr/bin/env bash
+# The Windows program end to end under wine, on an X server of its own, with real input
+# (xdotool) and screenshots read by the desktop tests' LCD reader (win-screen-check).
+#   tests/win/e2e.sh [--ctest] WIN_BUILD NATIVE_BUILD [SHOTS_DIR]
+# --ctest first runs WIN_BUILD's cross-built test programs (ctest) in the same wine session,
+# so that the whole Windows stage starts one wineserver.
+# WIN_BUILD holds run/quillfin.exe with SOUND\ (and dist/*.msi, which is then installed,
+# run and uninstalled too); NATIVE_BUILD holds win-screen-check. Every
+# check prints "ok" or "FAIL"; the exit status is the number of failures (0: all passed).
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+run_ctest=
+if [ "${1:-}" = --ctest ]; then
+  run_ctest=1
+  shift
+fi
+win=$(cd "$1" && pwd)
+native=$(cd "$2" && pwd)
+shots=${3:-$win/e2e-shots}
+mkdir -p "$shots"
+check_tool=$native/tests/win/win-screen-check
+# shellcheck source=tests/win/wine-session.sh
+source "$here/wine-session.sh"
+
+failures=0
+ok() { echo "ok   $*"; }
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+expect() {  # expect NAME COMMAND...: the command's success is the check's
+  local name=$1
+  shift
+  if "$@"; then ok "$name"; else fail "$name"; fi
+}
+
+# Waits up to $2 s for a visible window titled exactly $1; prints its id.
+find_window() {
+  local title=$1 seconds=${2:-30} id
+  for _ in $(seq $((seconds * 10))); do
+    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+geometry() {  # geometry ID: sets X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+}
+shot() { import -window root "$1"; }
+winepath_of() { "$WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+lcd() { "$check_tool" lcd "$1" "$DEV_X" "$DEV_Y"; }
+
+run_dir=$win/run
+start_program() {  # start_program DIR [ARGS...]: runs quillfin.exe from DIR; PROGRAM_PID
+  local dir=$1
+  shift
+  rm -f "$win/e2e/status"
+  (cd "$dir" && QUILLFIN_FIGURES_FILE="$win/e2e/figures.txt" "$WINE" quillfin.exe "$@" >"$win/e2e/program.log" 2>&1
+   echo $? >"$win/e2e/status") &
+  PROGRAM_PID=$!
+}
+wait_status() {  # wait_status SECONDS: the program's exit status, or "running"
+  for _ in $(seq $(($1 * 10))); do
+    [ -f "$win/e2e/status" ] && { cat "$win/e2e/status"; return; }
+    sleep 0.1
+  done
+  echo running
+}
+
+trap wine_session_stop EXIT
+started=$(date +%s)
+wine_session_start "$win"
+"$WINE" reg delete 'HKCU\Software\Brenlow\Quillfin' /f >/dev/null 2>&1 || true
+echo "wine session ready in $(($(date +%s) - started)) s on $DISPLAY"
+if [ -n "$run_ctest" ]; then
+  expect "the cross-built test programs pass under wine" ctest --test-dir "$win" --output-on-failure
+fi
+
+# --- start-up: the splash, then PLAY centres the device ---
+start_program "$run_dir"
+if splash=$(find_window 'About Quillfin\.\.\.' 60); then
+  ok "the splash is on the screen"
+else
+  fail "the splash is on the screen"
+  cat "$win/e2e/program.log"
+  exit 1
+fi
+sleep 0.5
+shot "$shots/splash.png"
+geometry "$splash"
+# The client area is the window's bottom 269 x 293 (a caption, if drawn, sits above it).
+client_x=$((X + (WIDTH - 269) / 2))
+client_y=$((Y + HEIGHT - 293))
+xdotool mousemove $((client_x + 134)) $((client_y + 270)) click 1
+device=$(find_window 'Quillfin Simulator' 10) || device=
+if [ -n "$device" ]; then
+  for _ in $(seq 50); do geometry "$device"; [ "$X" = 206 ] && break; sleep 0.1; done
+  DEV_X=$X
+  DEV_Y=$Y
+  expect "PLAY places the device at 206,224 (was $X,$Y, ${WIDTH}x$HEIGHT)" \
+    test "$X,$Y,$WIDTH,$HEIGHT" = "206,224,611,319"
+else
+  fail "PLAY shows the device window"
+  DEV_X=206
+  DEV_Y=224
+fi
+splash_hidden() {
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^About Quillfin\.\.\.$' >/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+expect "PLAY hides the splash" splash_hidden
+
+sleep 0.5
+shot "$shots/all-segments.png"
+expect "the all-segments screen matches the pictures pixel for pixel" \
+  "$check_tool" all-segments "$shots/all-segments.png" "$DEV_X" "$DEV_Y"
+
+# --- TIME held: the alarm time; released: the clock ---
+xdotool mousemove $((DEV_X + 83)) $((DEV_Y + 86)) mousedown 1
+sleep 0.6
+shot "$shots/time-held.png"
+xdotool mouseup 1
+sleep 1.2
+shot "$shots/clock.png"
+held=$(lcd "$shots/time-held.png" | sed -n 's/^number //p')
+clock=$(lcd "$shots/clock.png" | sed -n 's/^number //p')
+clock_now() { date -d "$1" +%l%M | tr ' ' '_'; }
+expect "TIME held shows the alarm time 12:00 (\"$held\")" test "$held" = "1200"
+expect "TIME released shows the clock (\"$clock\" at $(date +%H:%M))" \
+  test "$clock" = "$(clock_now '-1 min')" -o "$clock" = "$(clock_now now)" -o "$clock" = "$(clock_now '+1 min')"
+
+# --- ACL: blank while held, all segments again after ---
+xdotool mousemove $((DEV_X + 87)) $((DEV_Y + 185)) mousedown 1
+sleep 0.5
+shot "$shots/acl-held.png"
+xdotool mouseup 1
+sleep 0.5
+shot "$shots/acl-released.png"
+expect "ACL held blanks the LCD" bash -c "'$check_tool' lcd '$shots/acl-held.png' $DEV_X $DEV_Y | grep -q '^lit number \"    \"; lit: ;'"
+expect "ACL released shows every segment again" \
+  "$check_tool" all-segments "$shots/acl-released.png" "$DEV_X" "$DEV_Y"
+
+# --- game A: one move per held key, then played to its end ---
+xdotool mousemove $((DEV_X + 600)) $((DEV_Y + 10))
+xdotool key Left
+sleep 1.5
+shot "$shots/game-start.png"
+before=$(lcd "$shots/game-start.png" | grep -o 'Im_Man[123] ' | head -1)
+xdotool keydown Right
+sleep 1.5
+xdotool keyup Right
+sleep 0.2
+shot "$shots/held-key.png"
+after=$(lcd "$shots/held-key.png" | grep -o 'Im_Man[123] ' | head -1)
+expect "a held key gives one move ($before-> $after)" test "$before" = "Im_Man2 " -a "$after" = "Im_Man3 "
+shot "$shots/mid-game.png"
+final=$("$check_tool" play-game-a - "$DEV_X" "$DEV_Y" | sed -n 's/^final score //p')
+expect "game A played to its end (final score $final)" test -n "$final"
+sleep 1
+reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' 2>/dev/null | tr -d '\r')
+echo "$reg" | sed 's/^/     /'
+if [ "${final:-0}" -gt 0 ]; then
+  expect "the best score $final is in wine's registry" \
+    bash -c "grep -Eiq 'HiScoreA[[:space:]]+REG_SZ[[:space:]]+0*$final\$' <<<\"\$0\"" "$reg"
+else
+  expect "a game of 0 points stores no best score" bash -c "! grep -qi HiScoreA <<<\"\$0\"" "$reg"
+fi
+
+# --- the drag: the pressed point of the face stays under the pointer ---
+xdotool mousemove $((DEV_X + 590)) $((DEV_Y + 300)) mousedown 1
+for step in 1 2 3 4; do
+  xdotool mousemove $((DEV_X + 590 - 10 * step)) $((DEV_Y + 300 - 8 * step))
+  sleep 0.1
+done
+xdotool mouseup 1
+sleep 0.3
+geometry "$device"
+expect "dragging the face moves the device with the pointer (to $X,$Y)" test "$X,$Y" = "$((DEV_X - 40)),$((DEV_Y - 32))"
+DEV_X=$X
+DEV_Y=$Y
+
+# --- the zoom from the keyboard, remembered, and back ---
+xdotool key ctrl+plus
+sleep 0.5
+geometry "$device"
+expect "Ctrl+Plus doubles the device window (${WIDTH}x$HEIGHT)" test "$WIDTH,$HEIGHT" = "1222,638"
+reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' /v Zoom 2>/dev/null | tr -d '\r')
+expect "the zoom is remembered in the registry" bash -c "grep -Eq 'Zoom[[:space:]]+REG_SZ[[:space:]]+2\$' <<<\"\$0\"" "$reg"
+xdotool key ctrl+0
+sleep 0.5
+geometry "$device"
+expect "Ctrl+0 gives the device its own size again (${WIDTH}x$HEIGHT)" test "$WIDTH,$HEIGHT" = "611,319"
+
+# --- F1: the about window; Esc: the end, status 0 ---
+# A click on the face (no drag) gives the device window the focus, as a user would.
+focus_device() { xdotool mousemove $((DEV_X + 600)) $((DEV_Y + 160)) click 1; sleep 0.3; }
+focus_device
+xdotool key F1
+if about=$(find_window 'About the author\.\.\.' 10); then
+  ok "F1 opens the about window"
+  sleep 0.5
+  shot "$shots/about.png"
+else
+  fail "F1 opens the about window"
+fi
+focus_device
+xdotool key Escape
+status=$(wait_status 15)
+expect "Esc ends the program with status 0 (status $status)" test "$status" = 0
+# Left running by a failure above, it would take the next program's keys.
+[ "$status" = running ] && "$WINE" taskkill /f /im quillfin.exe >/dev/null 2>&1
+if [ -f "$win/e2e/figures.txt" ]; then
+  sed 's/^/     /' "$win/e2e/figures.txt"
+  expect "the start sound went through waveOut (its play taken up by the stream)" \
+    bash -c "awk '/^start_plays_taken_up/ { found = \$2 >= 1 } END { exit !found }' '$win/e2e/figures.txt'"
+else
+  fail "the program wrote its figures"
+fi
+
+# --- a missing GOT.WAV: the error box, then a failed start ---
+broken=$win/e2e/broken-run
+rm -rf "$broken"
+cp -r "$run_dir" "$broken"
+rm "$broken/SOUND/GOT.WAV"
+start_program "$broken"
+if box=$(find_window 'Error' 30); then
+  ok "a missing GOT.WAV shows the error box"
+  sleep 0.5
+  shot "$shots/missing-sound.png"
+  geometry "$box"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + 15)) click 1
+  xdotool key Return
+else
+  fail "a missing GOT.WAV shows the error box"
+fi
+status=$(wait_status 15)
+expect "a missing GOT.WAV ends the program with a failure (status $status)" test "$status" != 0 -a "$status" != running
+
+# --- the installer: a silent per-user install, a run from there, a clean uninstall ---
+msi=$(ls "$win"/dist/quillfin-*-win64.msi 2>/dev/null | head -1)
+if [ -n "$msi" ]; then
+  drive=$WINEPREFIX/drive_c
+  "$WINE" msiexec /i "$(winepath_of "$msi")" /qn >/dev/null 2>&1
+  installed=$(find "$drive/users" -path '*/AppData/Local/Programs/Quillfin/quillfin.exe' 2>/dev/null | head -1)
+  expect "msiexec installs the program into the user's programs folder (${installed#"$drive"/})" test -n "$installed"
+  link=$(find "$drive/users" -path '*/Start Menu/Programs/Quillfin (Horvik) Simulator.lnk' 2>/dev/null | head -1)
+  expect "the install adds a Start-menu entry" test -n "$link"
+  if [ -n "$installed" ]; then
+    installed_dir=$(dirname "$installed")
+    expect "the install holds the sounds and documents" \
+      test -f "$installed_dir/SOUND/GOT.WAV" -a -f "$installed_dir/readme.txt" -a -f "$installed_dir/whatsnew.txt"
+    start_program "$installed_dir"
+    if splash=$(find_window 'About Quillfin\.\.\.' 30); then
+      ok "the installed program starts from its folder"
+      geometry "$splash"
+      xdotool mousemove $((X + (WIDTH - 269) / 2 + 134)) $((Y + HEIGHT - 293 + 270)) click 1
+      sleep 1
+      focus_device
+      xdotool key Escape
+    else
+      fail "the installed program starts from its folder"
+    fi
+    status=$(wait_status 15)
+    expect "the installed program ends with status 0 (status $status)" test "$status" = 0
+    [ "$status" = running ] && "$WINE" taskkill /f /im quillfin.exe >/dev/null 2>&1
+  fi
+  "$WINE" msiexec /x "$(winepath_of "$msi")" /qn >/dev/null 2>&1
+  left=$(find "$drive/users" \( -path '*/Programs/Quillfin*' -o -name 'Quillfin (Horvik) Simulator.lnk' \) 2>/dev/null)
+  expect "uninstalling leaves no file behind${left:+ (left: $left)}" test -z "$left"
+  reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' 2>/dev/null | tr -d '\r')
+  expect "uninstalling leaves the best scores in the registry" bash -c "grep -qi HiScoreA <<<\"\$0\" || [ \"\$1\" = 0 ]" "$reg" "${final:-0}"
+else
+  echo "skip the installer: no $win/dist/quillfin-*-win64.msi (tools/build-win.sh --package makes it)"
+fi
+
+echo "Windows end to end: $failures failed, $(($(date +%s) - started)) s"
+exit "$failures"

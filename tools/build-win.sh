@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Cross-builds the native Windows program with Debian's mingw-w64 into build-win/ (or
+# $QUILLFIN_WIN_BUILD): build-win/run/quillfin.exe beside SOUND\ and the documents.
+#   tools/build-win.sh            the program
+#   tools/build-win.sh --tests    the program and every Windows test program
+#   tools/build-win.sh --package  the program, then build-win/dist/: a zip (quillfin.exe,
+#                                 SOUND\, readme.txt, whatsnew.txt) and a per-user MSI (wixl)
+# The pictures and sounds come from the desktop build's generators (assetgen, soundgen), built
+# natively in build/ when missing, as for the web page.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+native=$root/build
+out=${QUILLFIN_WIN_BUILD:-$root/build-win}
+jobs=${JOBS:-$(nproc)}
+tests=OFF
+package=OFF
+for arg in "$@"; do
+  case $arg in
+    --tests) tests=ON ;;
+    --package) package=ON ;;
+    *) echo "usage: $0 [--tests] [--package]" >&2; exit 2 ;;
+  esac
+done
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
+if [ ! -f "$native/CMakeCache.txt" ]; then
+  cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
+fi
+cmake --build "$native" --target assetgen soundgen -j"$jobs"
+
+art=$out/art
+mkdir -p "$art"
+QT_QPA_PLATFORM=offscreen "$native/tools/assetgen/assetgen" assets "$art" >/dev/null
+
+cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+      -DCMAKE_BUILD_TYPE=Release -DQUILLFIN_FRONTEND=OFF -DQUILLFIN_BENCH=OFF -DQUILLFIN_WIN32=ON \
+      -DQUILLFIN_TESTS="$tests" -DQUILLFIN_GTEST_SOURCE=/usr/src/googletest \
+      -DQUILLFIN_ART_DIR="$art/images" -DQUILLFIN_WERROR="${QUILLFIN_WERROR:-OFF}" "${launcher[@]}" >/dev/null
+if [ "$tests" = ON ]; then
+  cmake --build "$out" -j"$jobs"
+else
+  cmake --build "$out" -j"$jobs" --target quillfin
+fi
+
+mkdir -p "$out/run/SOUND"
+"$native/tools/soundgen/soundgen" "$out/run/SOUND" >/dev/null
+# Windows line ends in the documents, for every editor the shell may open them with.
+for doc in readme.txt whatsnew.txt; do
+  sed 's/\r*$/\r/' "docs/$doc" >"$out/run/$doc"
+done
+echo "The program is $out/run/quillfin.exe"
+
+if [ "$package" = ON ]; then
+  version=$(sed -n 's/^project(Quillfin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+  dist=$out/dist
+  rm -rf "$dist"
+  mkdir -p "$dist/Quillfin/SOUND"
+  cp "$out/run/quillfin.exe" "$out/run/readme.txt" "$out/run/whatsnew.txt" "$dist/Quillfin/"
+  cp "$out/run/SOUND/"*.WAV "$dist/Quillfin/SOUND/"
+  (cd "$dist" && zip -qr -X "quillfin-$version-win64.zip" Quillfin)
+  # An MSI version has three numbers.
+  # wixl takes the files' paths relative to where it runs.
+  cp "$out/src/win/quillfin.ico" "$dist/"
+  (cd "$dist" && wixl -D Version="$version.0" -D SourceDir=Quillfin -D IconFile=quillfin.ico \
+                      -o "quillfin-$version-win64.msi" "$root/packaging/win/quillfin.wxs" 2>wixl.log) ||
+    { cat "$dist/wixl.log" >&2; exit 1; }
+  rm -rf "$dist/Quillfin" "$dist/quillfin.ico" "$dist/wixl.log"
+  ls -l "$dist"
+fi
