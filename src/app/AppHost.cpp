@@ -61,6 +61,7 @@ bool AppHost::startAudio(std::string* error)
             continue;
         const services::SdlAudio::SoundOpen opened = audio_.openSound(channel, path);
         if (!opened.ok) {
+            noDevice_ = opened.noDevice;
             std::cerr << "quillfin: " << opened.error << std::endl;
             if (error)
                 *error = opened.error;
@@ -75,8 +76,56 @@ void AppHost::finishStartup()
 {
     if (audioStarted_ || startAudio())
         return;
-    showErrorBox("Error", "Sound folder is not properly installed. Read instructions then reinstall.");
+    showErrorBox("Error", soundFailureText(noDevice_));
     requestQuit();
+}
+
+std::string AppHost::soundFailureText(bool noDevice)
+{
+    std::string text = "Sound folder is not properly installed. Read instructions then reinstall.";
+    if (noDevice)
+        text += "\n\n" + noDeviceLine();
+    return text;
+}
+
+std::string AppHost::noDeviceLine()
+{
+    return "No sound device could be opened. To play without sound, start the program with --mute.";
+}
+
+std::optional<std::string> AppHost::unmute()
+{
+    audio_.setMuted(false);
+    std::string error;
+    if (audio_.openDeviceNow(error)) {
+        noteSound();  // closed again after a while without sound, like any idle device
+        return std::nullopt;
+    }
+    audio_.setMuted(true);
+    std::cerr << "quillfin: sound stays off: " << error << std::endl;
+    return error;
+}
+
+void AppHost::toggleMute(services::Settings& settings)
+{
+    if (!muted()) {
+        setMuted(true);
+    } else if (unmute()) {
+        beep();
+        showNotice("Sound", "No sound device could be opened, so the sound stays off.");
+        return;
+    }
+    if (const auto error = settings.setMuted(muted()))
+        std::cerr << "quillfin: cannot remember the sound setting: " << *error << std::endl;
+}
+
+void AppHost::showNotice(const std::string& caption, const std::string& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(caption), QString::fromStdString(text),
+                                QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
 }
 
 void AppHost::playSound(game::Sound sound, long long fromMs)

@@ -7,6 +7,7 @@
 #include "services/IniFileStore.h"
 #endif
 #include "services/SdlAudio.h"
+#include "services/Settings.h"
 
 #include <QElapsedTimer>
 
@@ -49,6 +50,21 @@ public:
     // Muted, no audio device is opened; the sound files are still loaded and checked.
     void setMuted(bool muted) { audio_.setMuted(muted); }
     bool muted() const { return audio_.muted(); }
+    // Turns the sound on with the audio device opened at once; where no device opens, stays
+    // muted and returns the reason (a sound device is not retried at every play).
+    std::optional<std::string> unmute();
+    // Ctrl+M: muted or unmuted, and the choice remembered in settings. Sound that cannot be
+    // turned on stays off with a beep and a note, and is not remembered as on, which would make
+    // the next start fail.
+    void toggleMute(services::Settings& settings);
+
+    // What the start-up's error box says when the sounds cannot be started; where the audio
+    // device was the cause, a line naming it and the way to play without sound follows.
+    static std::string soundFailureText(bool noDevice);
+    // The line for a sound device that cannot be opened, for the boxes that name it.
+    static std::string noDeviceLine();
+    // A short note to the user in a box of its own, not modal: the game goes on behind it.
+    void showNotice(const std::string& caption, const std::string& text);
     const services::SdlAudio& audio() const { return audio_; }
 
     // How long the sound output may stay silent before its device is closed until the next play.
@@ -67,6 +83,8 @@ private:
 #endif
     std::array<std::string, services::SdlAudio::kChannelCount> soundPaths_;
     bool audioStarted_ = false;
+    // The last start of the sounds failed at the audio device.
+    bool noDevice_ = false;
     // An open audio device wakes its thread for every block even in silence; in clock mode
     // the program should sleep, so the device is closed after a while without sound.
     QTimer idleCheck_;

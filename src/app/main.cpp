@@ -57,11 +57,7 @@ int main(int argc, char* argv[])
         if (const auto error = settings.setZoom(zoom))
             std::cerr << "quillfin: cannot remember the zoom: " << *error << std::endl;
     });
-    form1.setMuteToggleHandler([&host, &settings] {
-        host.setMuted(!host.muted());
-        if (const auto error = settings.setMuted(host.muted()))
-            std::cerr << "quillfin: cannot remember the sound setting: " << *error << std::endl;
-    });
+    form1.setMuteToggleHandler([&host, &settings] { host.toggleMute(settings); });
 
     // A game controller's left and right are the arrow keys.
     services::Gamepad gamepad([&form1](services::Gamepad::Direction d, bool pressed) {
