@@ -6,6 +6,7 @@
 #include "app/ProgramIcon.h"
 #include "app/WindowSystem.h"
 #include "dialogs/Fonts.h"
+#include "dialogs/TitleBar.h"
 #include "services/HiScoreStore.h"
 
 #include <QApplication>
@@ -51,10 +52,12 @@ Startup::Startup(DeviceWindow& form1)
 {
     // Wholly off the screen at every zoom.
     form1.move(-650 * form1.zoom(), -400 * form1.zoom());
-    WindowSystem::titleBarWithoutButtons(&splashForm_);
+    if (!dialogs::TitleBar::inUse())
+        WindowSystem::titleBarWithoutButtons(&splashForm_);
     setZoom(form1.zoom());  // before the show, which centres the splash by its size
     splashForm_.show();
     form1.setPopupMenu(splashForm_.popupMenu());
+    aboutForm_.setKeyboardReturn(&form1);
     form1.setFirstActivationHandler([this] { splashForm_.bringUp(); });
     new FirstFrameWatcher(&splashForm_, [this] {
         aboutForm_.build();
