@@ -2,6 +2,7 @@
 
 #include "app/ToQRect.h"
 #include "app/WindowSystem.h"
+#include "app/ZoomFit.h"
 #include "services/Settings.h"
 
 #include <QAction>
@@ -165,18 +166,49 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
 void DeviceWindow::setZoom(int zoom)
 {
     zoom = std::clamp(zoom, services::Settings::kMinZoom, services::Settings::kMaxZoom);
+    if (fullScreen_) {
+        // Taken up when full screen ends; until then the screen decides the size.
+        windowedZoom_ = zoom;
+        return;
+    }
     if (zoom == zoom_)
         return;
     zoom_ = zoom;
     pictures_.load(picturePrefix_, zoom_);
-    setFixedSize(lcd::kWindowWidth * zoom_, lcd::kWindowHeight * zoom_);
+    const QRect before = geometry();
+    const QSize size(lcd::kWindowWidth * zoom_, lcd::kWindowHeight * zoom_);
+    setFixedSize(size);
+    // A window on the screen keeps its centre and stays on the screen; one that waits off the
+    // screen is placed by whoever shows it.
+    if (isVisible() && !whollyOffScreenAt(before)) {
+        const QRect area = screenArea();
+        const ZoomFit::Rect placed =
+            ZoomFit::keepCentreOn({before.x(), before.y(), before.width(), before.height()},
+                                  {size.width(), size.height()}, {area.x(), area.y(), area.width(), area.height()});
+        move(placed.x, placed.y);
+    }
     update();
+}
+
+QRect DeviceWindow::screenArea() const
+{
+    if (screenArea_)
+        return screenArea_();
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect();
+}
+
+int DeviceWindow::largestFittingZoom() const
+{
+    const QRect area = screenArea();
+    return ZoomFit::largestFitting({area.width(), area.height()}, {{{lcd::kWindowWidth, lcd::kWindowHeight}, {}}},
+                                   services::Settings::kMaxZoom);
 }
 
 QRect DeviceWindow::onWindow(const lcd::Rect& deviceRect) const
 {
     const QRect r = toQRect(deviceRect);
-    return QRect(r.topLeft() * zoom_, r.size() * zoom_);
+    return QRect(faceOrigin_ + r.topLeft() * zoom_, r.size() * zoom_);
 }
 
 DeviceWindow::~DeviceWindow()
@@ -188,8 +220,8 @@ std::optional<Element> DeviceWindow::elementAt(QPoint p) const
 {
     // Rounded down, also left of and above the window, where a captured drag may reach.
     const auto toDevice = [this](int v) { return v >= 0 ? v / zoom_ : -((-v + zoom_ - 1) / zoom_); };
-    const int x = toDevice(p.x());
-    const int y = toDevice(p.y());
+    const int x = toDevice(p.x() - faceOrigin_.x());
+    const int y = toDevice(p.y() - faceOrigin_.y());
     for (auto it = lcd::kCatalogue.rbegin(); it != lcd::kCatalogue.rend(); ++it) {
         if (device_.lcd().lit(it->id) && it->rect.contains(x, y))
             return it->id;
@@ -214,7 +246,7 @@ void DeviceWindow::Im_BaseMouseDown(int x, int y)
 
 void DeviceWindow::Im_BaseMouseMove(Qt::MouseButtons buttons, int x, int y)
 {
-    if (!(buttons & Qt::LeftButton))
+    if (!(buttons & Qt::LeftButton) || fullScreen_)
         return;
     if (WindowSystem::windowSystemDrags()) {
         // The compositor alone moves windows, and it follows the pointer itself until the
@@ -248,7 +280,11 @@ bool DeviceWindow::event(QEvent* e)
 
 bool DeviceWindow::whollyOffScreen() const
 {
-    const QRect placed = geometry();
+    return whollyOffScreenAt(geometry());
+}
+
+bool DeviceWindow::whollyOffScreenAt(const QRect& placed) const
+{
     const QList<QScreen*> screens = QGuiApplication::screens();
     return !screens.isEmpty() && std::none_of(screens.begin(), screens.end(), [&](const QScreen* s) {
         return s->geometry().intersects(placed);
@@ -270,11 +306,18 @@ void DeviceWindow::paintEvent(QPaintEvent* e)
     QPainter p(this);
     const QRect dirty = e->rect();
     const QImage& face = pictures_.picture(Element::Im_Base);
+    const QRect faceArea(faceOrigin_, QSize(lcd::kWindowWidth, lcd::kWindowHeight) * zoom_);
     for (const QRect& r : e->region()) {
+        // Full screen, the face sits centred on black.
+        if (!faceArea.contains(r))
+            p.fillRect(r, Qt::black);
+        const QRect onFace = r & faceArea;
+        if (onFace.isEmpty())
+            continue;
         if (face.isNull())
-            p.fillRect(r, Qt::white);
+            p.fillRect(onFace, Qt::white);
         else
-            p.drawImage(r.topLeft(), face, r);
+            p.drawImage(onFace.topLeft(), face, onFace.translated(-faceOrigin_));
     }
     for (const lcd::ElementInfo& info : lcd::kCatalogue) {
         if (info.kind == Kind::Face || !device_.lcd().lit(info.id))
@@ -295,9 +338,85 @@ void DeviceWindow::paintEvent(QPaintEvent* e)
     }
 }
 
+void DeviceWindow::setFullScreen(bool on)
+{
+    if (on == fullScreen_)
+        return;
+    if (on && (!isVisible() || whollyOffScreen())) {
+        // Waiting off the screen for PLAY: full screen once it is on the screen.
+        fullScreenPending_ = true;
+        return;
+    }
+    fullScreenPending_ = false;
+    if (on) {
+        windowedGeometry_ = geometry();
+        windowedZoom_ = zoom_;
+        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QRect full = s ? s->geometry() : QRect(QPoint(), size());
+        const int fitting =
+            ZoomFit::largestFitting({full.width(), full.height()}, {{{lcd::kWindowWidth, lcd::kWindowHeight}, {}}},
+                                    services::Settings::kMaxZoom);
+        fullScreen_ = true;
+        if (fitting != zoom_) {
+            zoom_ = fitting;
+            pictures_.load(picturePrefix_, zoom_);
+        }
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        showFullScreen();
+    } else {
+        fullScreen_ = false;
+        faceOrigin_ = QPoint();
+        showNormal();
+        if (windowedZoom_ != zoom_) {
+            zoom_ = windowedZoom_;
+            pictures_.load(picturePrefix_, zoom_);
+        }
+        setFixedSize(QSize(lcd::kWindowWidth, lcd::kWindowHeight) * zoom_);
+        move(windowedGeometry_.topLeft());
+    }
+    placeFace();
+    update();
+}
+
+void DeviceWindow::placeFace()
+{
+    const QSize face = QSize(lcd::kWindowWidth, lcd::kWindowHeight) * zoom_;
+    faceOrigin_ = fullScreen_ ? QPoint((width() - face.width()) / 2, (height() - face.height()) / 2) : QPoint();
+}
+
+void DeviceWindow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    placeFace();
+}
+
+void DeviceWindow::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    // Left by the window system's own means (its key, a window menu): back as it was, as F11 does.
+    if (e->type() == QEvent::WindowStateChange && fullScreen_ && !isFullScreen()
+        && !windowState().testFlag(Qt::WindowMinimized)) {
+        setFullScreen(false);
+        if (fullScreenChanged_)
+            fullScreenChanged_(false);
+    }
+}
+
+void DeviceWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (fullScreenPending_ && !whollyOffScreen())
+        QMetaObject::invokeMethod(
+            this, [this] { setFullScreen(true); }, Qt::QueuedConnection);
+}
+
 void DeviceWindow::moveEvent(QMoveEvent* e)
 {
     QWidget::moveEvent(e);
+    if (fullScreenPending_ && isVisible() && !whollyOffScreen())
+        QMetaObject::invokeMethod(
+            this, [this] { setFullScreen(true); }, Qt::QueuedConnection);
     if (paintOwed_ && !whollyOffScreen()) {
         paintOwed_ = false;
         update();
@@ -426,12 +545,26 @@ bool DeviceWindow::dispatchWindowKey(const QKeyEvent* e)
             wanted = services::Settings::kMinZoom;
         if (wanted != 0) {
             const int before = zoom_;
+            // Growing stops where the window would no longer fit its screen.
+            wanted = std::min(wanted, std::max(zoom_, largestFittingZoom()));
             setZoom(wanted);
             if (zoom_ != before && zoomChanged_)
                 zoomChanged_(zoom_);
             return true;
         }
     }
+    if (e->key() == Qt::Key_F11 && mods == Qt::NoModifier) {
+        if (!e->isAutoRepeat()) {
+            setFullScreen(!fullScreen_);
+            if (fullScreenChanged_)
+                fullScreenChanged_(fullScreen_);
+        }
+        return true;
+    }
+    if (fullScreen_ && (mods & Qt::ControlModifier)
+        && (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Equal || e->key() == Qt::Key_Minus
+            || e->key() == Qt::Key_0))
+        return true;  // full screen, the screen decides the size
     if (e->key() == Qt::Key_M && mods == Qt::ControlModifier) {
         if (!e->isAutoRepeat() && muteToggle_)
             muteToggle_();
@@ -440,12 +573,34 @@ bool DeviceWindow::dispatchWindowKey(const QKeyEvent* e)
     return false;
 }
 
+ButtonKeys::Button DeviceWindow::faceButtonFor(const QKeyEvent* e)
+{
+    const int key = e->key();
+    if (key < Qt::Key_A || key > Qt::Key_Z)
+        return ButtonKeys::Button::None;
+    const bool command = (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    return ButtonKeys::forKey(static_cast<char>(key), command);
+}
+
+void DeviceWindow::pressFaceButton(ButtonKeys::Button button, bool down)
+{
+    // As the left mouse button on the picture; the mouse, if it holds one, keeps its own.
+    using B = ButtonKeys::Button;
+    if (button == B::Time)
+        down ? device_.Puls_TimeMouseDown(game::MouseButton::Left) : device_.Puls_TimeMouseUp(game::MouseButton::Left);
+    else if (button == B::Acl)
+        down ? device_.Puls_ACLMouseDown(game::MouseButton::Left) : device_.Puls_ACLMouseUp(game::MouseButton::Left);
+}
+
 void DeviceWindow::keyPressEvent(QKeyEvent* e)
 {
     e->accept();
     if (dispatchShortcut(e) || dispatchWindowKey(e))
         return;
-    // Auto-repeated presses reach the device too: the held arrow keeps its key down.
+    if (!e->isAutoRepeat())
+        pressFaceButton(faceButtonFor(e), true);
+    // Auto-repeated presses reach the device too: the held arrow keeps its key down. The
+    // button keys reach it as well, as any other key does.
     device_.FormKeyDown(deviceKey(e->key()));
 }
 
@@ -455,6 +610,7 @@ void DeviceWindow::keyReleaseEvent(QKeyEvent* e)
     // The platform turns a held key into release/press pairs; only the real release counts.
     if (e->isAutoRepeat())
         return;
+    pressFaceButton(faceButtonFor(e), false);
     device_.FormKeyUp(deviceKey(e->key()));
 }
 
@@ -466,6 +622,11 @@ void DeviceWindow::closeEvent(QCloseEvent* e)
     e->accept();
     QMetaObject::invokeMethod(
         qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void DeviceWindow::controllerButton(ButtonKeys::Button button, bool pressed)
+{
+    pressFaceButton(button, pressed);
 }
 
 void DeviceWindow::controllerKey(game::Key key, bool pressed)

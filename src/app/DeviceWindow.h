@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ButtonKeys.h"
 #include "app/ElementPictures.h"
 #include "app/SchedulerDriver.h"
 #include "game/Device.h"
@@ -59,11 +60,29 @@ public:
     // A left or right press or release from another input (a game controller), taken exactly
     // as the keyboard's arrow keys.
     void controllerKey(game::Key key, bool pressed);
+    // TIME or ACL pressed or released from another input, taken as their keys.
+    void controllerButton(ButtonKeys::Button button, bool pressed);
 
     // The window's size in multiples of the device's own (1 to services::Settings::kMaxZoom):
     // pictures, hit-testing, hints and the drag all follow it. A change resizes the window.
     int zoom() const { return zoom_; }
     void setZoom(int zoom);
+    // The largest zoom at which the window fits the available area of its screen (at least 1).
+    // Ctrl+Plus stops there; the window, once on the screen, keeps its centre through a change.
+    int largestFittingZoom() const;
+    // Where the window must fit: its screen's available area unless set otherwise.
+    void setScreenArea(std::function<QRect()> area) { screenArea_ = std::move(area); }
+    QRect screenArea() const;
+    // Full screen (F11): the device at the largest whole zoom that fits the screen, centred on
+    // black; the drag does nothing and the zoom keys wait. Leaving it brings back the window's
+    // place and zoom. Asked for while the window waits off the screen, it comes once the
+    // window is on the screen.
+    void setFullScreen(bool on);
+    bool fullScreen() const { return fullScreen_; }
+    // Called when F11 or the window system entered or left full screen.
+    void setFullScreenChangeHandler(std::function<void(bool)> handler) { fullScreenChanged_ = std::move(handler); }
+    // Where the face's top-left corner is drawn in the window (not 0, 0 only in full screen).
+    QPoint faceOrigin() const { return faceOrigin_; }
     // Called with the new zoom when Ctrl+Plus, Ctrl+Minus or Ctrl+0 changed it.
     void setZoomChangeHandler(std::function<void(int)> handler) { zoomChanged_ = std::move(handler); }
 
@@ -92,10 +111,15 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     enum class Phase { Press, Move, Release };
 
+    static ButtonKeys::Button faceButtonFor(const QKeyEvent* event);
+    void pressFaceButton(ButtonKeys::Button button, bool down);
     bool dispatchShortcut(const QKeyEvent* event);
     bool dispatchWindowKey(const QKeyEvent* event);
     void deliverMouse(lcd::Element target, Phase phase, const QMouseEvent* event);
@@ -104,6 +128,8 @@ private:
     void showHint(QHelpEvent* event);
     void updateCursor(QPoint windowPos);
     bool whollyOffScreen() const;
+    void placeFace();
+    bool whollyOffScreenAt(const QRect& placed) const;
 
     ElementPictures pictures_;
     game::Device device_;
@@ -113,6 +139,13 @@ private:
     std::function<void()> firstActivation_;
     std::function<void()> muteToggle_;
     std::function<void(int)> zoomChanged_;
+    std::function<QRect()> screenArea_;
+    std::function<void(bool)> fullScreenChanged_;
+    bool fullScreen_ = false;
+    bool fullScreenPending_ = false;
+    QRect windowedGeometry_;
+    int windowedZoom_ = 1;
+    QPoint faceOrigin_;
     QString picturePrefix_;
     int zoom_ = 1;
     // The element that took the press; it keeps the mouse until every button is up.

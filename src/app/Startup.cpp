@@ -5,12 +5,16 @@
 #include "app/FontWarmUp.h"
 #include "app/ProgramIcon.h"
 #include "app/WindowSystem.h"
+#include "app/ZoomFit.h"
 #include "dialogs/Fonts.h"
 #include "dialogs/TitleBar.h"
+#include "lcd/Catalogue.h"
 #include "services/HiScoreStore.h"
+#include "services/Settings.h"
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace quillfin::app {
@@ -65,6 +69,24 @@ Startup::Startup(DeviceWindow& form1)
         if (afterFirstFrame_)
             afterFirstFrame_();
     });
+}
+
+int Startup::chooseZoom(std::optional<int> requested, services::Settings& settings, const QRect& area)
+{
+    if (requested) {
+        if (const auto error = settings.setZoom(*requested))
+            std::fprintf(stderr, "quillfin: cannot remember --zoom: %s\n", error->c_str());
+    }
+    const int wanted = requested.value_or(settings.zoom());
+    // The splash's title bar, its own or a window manager's, is not zoomed; this is room for
+    // the tallest of them.
+    constexpr int kTitleBarRoom = 40;
+    const int fitting = ZoomFit::largestFitting(
+        {area.width(), area.height()},
+        {{{lcd::kWindowWidth, lcd::kWindowHeight}, {}},
+         {{dialogs::SplashForm::kClientWidth, dialogs::SplashForm::kClientHeight}, {0, kTitleBarRoom}}},
+        services::Settings::kMaxZoom);
+    return std::min(wanted, fitting);
 }
 
 void Startup::setZoom(int zoom)

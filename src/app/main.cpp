@@ -8,6 +8,7 @@
 #include "timing/RealTime.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <iostream>
 
@@ -44,18 +45,19 @@ int main(int argc, char* argv[])
     host.setMuted(options.mute() || settings.muted());
 
     app::DeviceWindow form1(time.scheduler, time.timeOfDay, time.random, host);
-    if (const std::optional<int> zoom = options.zoom()) {
-        if (const auto error = settings.setZoom(*zoom))
-            std::cerr << "quillfin: cannot remember --zoom: " << *error << std::endl;
-        form1.setZoom(*zoom);
-    } else {
-        form1.setZoom(settings.zoom());
-    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    form1.setZoom(app::Startup::chooseZoom(options.zoom(), settings, screen ? screen->availableGeometry() : QRect()));
     app::Startup startup(form1);
     form1.setZoomChangeHandler([&settings, &startup](int zoom) {
         startup.setZoom(zoom);
         if (const auto error = settings.setZoom(zoom))
             std::cerr << "quillfin: cannot remember the zoom: " << *error << std::endl;
+    });
+    // Full screen comes once PLAY has brought the device onto the screen.
+    form1.setFullScreen(settings.fullScreen());
+    form1.setFullScreenChangeHandler([&settings](bool on) {
+        if (const auto error = settings.setFullScreen(on))
+            std::cerr << "quillfin: cannot remember full screen: " << *error << std::endl;
     });
     form1.setMuteToggleHandler([&host, &settings] { host.toggleMute(settings); });
 
