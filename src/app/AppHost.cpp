@@ -170,9 +170,18 @@ void AppHost::beep()
 
 void AppHost::showErrorBox(const std::string& caption, const std::string& text)
 {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::Ok);
-    box.exec();
+    const auto show = [caption, text] {
+        QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(text),
+                        QMessageBox::Ok);
+        box.exec();
+    };
+    // A failure reported under the application's title is the platform's default error report:
+    // it is shown once the failing handler has returned, so the device's timers (a game over's
+    // blink, say) go on while it is up. The program's own boxes wait where they are asked for.
+    if (caption == kApplicationTitle)
+        QMetaObject::invokeMethod(qApp, show, Qt::QueuedConnection);
+    else
+        show();
 }
 
 void AppHost::requestQuit()

@@ -69,6 +69,8 @@ public:
 
     // How long the sound output may stay silent before its device is closed until the next play.
     static constexpr int kIdleMs = 5000;
+    // The caption of the platform's default error report.
+    static constexpr const char* kApplicationTitle = "Quillfin (Horvik) Simulator";
     // The program's exit status after a start that failed.
     static constexpr int kFailedStartStatus = 1;
 
