@@ -87,7 +87,9 @@ std::string CommandLine::helpText(const std::string& programName)
              "  Menu, Shift+F10    the menu, at the middle of the device\n"
              "Keys on the start window:\n"
              "  Return, Space      PLAY; Tab, then Return or Space, opens a link\n"
-             "A game controller's d-pad or left stick works as the arrow keys.\n"
+             "A game controller's d-pad or left stick works as the arrow keys, its X button as\n"
+             "TIME, Y as ACL, A as PLAY and Start as the menu (left and right, A and Start\n"
+             "choose in it).\n"
              "\n"
              "Start the program from its own folder: it reads SOUND/ and the documents there.\n";
 }

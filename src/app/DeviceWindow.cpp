@@ -175,6 +175,7 @@ void DeviceWindow::setZoom(int zoom)
         return;
     zoom_ = zoom;
     pictures_.load(picturePrefix_, zoom_);
+    zoomMenuAndHints();
     const QRect before = geometry();
     const QSize size(lcd::kWindowWidth * zoom_, lcd::kWindowHeight * zoom_);
     setFixedSize(size);
@@ -360,10 +361,14 @@ void DeviceWindow::setFullScreen(bool on)
         if (fitting != zoom_) {
             zoom_ = fitting;
             pictures_.load(picturePrefix_, zoom_);
+            zoomMenuAndHints();
         }
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         showFullScreen();
+        // With no window manager to carry out the request, the window covers the screen itself.
+        if (WindowSystem::programPlacesWindows())
+            setGeometry(full);
     } else {
         fullScreen_ = false;
         faceOrigin_ = QPoint();
@@ -371,6 +376,7 @@ void DeviceWindow::setFullScreen(bool on)
         if (windowedZoom_ != zoom_) {
             zoom_ = windowedZoom_;
             pictures_.load(picturePrefix_, zoom_);
+            zoomMenuAndHints();
         }
         setFixedSize(QSize(lcd::kWindowWidth, lcd::kWindowHeight) * zoom_);
         move(windowedGeometry_.topLeft());
@@ -530,8 +536,7 @@ bool DeviceWindow::dispatchWindowKey(const QKeyEvent* e)
 {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     if (e->key() == Qt::Key_Menu || (e->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
-        if (menu_)
-            menu_->popup(mapToGlobal(rect().center()));
+        openMenu();
         return true;
     }
     if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
@@ -622,6 +627,31 @@ void DeviceWindow::closeEvent(QCloseEvent* e)
     e->accept();
     QMetaObject::invokeMethod(
         qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void DeviceWindow::setPopupMenu(QMenu* menu)
+{
+    menu_ = menu;
+    zoomMenuAndHints();
+}
+
+void DeviceWindow::zoomMenuAndHints()
+{
+    // The menu and the hints are read beside the device: at its zoom, their text grows with it.
+    QFont font = QApplication::font();
+    if (font.pixelSize() > 0)
+        font.setPixelSize(font.pixelSize() * zoom_);
+    else
+        font.setPointSizeF(font.pointSizeF() * zoom_);
+    if (menu_)
+        menu_->setFont(font);
+    QToolTip::setFont(font);
+}
+
+void DeviceWindow::openMenu()
+{
+    if (menu_)
+        menu_->popup(mapToGlobal(onWindow(lcd::rectOf(Element::Im_Base)).center()));
 }
 
 void DeviceWindow::controllerButton(ButtonKeys::Button button, bool pressed)

@@ -5,12 +5,13 @@
 #include "app/SchedulerDriver.h"
 #include "game/Device.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QMenu;
 class QKeyEvent;
 class QMouseEvent;
 class QHelpEvent;
@@ -48,7 +49,8 @@ public:
     const SchedulerDriver& schedulerDriver() const { return driver_; }
 
     // The pop-up menu of the right button and of the key shortcuts; owned elsewhere.
-    void setPopupMenu(QMenu* menu) { menu_ = menu; }
+    // Its text follows the window's zoom, as the hints' does.
+    void setPopupMenu(QMenu* menu);
     QMenu* popupMenu() const { return menu_; }
 
     // Called once, at the window's first activation.
@@ -56,6 +58,9 @@ public:
 
     // Called for Ctrl+M: sound off or on.
     void setMuteToggleHandler(std::function<void()> handler) { muteToggle_ = std::move(handler); }
+
+    // The pop-up menu at the middle of the device, as the Menu key opens it.
+    void openMenu();
 
     // A left or right press or release from another input (a game controller), taken exactly
     // as the keyboard's arrow keys.
@@ -129,13 +134,15 @@ private:
     void updateCursor(QPoint windowPos);
     bool whollyOffScreen() const;
     void placeFace();
+    void zoomMenuAndHints();
     bool whollyOffScreenAt(const QRect& placed) const;
 
     ElementPictures pictures_;
     game::Device device_;
     SchedulerDriver driver_;
     game::Host& host_;
-    QMenu* menu_ = nullptr;
+    // Owned by the splash, which may go first (in the tests, say).
+    QPointer<QMenu> menu_;
     std::function<void()> firstActivation_;
     std::function<void()> muteToggle_;
     std::function<void(int)> zoomChanged_;

@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTest>
+#include <QToolTip>
 
 #include <string>
 
@@ -202,6 +204,23 @@ TEST_F(DeviceWindowFixture, CtrlPlusStopsWhereTheWindowWouldNoLongerFitItsScreen
     EXPECT_EQ(zoomIn(), 2);
     EXPECT_EQ(window->geometry(), QRect(0, 40, 1222, 638));
     window->hide();
+}
+
+// The menu's and the hints' text grows with the zoom, beside a device up to four times its size.
+TEST_F(DeviceWindowFixture, TheMenuAndTheHintsFollowTheZoom)
+{
+    QMenu menu;
+    menu.addAction(QStringLiteral("About..."));
+    window->setPopupMenu(&menu);
+    const QFont base = QApplication::font();
+    const auto size = [](const QFont& f) { return f.pixelSize() > 0 ? qreal(f.pixelSize()) : f.pointSizeF(); };
+    for (const int zoom : {2, 4, 1}) {
+        SCOPED_TRACE(zoom);
+        window->setZoom(zoom);
+        EXPECT_DOUBLE_EQ(size(menu.font()), size(base) * zoom);
+        EXPECT_DOUBLE_EQ(size(QToolTip::font()), size(base) * zoom);
+    }
+    window->setPopupMenu(nullptr);
 }
 
 // F11: the whole screen, the device centred on black at the largest whole zoom that fits it,
