@@ -74,6 +74,7 @@ bool AppHost::startAudio(std::string* error)
             continue;
         const services::SdlAudio::SoundOpen opened = audio_.openSound(channel, path);
         if (!opened.ok) {
+            noDevice_ = opened.noDevice;
             std::cerr << "quillfin: " << opened.error << std::endl;
             if (error)
                 *error = opened.error;
@@ -88,8 +89,56 @@ void AppHost::finishStartup()
 {
     if (audioStarted_ || startAudio())
         return;
-    showErrorBox(game::Device::kSoundFailureCaption, game::Device::kSoundFailure);
+    showErrorBox(game::Device::kSoundFailureCaption, soundFailureText(noDevice_));
     requestQuit();
+}
+
+std::string AppHost::soundFailureText(bool noDevice)
+{
+    std::string text = game::Device::kSoundFailure;
+    if (noDevice)
+        text += "\n\n" + noDeviceLine();
+    return text;
+}
+
+std::string AppHost::noDeviceLine()
+{
+    return "No sound device could be opened. To play without sound, start the program with --mute.";
+}
+
+std::optional<std::string> AppHost::unmute()
+{
+    audio_.setMuted(false);
+    std::string error;
+    if (audio_.openDeviceNow(error)) {
+        noteSound(0);  // closed again once nothing sounds, like any idle device
+        return std::nullopt;
+    }
+    audio_.setMuted(true);
+    std::cerr << "quillfin: sound stays off: " << error << std::endl;
+    return error;
+}
+
+void AppHost::toggleMute(services::Settings& settings)
+{
+    if (!muted()) {
+        setMuted(true);
+    } else if (unmute()) {
+        beep();
+        showNotice("Sound", "No sound device could be opened, so the sound stays off.");
+        return;
+    }
+    if (const auto error = settings.setMuted(muted()))
+        std::cerr << "quillfin: cannot remember the sound setting: " << *error << std::endl;
+}
+
+void AppHost::showNotice(const std::string& caption, const std::string& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(caption), QString::fromStdString(text),
+                                QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
 }
 
 void AppHost::playSound(game::Sound sound, long long fromMs)
@@ -136,9 +185,18 @@ void AppHost::beep()
 
 void AppHost::showErrorBox(const std::string& caption, const std::string& text)
 {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::Ok);
-    box.exec();
+    const auto show = [caption, text] {
+        QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(text),
+                        QMessageBox::Ok);
+        box.exec();
+    };
+    // A failure reported under the application's title is the platform's default error report:
+    // it is shown once the failing handler has returned, so the device's timers (a game over's
+    // blink, say) go on while it is up. The program's own boxes wait where they are asked for.
+    if (caption == game::Device::kTitle)
+        QMetaObject::invokeMethod(qApp, show, Qt::QueuedConnection);
+    else
+        show();
 }
 
 void AppHost::requestQuit()

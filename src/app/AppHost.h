@@ -7,6 +7,7 @@
 #include "store/IniFileStore.h"
 #endif
 #include "services/SdlAudio.h"
+#include "services/Settings.h"
 
 #include <QElapsedTimer>
 
@@ -49,6 +50,21 @@ public:
     // Muted, no audio device is opened; the sound files are still loaded and checked.
     void setMuted(bool muted) { audio_.setMuted(muted); }
     bool muted() const { return audio_.muted(); }
+    // Turns the sound on with the audio device opened at once; where no device opens, stays
+    // muted and returns the reason (a sound device is not retried at every play).
+    std::optional<std::string> unmute();
+    // Ctrl+M: muted or unmuted, and the choice remembered in settings. Sound that cannot be
+    // turned on stays off with a beep and a note, and is not remembered as on, which would make
+    // the next start fail.
+    void toggleMute(services::Settings& settings);
+
+    // What the start-up's error box says when the sounds cannot be started; where the audio
+    // device was the cause, a line naming it and the way to play without sound follows.
+    static std::string soundFailureText(bool noDevice);
+    // The line for a sound device that cannot be opened, for the boxes that name it.
+    static std::string noDeviceLine();
+    // A short note to the user in a box of its own, not modal: the game goes on behind it.
+    void showNotice(const std::string& caption, const std::string& text);
     const services::SdlAudio& audio() const { return audio_; }
     // The per-user store the best scores go to; the program's settings live in it too.
     store::HiScoreStore& store() { return store_; }
@@ -75,6 +91,8 @@ private:
     std::array<std::string, services::SdlAudio::kChannelCount> soundPaths_;
     std::array<long long, services::SdlAudio::kChannelCount> soundLengthsMs_{};
     bool audioStarted_ = false;
+    // The last start of the sounds failed at the audio device.
+    bool noDevice_ = false;
     // When the last sound started is over, in ms on clock_; checked by a single shot.
     QTimer idleCheck_;
     QElapsedTimer clock_;

@@ -4,6 +4,7 @@
 #include "app/WindowSystem.h"
 #include "face/DrawList.h"
 #include "face/Texts.h"
+#include "face/ZoomFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,6 +64,7 @@ face::KeyCode keyOf(int qtKey)
     case Qt::Key_F3: return face::KeyCode::F3;
     case Qt::Key_F4: return face::KeyCode::F4;
     case Qt::Key_F10: return face::KeyCode::F10;
+    case Qt::Key_F11: return face::KeyCode::F11;
     case Qt::Key_Escape: return face::KeyCode::Escape;
     case Qt::Key_Menu: return face::KeyCode::MenuKey;
     case Qt::Key_M: return face::KeyCode::M;
@@ -70,6 +72,8 @@ face::KeyCode keyOf(int qtKey)
     case Qt::Key_Equal: return face::KeyCode::Equal;
     case Qt::Key_Minus: return face::KeyCode::Minus;
     case Qt::Key_0: return face::KeyCode::Zero;
+    case Qt::Key_T: return face::KeyCode::T;
+    case Qt::Key_A: return face::KeyCode::A;
     default: return face::KeyCode::Other;
     }
 }
@@ -78,7 +82,7 @@ int modifiersOf(Qt::KeyboardModifiers m)
 {
     // The keypad's keys count as the main ones.
     return (m & Qt::ShiftModifier ? face::kShift : 0) | (m & Qt::ControlModifier ? face::kControl : 0)
-           | (m & Qt::AltModifier ? face::kAlt : 0) | (m & Qt::MetaModifier ? 8 : 0);
+           | (m & Qt::AltModifier ? face::kAlt : 0) | (m & Qt::MetaModifier ? face::kMeta : 0);
 }
 
 }  // namespace
@@ -113,20 +117,58 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
 
 void DeviceWindow::setZoom(int zoom)
 {
+    zoom = face::Placement::clampZoom(zoom);
+    if (fullScreen_) {
+        // Taken up when full screen ends; until then the screen decides the size.
+        windowedZoom_ = zoom;
+        return;
+    }
     if (face_.setZoom(zoom))
         applyZoom();
 }
 
-void DeviceWindow::applyZoom()
+void DeviceWindow::loadZoom()
 {
     pictures_.load(picturePrefix_, face_.zoom());
-    setFixedSize(lcd::kWindowWidth * face_.zoom(), lcd::kWindowHeight * face_.zoom());
+    zoomMenuAndHints();
+}
+
+void DeviceWindow::applyZoom()
+{
+    loadZoom();
+    const QRect before = geometry();
+    const QSize size(lcd::kWindowWidth * face_.zoom(), lcd::kWindowHeight * face_.zoom());
+    setFixedSize(size);
+    // A window on the screen keeps its centre and stays on the screen; one that waits off the
+    // screen is placed by whoever shows it.
+    if (isVisible() && !whollyOffScreenAt(before)) {
+        const QRect area = screenArea();
+        const face::ZoomFit::Rect placed = face::ZoomFit::keepCentreOn(
+            {before.x(), before.y(), before.width(), before.height()}, {size.width(), size.height()},
+            {area.x(), area.y(), area.width(), area.height()});
+        move(placed.x, placed.y);
+    }
     update();
+}
+
+QRect DeviceWindow::screenArea() const
+{
+    if (screenArea_)
+        return screenArea_();
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect();
+}
+
+int DeviceWindow::largestFittingZoom() const
+{
+    const QRect area = screenArea();
+    return face::ZoomFit::largestFitting({area.width(), area.height()},
+                                         {{{lcd::kWindowWidth, lcd::kWindowHeight}, {}}});
 }
 
 QRect DeviceWindow::onWindow(const lcd::Rect& deviceRect) const
 {
-    return toQRect(face_.onWindow(deviceRect));
+    return toQRect(face_.onWindow(deviceRect)).translated(faceOrigin_);
 }
 
 DeviceWindow::~DeviceWindow()
@@ -136,7 +178,7 @@ DeviceWindow::~DeviceWindow()
 
 std::optional<Element> DeviceWindow::elementAt(QPoint p) const
 {
-    return face_.elementAt(p.x(), p.y());
+    return face_.elementAt(p.x() - faceOrigin_.x(), p.y() - faceOrigin_.y());
 }
 
 void DeviceWindow::FormActivate()
@@ -156,19 +198,25 @@ bool DeviceWindow::windowSystemDrags() const
 bool DeviceWindow::startSystemMove()
 {
     // The compositor alone moves windows, and it follows the pointer itself until the button
-    // comes up.
-    return windowHandle() && windowHandle()->startSystemMove();
+    // comes up. Full screen, the window stays where it is.
+    return !fullScreen_ && windowHandle() && windowHandle()->startSystemMove();
 }
 
 void DeviceWindow::moveWindowBy(int dx, int dy)
 {
-    move(pos().x() + dx, pos().y() + dy);
+    if (!fullScreen_)
+        move(pos().x() + dx, pos().y() + dy);
+}
+
+void DeviceWindow::openMenu()
+{
+    openMenu(false);
 }
 
 void DeviceWindow::openMenu(bool atPointer)
 {
     if (menu_)
-        menu_->popup(atPointer ? menuAt_ : mapToGlobal(rect().center()));
+        menu_->popup(atPointer ? menuAt_ : mapToGlobal(onWindow(lcd::rectOf(Element::Im_Base)).center()));
 }
 
 void DeviceWindow::runMenuCommand(face::MenuCommand command)
@@ -186,6 +234,13 @@ void DeviceWindow::zoomChanged(int)
     applyZoom();
     if (zoomChanged_)
         zoomChanged_(face_.zoom());
+}
+
+void DeviceWindow::toggleFullScreen()
+{
+    setFullScreen(!fullScreen_);
+    if (fullScreenChanged_)
+        fullScreenChanged_(fullScreen_);
 }
 
 void DeviceWindow::toggleMute()
@@ -214,7 +269,11 @@ bool DeviceWindow::event(QEvent* e)
 
 bool DeviceWindow::whollyOffScreen() const
 {
-    const QRect placed = geometry();
+    return whollyOffScreenAt(geometry());
+}
+
+bool DeviceWindow::whollyOffScreenAt(const QRect& placed) const
+{
     const QList<QScreen*> screens = QGuiApplication::screens();
     return !screens.isEmpty() && std::none_of(screens.begin(), screens.end(), [&](const QScreen* s) {
         return s->geometry().intersects(placed);
@@ -235,15 +294,22 @@ void DeviceWindow::paintEvent(QPaintEvent* e)
     }
     QPainter p(this);
     const QRect dirty = e->rect();
+    const QRect faceArea(faceOrigin_, QSize(lcd::kWindowWidth, lcd::kWindowHeight) * face_.zoom());
     face::forEachDraw(device_.lcd(), [&](const face::Draw& d) {
         const QImage& img = pictures_.picture(d.picture);
         if (d.picture == Element::Im_Base) {
-            // The face fills the window: only the parts asked for are drawn.
+            // The face fills the window, or full screen sits centred on black: only the parts
+            // asked for are drawn.
             for (const QRect& r : e->region()) {
+                if (!faceArea.contains(r))
+                    p.fillRect(r, Qt::black);
+                const QRect onFace = r & faceArea;
+                if (onFace.isEmpty())
+                    continue;
                 if (img.isNull())
-                    p.fillRect(r, Qt::white);
+                    p.fillRect(onFace, Qt::white);
                 else
-                    p.drawImage(r.topLeft(), img, r);
+                    p.drawImage(onFace.topLeft(), img, onFace.translated(-faceOrigin_));
             }
             return;
         }
@@ -253,9 +319,83 @@ void DeviceWindow::paintEvent(QPaintEvent* e)
     });
 }
 
+void DeviceWindow::setFullScreen(bool on)
+{
+    if (on == fullScreen_)
+        return;
+    if (on && (!isVisible() || whollyOffScreen())) {
+        // Waiting off the screen for PLAY: full screen once it is on the screen.
+        fullScreenPending_ = true;
+        return;
+    }
+    fullScreenPending_ = false;
+    if (on) {
+        windowedGeometry_ = geometry();
+        windowedZoom_ = face_.zoom();
+        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QRect full = s ? s->geometry() : QRect(QPoint(), size());
+        const int fitting = face::ZoomFit::largestFitting({full.width(), full.height()},
+                                                          {{{lcd::kWindowWidth, lcd::kWindowHeight}, {}}});
+        fullScreen_ = true;
+        if (face_.setZoom(fitting))
+            loadZoom();
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        showFullScreen();
+        // With no window manager to carry out the request, the window covers the screen itself.
+        if (WindowSystem::programPlacesWindows())
+            setGeometry(full);
+    } else {
+        fullScreen_ = false;
+        faceOrigin_ = QPoint();
+        showNormal();
+        if (face_.setZoom(windowedZoom_))
+            loadZoom();
+        setFixedSize(QSize(lcd::kWindowWidth, lcd::kWindowHeight) * face_.zoom());
+        move(windowedGeometry_.topLeft());
+    }
+    placeFace();
+    update();
+}
+
+void DeviceWindow::placeFace()
+{
+    const QSize face = QSize(lcd::kWindowWidth, lcd::kWindowHeight) * face_.zoom();
+    faceOrigin_ = fullScreen_ ? QPoint((width() - face.width()) / 2, (height() - face.height()) / 2) : QPoint();
+}
+
+void DeviceWindow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    placeFace();
+}
+
+void DeviceWindow::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    // Left by the window system's own means (its key, a window menu): back as it was, as F11 does.
+    if (e->type() == QEvent::WindowStateChange && fullScreen_ && !isFullScreen()
+        && !windowState().testFlag(Qt::WindowMinimized)) {
+        setFullScreen(false);
+        if (fullScreenChanged_)
+            fullScreenChanged_(false);
+    }
+}
+
+void DeviceWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (fullScreenPending_ && !whollyOffScreen())
+        QMetaObject::invokeMethod(
+            this, [this] { setFullScreen(true); }, Qt::QueuedConnection);
+}
+
 void DeviceWindow::moveEvent(QMoveEvent* e)
 {
     QWidget::moveEvent(e);
+    if (fullScreenPending_ && isVisible() && !whollyOffScreen())
+        QMetaObject::invokeMethod(
+            this, [this] { setFullScreen(true); }, Qt::QueuedConnection);
     if (paintOwed_ && !whollyOffScreen()) {
         paintOwed_ = false;
         update();
@@ -266,8 +406,9 @@ QPoint DeviceWindow::windowPoint(const QMouseEvent* e) const
 {
     // The event's own window coordinates: the one position every window system gets right
     // (a Wayland client knows neither its window's place nor the pointer's on the screen).
+    // The face's own point: full screen, the face is not at the window's corner.
     const QPointF p = e->position();
-    return QPoint(qFloor(p.x()), qFloor(p.y()));
+    return QPoint(qFloor(p.x()), qFloor(p.y())) - faceOrigin_;
 }
 
 QPoint DeviceWindow::dragPoint(const QMouseEvent* e) const
@@ -279,7 +420,7 @@ QPoint DeviceWindow::dragPoint(const QMouseEvent* e) const
     if (WindowSystem::windowSystemDrags())
         return windowPoint(e);
     const QPointF g = e->globalPosition();
-    return QPoint(qFloor(g.x()), qFloor(g.y())) - pos();
+    return QPoint(qFloor(g.x()), qFloor(g.y())) - pos() - faceOrigin_;
 }
 
 void DeviceWindow::mousePressEvent(QMouseEvent* e)
@@ -329,6 +470,30 @@ void DeviceWindow::closeEvent(QCloseEvent* e)
     e->accept();
     QMetaObject::invokeMethod(
         qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void DeviceWindow::setPopupMenu(QMenu* menu)
+{
+    menu_ = menu;
+    zoomMenuAndHints();
+}
+
+void DeviceWindow::zoomMenuAndHints()
+{
+    // The menu and the hints are read beside the device: at its zoom, their text grows with it.
+    QFont font = QApplication::font();
+    if (font.pixelSize() > 0)
+        font.setPixelSize(font.pixelSize() * face_.zoom());
+    else
+        font.setPointSizeF(font.pointSizeF() * face_.zoom());
+    if (menu_)
+        menu_->setFont(font);
+    QToolTip::setFont(font);
+}
+
+void DeviceWindow::controllerButton(face::FaceButton button, bool pressed)
+{
+    face_.holdButton(button, pressed);
 }
 
 void DeviceWindow::controllerKey(game::Key key, bool pressed)

@@ -6,12 +6,13 @@
 #include "face/Frontend.h"
 #include "game/Device.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QMenu;
 class QKeyEvent;
 class QMouseEvent;
 class QHelpEvent;
@@ -41,7 +42,8 @@ public:
     const SchedulerDriver& schedulerDriver() const { return driver_; }
 
     // The pop-up menu of the right button and of the key shortcuts; owned elsewhere.
-    void setPopupMenu(QMenu* menu) { menu_ = menu; }
+    // Its text follows the window's zoom, as the hints' does.
+    void setPopupMenu(QMenu* menu);
     QMenu* popupMenu() const { return menu_; }
 
     // Called once, at the window's first activation.
@@ -50,14 +52,35 @@ public:
     // Called for Ctrl+M: sound off or on.
     void setMuteToggleHandler(std::function<void()> handler) { muteToggle_ = std::move(handler); }
 
+    // The pop-up menu at the middle of the device, as the Menu key opens it.
+    void openMenu();
+
     // A left or right press or release from another input (a game controller), taken exactly
     // as the keyboard's arrow keys.
     void controllerKey(game::Key key, bool pressed);
+    // TIME or ACL pressed or released from another input, taken as their keys.
+    void controllerButton(face::FaceButton button, bool pressed);
 
     // The window's size in multiples of the device's own (face::Placement's range): pictures,
     // hit-testing, hints and the drag all follow it. A change resizes the window.
     int zoom() const { return face_.zoom(); }
     void setZoom(int zoom);
+    // The largest zoom at which the window fits the available area of its screen (at least 1).
+    // Ctrl+Plus stops there; the window, once on the screen, keeps its centre through a change.
+    int largestFittingZoom() const;
+    // Where the window must fit: its screen's available area unless set otherwise.
+    void setScreenArea(std::function<QRect()> area) { screenArea_ = std::move(area); }
+    QRect screenArea() const;
+    // Full screen (F11): the device at the largest whole zoom that fits the screen, centred on
+    // black; the drag does nothing and the zoom keys wait. Leaving it brings back the window's
+    // place and zoom. Asked for while the window waits off the screen, it comes once the
+    // window is on the screen.
+    void setFullScreen(bool on);
+    bool fullScreen() const { return fullScreen_; }
+    // Called when F11 or the window system entered or left full screen.
+    void setFullScreenChangeHandler(std::function<void(bool)> handler) { fullScreenChanged_ = std::move(handler); }
+    // Where the face's top-left corner is drawn in the window (not 0, 0 only in full screen).
+    QPoint faceOrigin() const { return faceOrigin_; }
     // Called with the new zoom when Ctrl+Plus, Ctrl+Minus or Ctrl+0 changed it.
     void setZoomChangeHandler(std::function<void(int)> handler) { zoomChanged_ = std::move(handler); }
 
@@ -88,6 +111,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // What the face asks of the window.
@@ -98,23 +124,41 @@ private:
     void runMenuCommand(face::MenuCommand command) override;
     void zoomChanged(int zoom) override;
     void toggleMute() override;
+    int zoomLimit() const override { return largestFittingZoom(); }
+    bool zoomFixed() const override { return fullScreen_; }
+    bool fullScreenOffered() const override { return true; }
+    void toggleFullScreen() override;
 
+    // Takes up the face's zoom: the pictures, the menu's and the hints' text (loadZoom), and the
+    // window's size, its centre kept on the screen (applyZoom).
+    void loadZoom();
     void applyZoom();
     QPoint windowPoint(const QMouseEvent* event) const;
     QPoint dragPoint(const QMouseEvent* event) const;
     void showHint(QHelpEvent* event);
     void updateCursor(QPoint windowPos);
     bool whollyOffScreen() const;
+    void placeFace();
+    void zoomMenuAndHints();
+    bool whollyOffScreenAt(const QRect& placed) const;
 
     ElementPictures pictures_;
     game::Device device_;
     face::DeviceFace face_{device_, *this};
     SchedulerDriver driver_;
     game::Host& host_;
-    QMenu* menu_ = nullptr;
+    // Owned by the splash, which may go first (in the tests, say).
+    QPointer<QMenu> menu_;
     std::function<void()> firstActivation_;
     std::function<void()> muteToggle_;
     std::function<void(int)> zoomChanged_;
+    std::function<QRect()> screenArea_;
+    std::function<void(bool)> fullScreenChanged_;
+    bool fullScreen_ = false;
+    bool fullScreenPending_ = false;
+    QRect windowedGeometry_;
+    int windowedZoom_ = 1;
+    QPoint faceOrigin_;
     QString picturePrefix_;
     QPoint menuAt_;
     Qt::CursorShape cursorShape_ = Qt::ArrowCursor;

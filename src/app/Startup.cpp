@@ -7,10 +7,15 @@
 #include "app/ScalingEnvironment.h"
 #include "app/WindowSystem.h"
 #include "dialogs/Fonts.h"
+#include "dialogs/TitleBar.h"
+#include "face/ZoomFit.h"
+#include "lcd/Catalogue.h"
+#include "services/Settings.h"
 #include "store/HiScoreStore.h"
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace quillfin::app {
@@ -52,10 +57,12 @@ Startup::Startup(DeviceWindow& form1)
 {
     // Wholly off the screen at every zoom.
     form1.move(-650 * form1.zoom(), -400 * form1.zoom());
-    WindowSystem::titleBarWithoutButtons(&splashForm_);
+    if (!dialogs::TitleBar::inUse())
+        WindowSystem::titleBarWithoutButtons(&splashForm_);
     setZoom(form1.zoom());  // before the show, which centres the splash by its size
     splashForm_.show();
     form1.setPopupMenu(splashForm_.popupMenu());
+    aboutForm_.setKeyboardReturn(&form1);
     form1.setFirstActivationHandler([this] { splashForm_.bringUp(); });
     new FirstFrameWatcher(&splashForm_, [this] {
         aboutForm_.build();
@@ -63,6 +70,23 @@ Startup::Startup(DeviceWindow& form1)
         if (afterFirstFrame_)
             afterFirstFrame_();
     });
+}
+
+int Startup::chooseZoom(std::optional<int> requested, services::Settings& settings, const QRect& area)
+{
+    if (requested) {
+        if (const auto error = settings.setZoom(*requested))
+            std::fprintf(stderr, "quillfin: cannot remember --zoom: %s\n", error->c_str());
+    }
+    const int wanted = requested.value_or(settings.zoom());
+    // The splash's title bar, its own or a window manager's, is not zoomed; this is room for
+    // the tallest of them.
+    constexpr int kTitleBarRoom = 40;
+    const int fitting = face::ZoomFit::largestFitting(
+        {area.width(), area.height()},
+        {{{lcd::kWindowWidth, lcd::kWindowHeight}, {}},
+         {{dialogs::SplashForm::kClientWidth, dialogs::SplashForm::kClientHeight}, {0, kTitleBarRoom}}});
+    return std::min(wanted, fitting);
 }
 
 void Startup::setZoom(int zoom)

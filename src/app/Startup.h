@@ -3,7 +3,14 @@
 #include "dialogs/AboutForm.h"
 #include "dialogs/SplashForm.h"
 
+#include <QRect>
+
 #include <functional>
+#include <optional>
+
+namespace quillfin::services {
+class Settings;
+}
 
 namespace quillfin::app {
 
@@ -24,6 +31,12 @@ public:
     // is out) and the splash, shown at once, centred, whose menu form1 borrows. PLAY brings
     // form1 to the middle of the screen. form1 is not shown.
     explicit Startup(DeviceWindow& form1);
+
+    // The zoom the windows start at: the one asked for on the command line (which is remembered
+    // as asked) or else the remembered one, lowered where needed to the largest at which the
+    // device window and the splash, PLAY included, fit the screen's available area. A lowered
+    // zoom is not remembered: a larger screen next time gets the choice back.
+    static int chooseZoom(std::optional<int> requested, services::Settings& settings, const QRect& area);
 
     dialogs::SplashForm& splash() { return splashForm_; }
     dialogs::AboutForm& about() { return aboutForm_; }

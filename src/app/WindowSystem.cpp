@@ -1,6 +1,9 @@
 #include "app/WindowSystem.h"
 
+#include "app/XServerSigns.h"
+
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #ifdef QUILLFIN_HAVE_X11
@@ -60,14 +63,16 @@ bool WindowSystem::windowSystemDrags()
         return true;
 #ifdef QUILLFIN_HAVE_X11
     if (Display* display = x11Display()) {
-        // Newer XWayland servers name themselves by an extension; with older ones, the session
-        // a Wayland compositor runs tells its programs where it is.
         static const bool xwayland = [display] {
             int opcode = 0;
             int event = 0;
             int error = 0;
-            return XQueryExtension(display, "XWAYLAND", &opcode, &event, &error) != 0
-                   || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+            XServerSigns signs;
+            signs.xwaylandExtension = XQueryExtension(display, "XWAYLAND", &opcode, &event, &error) != 0;
+            // Qt names its screens by the server's RandR outputs.
+            for (const QScreen* screen : QGuiApplication::screens())
+                signs.outputNames.push_back(screen->name().toStdString());
+            return signs.isXWayland();
         }();
         return xwayland;
     }

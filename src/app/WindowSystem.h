@@ -15,8 +15,9 @@ public:
     static bool isWayland();
 
     // Whether only the window system can move a window the user drags: on Wayland, and on an X
-    // server that a Wayland compositor runs (XWayland), whose window manager keeps mapped
-    // windows where it put them. There the drag is handed to the window system.
+    // server that a Wayland compositor runs (XWayland, known by the server's own signs), whose
+    // window manager keeps mapped windows where it put them. There the drag is handed to the
+    // window system.
     static bool windowSystemDrags();
 
     // Whether a window the program puts somewhere stays there, off the screen included: an X

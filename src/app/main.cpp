@@ -9,6 +9,8 @@
 #include "timing/RealTime.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
 
 #include <iostream>
 
@@ -47,28 +49,54 @@ int main(int argc, char* argv[])
     host.setMuted(options.mute() || settings.muted());
 
     app::DeviceWindow form1(time.scheduler, time.timeOfDay, time.random, host);
-    if (const std::optional<int> zoom = options.zoom()) {
-        if (const auto error = settings.setZoom(*zoom))
-            std::cerr << "quillfin: cannot remember --zoom: " << *error << std::endl;
-        form1.setZoom(*zoom);
-    } else {
-        form1.setZoom(settings.zoom());
-    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    form1.setZoom(app::Startup::chooseZoom(options.zoom(), settings, screen ? screen->availableGeometry() : QRect()));
     app::Startup startup(form1);
     form1.setZoomChangeHandler([&settings, &startup](int zoom) {
         startup.setZoom(zoom);
         if (const auto error = settings.setZoom(zoom))
             std::cerr << "quillfin: cannot remember the zoom: " << *error << std::endl;
     });
-    form1.setMuteToggleHandler([&host, &settings] {
-        host.setMuted(!host.muted());
-        if (const auto error = settings.setMuted(host.muted()))
-            std::cerr << "quillfin: cannot remember the sound setting: " << *error << std::endl;
+    // Full screen comes once PLAY has brought the device onto the screen.
+    form1.setFullScreen(settings.fullScreen());
+    form1.setFullScreenChangeHandler([&settings](bool on) {
+        if (const auto error = settings.setFullScreen(on))
+            std::cerr << "quillfin: cannot remember full screen: " << *error << std::endl;
     });
+    form1.setMuteToggleHandler([&host, &settings] { host.toggleMute(settings); });
 
-    // A game controller's left and right are the arrow keys.
-    services::Gamepad gamepad([&form1](services::Gamepad::Direction d, bool pressed) {
-        form1.controllerKey(d == services::Gamepad::Direction::Left ? game::Key::Left : game::Key::Right, pressed);
+    // A game controller's left and right are the arrow keys, its face buttons TIME, ACL and
+    // PLAY, its Start the menu. While the menu is open they choose in it: left and right go up
+    // and down, A chooses, Start closes it.
+    const auto toMenu = [](Qt::Key key) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup)
+            return false;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(popup, &press);
+        return true;
+    };
+    services::Gamepad gamepad([&form1, toMenu](services::Gamepad::Direction d, bool pressed) {
+        const bool left = d == services::Gamepad::Direction::Left;
+        if (pressed && toMenu(left ? Qt::Key_Up : Qt::Key_Down))
+            return;
+        form1.controllerKey(left ? game::Key::Left : game::Key::Right, pressed);
+    });
+    gamepad.setButtonHandler([&form1, &startup, toMenu](services::Gamepad::Button b, bool pressed) {
+        using B = services::Gamepad::Button;
+        switch (b) {
+        case B::Time: form1.controllerButton(face::FaceButton::Time, pressed); break;
+        case B::Acl: form1.controllerButton(face::FaceButton::Acl, pressed); break;
+        case B::Play:
+            if (pressed && !toMenu(Qt::Key_Return) && !startup.splash().isRetired())
+                startup.splash().Puls_PlayClick();
+            break;
+        case B::Menu:
+            // The menu belongs to the device on the screen, so not before PLAY.
+            if (pressed && !toMenu(Qt::Key_Escape) && startup.splash().isRetired())
+                form1.openMenu();
+            break;
+        }
     });
     // The sounds were checked by their headers; they are loaded, and controllers looked for,
     // once the splash is on the screen, so that the first frame waits for neither.

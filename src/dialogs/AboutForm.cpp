@@ -6,7 +6,11 @@
 #include "dialogs/TitleBar.h"
 #include "face/Texts.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPalette>
+#include <QPointer>
+#include <QTimer>
 
 namespace quillfin::dialogs {
 
@@ -91,6 +95,35 @@ void AboutForm::showAbout()
     show();
     raise();
     activateWindow();
+}
+
+}  // namespace quillfin::dialogs
+
+namespace quillfin::dialogs {
+
+void AboutForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+    const bool altF4 = event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier;
+    if (escape || altF4) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void AboutForm::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (!event->isAccepted() || !keyboardReturn_ || !keyboardReturn_->isVisible())
+        return;
+    // Once this window is gone: activating the other one first would leave the keyboard here.
+    QPointer<QWidget> target = keyboardReturn_;
+    QTimer::singleShot(0, target, [target] {
+        if (target && target->isVisible())
+            target->activateWindow();
+    });
 }
 
 }  // namespace quillfin::dialogs

@@ -9,7 +9,7 @@ namespace quillfin::dialogs {
 
 // The "About the author..." window: the maker's banner and five lines about the people behind
 // the program. It lives for the whole run; its close button only hides it, and the next
-// showAbout() brings it back where the user left it.
+// showAbout() brings it back where the user left it. Esc and Alt+F4 close it too.
 class AboutForm final : public QWidget {
     Q_OBJECT
 public:
@@ -31,13 +31,23 @@ public:
     void setZoom(int zoom);
     int zoom() const { return built_ ? zoom_.zoom() : pendingZoom_; }
 
+    // The window that gets the keyboard back when this one is closed (the device window, whose
+    // keys a player expects to work again at once).
+    void setKeyboardReturn(QWidget* window) { keyboardReturn_ = window; }
+
 public slots:
     // Shows the window (at the screen's top-left corner the first time), raises it and gives
     // it the keyboard. Not modal: the device keeps running behind it.
     void showAbout();
 
+protected:
+    // Esc and Alt+F4 close it on every desktop, also where no window manager offers a close.
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     face::Placement::AboutPlace place_;
+    QWidget* keyboardReturn_ = nullptr;
     bool built_ = false;
     int pendingZoom_ = 1;
     DialogZoom zoom_{this};  // last: it takes the parts as built

@@ -1,6 +1,9 @@
 #include "dialogs/LinkLabel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 
 namespace quillfin::dialogs {
 
@@ -9,6 +12,39 @@ LinkLabel::LinkLabel(const QUrl& target, QWidget* parent) : QLabel(target.toStri
     setCursor(Qt::PointingHandCursor);
     setTextFormat(Qt::PlainText);
     setContextMenuPolicy(Qt::NoContextMenu);
+    // Tab only: a click opens the link at once, and must not leave a frame behind.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        event->accept();
+        if (!event->isAutoRepeat())
+            emit clicked();
+        return;
+    default: QLabel::keyPressEvent(event);
+    }
+}
+
+void LinkLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // A dotted frame in the link's own colour around its text, as a web page marks the link
+    // the keyboard is on.
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::WindowText), 1, Qt::DotLine);
+    painter.setPen(pen);
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    QRect box = contentsRect();
+    if (textWidth + 2 < box.width())
+        box = QRect(box.left() + (box.width() - textWidth) / 2 - 1, box.top(), textWidth + 2, box.height());
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent* event)

@@ -6,7 +6,8 @@
 namespace quillfin::dialogs {
 
 // A label that shows a link target as its own text and reports a left click on it, the way
-// a web page's link does: press and release over the label.
+// a web page's link does: press and release over the label. Reached with Tab, it is framed
+// and Return or Space opens it.
 class LinkLabel final : public QLabel {
     Q_OBJECT
 public:
@@ -21,6 +22,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QUrl target_;

@@ -61,6 +61,10 @@ SplashForm::SplashForm(QWidget* deviceWindow, AboutForm* about, std::function<vo
     buildMenu();
     if (TitleBar::inUse())
         TitleBar::install(this, TitleBar::Buttons::None);
+    // The window itself holds the keyboard when it comes up, so that Return and Space are PLAY;
+    // the links are only reached with Tab.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus();
 }
 
 SplashForm::~SplashForm() = default;

@@ -63,7 +63,11 @@ bool TitleBar::inUse()
 {
     if (forcedUse)
         return *forcedUse;
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    // Qt's decoration on Wayland draws every button; X window managers draw theirs by their own
+    // rules (openbox ignores the hints for fewer buttons), and an X server alone draws none,
+    // which leaves the about window without a close button.
+    const QString platform = QGuiApplication::platformName();
+    return platform.startsWith(QLatin1String("wayland")) || platform == QLatin1String("xcb");
 }
 
 void TitleBar::setInUse(std::optional<bool> use)

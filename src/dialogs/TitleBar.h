@@ -12,15 +12,16 @@ class QToolButton;
 namespace quillfin::dialogs {
 
 // A title bar the dialogs draw themselves where the window system's own would offer the wrong
-// buttons: Qt's client-side decoration on Wayland always draws minimise, maximise and close,
-// whatever the window asks for. The window is made frameless and this bar sits above its client
+// buttons or none: Qt's client-side decoration on Wayland always draws minimise, maximise and
+// close, whatever the window asks for; X window managers such as openbox ignore the hints for
+// fewer buttons; an X server alone draws no title bar at all. The window is made frameless and this bar sits above its client
 // area, which keeps its size and its controls' places: only the window grows by the bar.
 class TitleBar final : public QWidget {
     Q_OBJECT
 public:
     enum class Buttons { None, Close };
 
-    // Whether the dialogs draw their own title bars: on Wayland, unless told otherwise.
+    // Whether the dialogs draw their own title bars: on Wayland and X11, unless told otherwise.
     static bool inUse();
     // Forces the choice either way; std::nullopt goes back to asking the platform.
     static void setInUse(std::optional<bool> use);

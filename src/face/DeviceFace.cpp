@@ -212,9 +212,45 @@ void DeviceFace::keyDown(KeyCode key, int modifiers, bool autoRepeat)
     }
     if (windowKey(key, modifiers, autoRepeat))
         return;
-    if (!autoRepeat)
+    if (!autoRepeat) {
         held_.push_back(key);
+        if (const std::optional<FaceButton> button = buttonForKey(key, modifiers);
+            button && heldButtons_.emplace(key, *button).second)
+            holdButton(*button, true);
+    }
+    // The button keys reach the device as well, as any other key does.
     device_.FormKeyDown(deviceKey(key));
+}
+
+std::optional<FaceButton> DeviceFace::buttonForKey(KeyCode key, int modifiers)
+{
+    // Only the bare key: the window's own Ctrl shortcuts never press a button.
+    if ((modifiers & (kControl | kAlt | kMeta)) != 0)
+        return std::nullopt;
+    if (key == KeyCode::T)
+        return FaceButton::Time;
+    if (key == KeyCode::A)
+        return FaceButton::Acl;
+    return std::nullopt;
+}
+
+void DeviceFace::holdButton(FaceButton button, bool down)
+{
+    constexpr game::MouseButton left = game::MouseButton::Left;
+    if (button == FaceButton::Time)
+        down ? device_.Puls_TimeMouseDown(left) : device_.Puls_TimeMouseUp(left);
+    else
+        down ? device_.Puls_ACLMouseDown(left) : device_.Puls_ACLMouseUp(left);
+}
+
+void DeviceFace::releaseButtonOf(KeyCode key)
+{
+    const auto it = heldButtons_.find(key);
+    if (it == heldButtons_.end())
+        return;
+    const FaceButton button = it->second;
+    heldButtons_.erase(it);
+    holdButton(button, false);
 }
 
 void DeviceFace::keyUp(KeyCode key, bool autoRepeat)
@@ -224,6 +260,7 @@ void DeviceFace::keyUp(KeyCode key, bool autoRepeat)
     const auto it = std::find(held_.begin(), held_.end(), key);
     if (it != held_.end())
         held_.erase(it);
+    releaseButtonOf(key);
     device_.FormKeyUp(deviceKey(key));
 }
 
@@ -231,8 +268,10 @@ void DeviceFace::focusLost()
 {
     const std::vector<KeyCode> down = std::move(held_);
     held_.clear();
-    for (const KeyCode key : down)
+    for (const KeyCode key : down) {
+        releaseButtonOf(key);
         device_.FormKeyUp(deviceKey(key));
+    }
 }
 
 void DeviceFace::deviceKeyDown(KeyCode key)
@@ -246,8 +285,8 @@ void DeviceFace::deviceKeyUp(KeyCode key)
     keyUp(key, false);
 }
 
-// Keys of the window itself rather than of the device: the menu from the keyboard, the zoom
-// and mute.
+// Keys of the window itself rather than of the device: the menu from the keyboard, the zoom,
+// full screen and mute.
 bool DeviceFace::windowKey(KeyCode key, int modifiers, bool autoRepeat)
 {
     if (key == KeyCode::MenuKey || (key == KeyCode::F10 && modifiers == kShift)) {
@@ -264,10 +303,19 @@ bool DeviceFace::windowKey(KeyCode key, int modifiers, bool autoRepeat)
         else if (key == KeyCode::Zero && modifiers == kControl)
             wanted = Placement::kMinZoom;
         if (wanted != 0) {
+            if (frontend_.zoomFixed())
+                return true;
+            // Growing stops where the window would no longer fit its screen.
+            wanted = std::min(wanted, std::max(zoom_, frontend_.zoomLimit()));
             if (setZoom(wanted))
                 frontend_.zoomChanged(zoom_);
             return true;
         }
+    }
+    if (key == KeyCode::F11 && modifiers == kNoModifier && frontend_.fullScreenOffered()) {
+        if (!autoRepeat)
+            frontend_.toggleFullScreen();
+        return true;
     }
     if (key == KeyCode::M && modifiers == kControl) {
         if (!autoRepeat)

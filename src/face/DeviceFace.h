@@ -22,6 +22,9 @@ enum class Button { None, Left, Right, Middle };
 enum Held : int { kHeldNone = 0, kHeldLeft = 1, kHeldRight = 2, kHeldMiddle = 4 };
 // A finger is the left button, and on the pictured GAME keys it is the arrow key itself.
 enum class PointerKind { Mouse, Touch };
+// The face's buttons that a key or a controller's button may hold, as the left button on their
+// picture does.
+enum class FaceButton { Time, Acl };
 
 class DeviceFace {
 public:
@@ -60,13 +63,22 @@ public:
     void Im_BaseMouseMove(int held, int x, int y);
 
     // --- the keyboard ------------------------------------------------------------------------
-    // Menu shortcuts first, then the window's own keys (menu, zoom, mute), and every other key
-    // goes to the device, auto-repeated downs included: a held arrow keeps its key down.
+    // Menu shortcuts first, then the window's own keys (menu, zoom, full screen, mute), and
+    // every other key goes to the device, auto-repeated downs included: a held arrow keeps its
+    // key down. T and A, bare (Shift does not matter, Ctrl, Alt and Meta do), also hold TIME and
+    // ACL until their release.
     void keyDown(KeyCode key, int modifiers, bool autoRepeat);
     // Only a real release counts: a platform's auto-repeat may come as release/press pairs.
     void keyUp(KeyCode key, bool autoRepeat);
-    // The window lost the keyboard: each key still down is released, as it would never come up.
+    // The window lost the keyboard: each key still down is released, as it would never come up,
+    // and so is a face button a key holds.
     void focusLost();
+
+    // The face button a key stands for, if any.
+    static std::optional<FaceButton> buttonForKey(KeyCode key, int modifiers);
+    // TIME or ACL pressed or released from another input (a key, a controller's button): as the
+    // left mouse button on its picture; the mouse, if it holds one, keeps its own.
+    void holdButton(FaceButton button, bool down);
 
     static game::Key deviceKey(KeyCode key);
 
@@ -82,6 +94,7 @@ private:
     bool windowKey(KeyCode key, int modifiers, bool autoRepeat);
     void deviceKeyDown(KeyCode key);
     void deviceKeyUp(KeyCode key);
+    void releaseButtonOf(KeyCode key);
 
     game::Device& device_;
     Frontend& frontend_;
@@ -90,6 +103,8 @@ private:
     // Where the window system moves windows itself, a drag is handed to it once per press.
     bool systemMoveStarted_ = false;
     std::vector<KeyCode> held_;
+    // The face buttons keys hold, by key: released with that key whatever the modifiers then.
+    std::map<KeyCode, FaceButton> heldButtons_;
 };
 
 }  // namespace quillfin::face

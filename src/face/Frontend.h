@@ -3,6 +3,7 @@
 #pragma once
 
 #include "face/Menu.h"
+#include "face/Placement.h"
 
 namespace quillfin::face {
 
@@ -24,6 +25,15 @@ public:
     virtual void zoomChanged(int zoom) = 0;
     // Sound off or on (Ctrl+M).
     virtual void toggleMute() = 0;
+    // The largest zoom the keyboard may grow the window to now (the screen's room for it);
+    // a zoom already larger is kept, growing stops.
+    virtual int zoomLimit() const { return Placement::kMaxZoom; }
+    // While true (full screen, say), the screen decides the size and the zoom keys do nothing.
+    virtual bool zoomFixed() const { return false; }
+    // F11: full screen on or off. Where the window offers none, the key goes to the device like
+    // any other.
+    virtual bool fullScreenOffered() const { return false; }
+    virtual void toggleFullScreen() {}
 };
 
 }  // namespace quillfin::face

@@ -167,6 +167,20 @@ void Gamepad::readDirections()
         right = right || c->stickRight || SDL_GameControllerGetButton(c->handle, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     }
     deliver(left, right);
+
+    // In Button's order.
+    constexpr SDL_GameControllerButton kFaceButtons[kButtonCount] = {
+        SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START};
+    for (int b = 0; b < kButtonCount; ++b) {
+        bool held = false;
+        for (const auto& c : controllers_)
+            held = held || SDL_GameControllerGetButton(c->handle, kFaceButtons[b]);
+        if (held == heldButtons_[b])
+            continue;
+        heldButtons_[b] = held;
+        if (buttonHandler_)
+            buttonHandler_(static_cast<Button>(b), held);
+    }
 }
 
 void Gamepad::deliver(bool left, bool right)

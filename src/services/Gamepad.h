@@ -14,7 +14,8 @@ namespace quillfin::services {
 
 // Game controllers through SDL's game-controller layer: the d-pad or the left stick pushed
 // left or right is a left or right key, pressed when it goes over and released when it comes
-// back, however many controllers are plugged in. Runs on the GUI thread and reads nothing
+// back, however many controllers are plugged in. The face buttons are the device's buttons
+// and PLAY (X: TIME, Y: ACL, A: PLAY) and Start is the menu, held while any controller holds them. Runs on the GUI thread and reads nothing
 // while no controller is there: plugging one in shows up in /dev/input, which is watched for
 // changes; an open controller wakes the loop through its device node, and only one without a
 // node (a virtual one) is asked for its state on a timer.
@@ -22,6 +23,9 @@ class Gamepad : public QObject {
 public:
     enum class Direction { Left, Right };
     using KeyHandler = std::function<void(Direction, bool pressed)>;
+    enum class Button { Time, Acl, Play, Menu };
+    static constexpr int kButtonCount = 4;
+    using ButtonHandler = std::function<void(Button, bool pressed)>;
 
     // A stick counts as pushed beyond this much of its travel, and as back below the lower
     // mark: a stick resting near the threshold does not chatter.
@@ -31,6 +35,8 @@ public:
     static constexpr int kPollMs = 10;
 
     explicit Gamepad(KeyHandler handler, QObject* parent = nullptr);
+    // Where presses and releases of the buttons go; none unless set.
+    void setButtonHandler(ButtonHandler handler) { buttonHandler_ = std::move(handler); }
     ~Gamepad() override;
     Gamepad(const Gamepad&) = delete;
     Gamepad& operator=(const Gamepad&) = delete;
@@ -58,6 +64,8 @@ private:
     void reschedulePolling();
 
     KeyHandler handler_;
+    ButtonHandler buttonHandler_;
+    bool heldButtons_[kButtonCount] = {};
     bool started_ = false;
     std::vector<std::unique_ptr<Controller>> controllers_;
     bool heldLeft_ = false;

@@ -78,8 +78,11 @@ SdlAudio::SoundOpen SdlAudio::openSound(int channel, const std::string& path)
     if (!validChannel(channel))
         return failure("No sound channel " + std::to_string(channel));
     std::string error;
-    if (!muted_ && !openDevice(error))
-        return failure(error);
+    if (!muted_ && !openDevice(error)) {
+        SoundOpen r = failure(error);
+        r.noDevice = true;
+        return r;
+    }
 
     WaveLoader::Loaded loaded = WaveLoader::fromFile(path, kRate);
     if (!loaded.ok)
@@ -102,8 +105,13 @@ void SdlAudio::playSound(int channel, long long fromMs)
         return;
     if (device_ == 0 && suspended_) {
         std::string error;
-        if (!openDevice(error))
-            return;  // a play that cannot sound is not an error the game hears of
+        if (!openDevice(error)) {
+            // A play that cannot sound is not an error the game hears of. A device that went
+            // away is not tried again at every play (each try costs the system's own error
+            // lines and time); unmuting tries again.
+            suspended_ = false;
+            return;
+        }
     }
     if (device_ == 0)
         return;
@@ -126,6 +134,15 @@ void SdlAudio::setMuted(bool muted)
         device_ = 0;
     }
     mixer_.reset();
+}
+
+bool SdlAudio::openDeviceNow(std::string& error)
+{
+    if (muted_) {
+        error = "muted";
+        return false;
+    }
+    return openDevice(error);
 }
 
 void SdlAudio::stopSound(int channel)

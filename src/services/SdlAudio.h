@@ -24,6 +24,8 @@ public:
         bool ok = false;
         long long lengthMs = 0;
         std::string error;
+        // The failure was the audio device, not the file.
+        bool noDevice = false;
     };
 
     SdlAudio();
@@ -50,6 +52,9 @@ public:
     // loaded and checked, plays and stops do nothing. Unmuted, the next play opens the device.
     void setMuted(bool muted);
     bool muted() const { return muted_; }
+    // Unmuted, opens the audio device now rather than at the next play; false, with the
+    // reason, when it cannot be opened (the caller decides whether to stay unmuted).
+    bool openDeviceNow(std::string& error);
     bool deviceOpen() const { return device_ != 0; }
 
     // How plays reach the device: the number the callback has taken up on the channel, and the

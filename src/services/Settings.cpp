@@ -28,4 +28,14 @@ std::optional<std::string> Settings::setZoom(int zoom)
     return store_.WriteInteger({}, kZoom, zoom);
 }
 
+bool Settings::fullScreen() const
+{
+    return store_.ReadInteger({}, kFullScreen, 0) != 0;
+}
+
+std::optional<std::string> Settings::setFullScreen(bool fullScreen)
+{
+    return store_.WriteInteger({}, kFullScreen, fullScreen ? 1 : 0);
+}
+
 }  // namespace quillfin::services

@@ -14,6 +14,7 @@ class Settings {
 public:
     static constexpr const char* kMute = "Mute";
     static constexpr const char* kZoom = "Zoom";
+    static constexpr const char* kFullScreen = "FullScreen";
     // The window sizes offered: whole multiples of the device's own size.
     static constexpr int kMinZoom = face::Placement::kMinZoom;
     static constexpr int kMaxZoom = face::Placement::kMaxZoom;
@@ -29,6 +30,11 @@ public:
     int zoom() const;
     // The error message when the store refuses the value; a zoom out of range is not stored.
     std::optional<std::string> setZoom(int zoom);
+
+    // Whether the device window is shown full screen (off, the default).
+    bool fullScreen() const;
+    // The error message when the store refuses the value.
+    std::optional<std::string> setFullScreen(bool fullScreen);
 
 private:
     store::HiScoreStore& store_;

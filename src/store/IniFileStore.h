@@ -11,7 +11,8 @@ namespace quillfin::store {
 // Safe against what users and other programs do to a dotfile: damaged or huge files, a FIFO or
 // device in the file's place, a link to a file of another program, a file-size limit, and two
 // copies of the program saving at the same moment (each save re-reads and rewrites the file
-// under a lock, so neither loses the other's value).
+// under a lock, so neither loses the other's value), and a lock that another process keeps
+// (a save waits for it about a second at most, then is refused like any other).
 class IniFileStore final : public HiScoreStore {
 public:
     explicit IniFileStore(std::string path);

@@ -253,6 +253,10 @@ face::KeyCode keyOf(std::string_view key)
         {"ContextMenu", face::KeyCode::MenuKey},
         {"m", face::KeyCode::M},
         {"M", face::KeyCode::M},
+        {"t", face::KeyCode::T},
+        {"T", face::KeyCode::T},
+        {"a", face::KeyCode::A},
+        {"A", face::KeyCode::A},
         {"+", face::KeyCode::Plus},
         {"=", face::KeyCode::Equal},
         {"-", face::KeyCode::Minus},
@@ -269,7 +273,7 @@ face::KeyCode keyOf(std::string_view key)
 int modifiersOf(int bits)
 {
     return (bits & 1 ? face::kShift : 0) | (bits & 2 ? face::kControl : 0) | (bits & 4 ? face::kAlt : 0)
-           | (bits & 8 ? 8 : 0);
+           | (bits & 8 ? face::kMeta : 0);
 }
 
 std::string_view text(int which)

@@ -29,6 +29,8 @@ face::KeyCode keyCode(WPARAM vk)
     case VK_ESCAPE: return face::KeyCode::Escape;
     case VK_APPS: return face::KeyCode::MenuKey;
     case 'M': return face::KeyCode::M;
+    case 'T': return face::KeyCode::T;
+    case 'A': return face::KeyCode::A;
     case VK_ADD: return face::KeyCode::Plus;
     case VK_OEM_PLUS: return face::KeyCode::Equal;
     case VK_OEM_MINUS:

@@ -216,6 +216,45 @@ TEST_F(DeviceWindowInput, ReleaseOfAnyOtherKeyClearsTheLatch)
     EXPECT_FALSE(buttonShown(screen(), Element::Puls_Left)) << "only its own release shows GAME A again";
 }
 
+// T holds TIME and A holds ACL as the left button holds their pictures; a repeat changes
+// nothing, and with Ctrl or Alt they press no button. Their releases reach the device as any
+// key's does, so the latch behaves as before.
+TEST_F(DeviceWindowInput, TAndAKeysHoldTimeAndAcl)
+{
+    const game::GameState& s = window->device().state();
+    QTest::keyPress(window.get(), Qt::Key_T);
+    EXPECT_FALSE(buttonShown(screen(), Element::Puls_Time));
+    EXPECT_EQ(window->device().lcd().describeLit().find("Im_Fish"), std::string::npos) << "no alarm screen";
+    key(QEvent::KeyPress, Qt::Key_T, true);
+    key(QEvent::KeyRelease, Qt::Key_T, true);
+    EXPECT_FALSE(buttonShown(screen(), Element::Puls_Time)) << "a repeat let go of TIME";
+    QTest::keyRelease(window.get(), Qt::Key_T);
+    EXPECT_TRUE(buttonShown(screen(), Element::Puls_Time));
+    EXPECT_EQ(s.Mode, 0) << "TIME leads to the clock";
+    EXPECT_TRUE(window->device().timers().TimerClock.Enabled());
+
+    QTest::keyPress(window.get(), Qt::Key_A, Qt::ShiftModifier);
+    const QImage held = screen();
+    EXPECT_TRUE(showsFace(held, QRect(174, 70, 265, 185))) << "the LCD is not blank while ACL is held";
+    EXPECT_FALSE(buttonShown(held, Element::Puls_ACL));
+    QTest::keyRelease(window.get(), Qt::Key_A, Qt::ShiftModifier);
+    EXPECT_TRUE(buttonShown(screen(), Element::Puls_ACL));
+    EXPECT_EQ(s.Mode, 3) << "ACL leads to the all-segments screen";
+
+    for (const Qt::KeyboardModifier held : {Qt::ControlModifier, Qt::AltModifier}) {
+        QTest::keyPress(window.get(), Qt::Key_T, held);
+        EXPECT_TRUE(buttonShown(screen(), Element::Puls_Time));
+        QTest::keyRelease(window.get(), Qt::Key_T, held);
+        EXPECT_EQ(s.Mode, 3);
+    }
+
+    key(QEvent::KeyPress, Qt::Key_Left);
+    ASSERT_TRUE(s.KeyLatch);
+    ASSERT_EQ(s.Mode, 1);
+    key(QEvent::KeyRelease, Qt::Key_T);
+    EXPECT_FALSE(s.KeyLatch) << "the release of T no longer reaches the device";
+}
+
 TEST_F(DeviceWindowInput, RightReleaseOpensTheMenuAtThePointer)
 {
     showAt({100, 100});

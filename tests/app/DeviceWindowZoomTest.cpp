@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTest>
+#include <QToolTip>
 
 #include <string>
 
@@ -152,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Zooms, DeviceWindowZoom, ::testing::Values(1, 2, 3, 4),
 
 TEST_F(DeviceWindowFixture, CtrlPlusMinusAndZeroStepTheZoomWithinItsRange)
 {
+    window->setScreenArea([] { return QRect(0, 0, 4000, 3000); });
     std::vector<int> told;
     window->setZoomChangeHandler([&](int z) { told.push_back(z); });
     const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods) {
@@ -171,6 +174,101 @@ TEST_F(DeviceWindowFixture, CtrlPlusMinusAndZeroStepTheZoomWithinItsRange)
     EXPECT_EQ(key(Qt::Key_0, Qt::ControlModifier), 1);
     EXPECT_EQ(window->size(), QSize(611, 319));
     EXPECT_EQ(told, (std::vector<int>{2, 3, 4, 3, 1})) << "told of each change, never of a step that changed nothing";
+}
+
+// Ctrl+Plus stops at the largest zoom that fits the screen's available area, and a window on
+// the screen keeps its centre through a change and stays on that area.
+TEST_F(DeviceWindowFixture, CtrlPlusStopsWhereTheWindowWouldNoLongerFitItsScreen)
+{
+    window->setScreenArea([] { return QRect(0, 0, 1300, 700); });
+    window->move(100, 100);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto zoomIn = [&] {
+        QTest::keyPress(window.get(), Qt::Key_Plus, Qt::ControlModifier);
+        QTest::keyRelease(window.get(), Qt::Key_Plus, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        return window->zoom();
+    };
+    EXPECT_EQ(zoomIn(), 2);
+    EXPECT_EQ(window->geometry(), QRect(0, 0, 1222, 638)) << "centre kept, then moved onto the area";
+    EXPECT_EQ(zoomIn(), 2) << "zoom 3 is larger than the screen";
+
+    // A window already larger than its screen (a zoom set from elsewhere) is never grown.
+    window->setZoom(3);
+    EXPECT_EQ(zoomIn(), 3);
+    window->setZoom(1);
+    window->move(300, 200);
+    QCoreApplication::processEvents();
+    window->setScreenArea([] { return QRect(0, 0, 1400, 800); });
+    EXPECT_EQ(zoomIn(), 2);
+    EXPECT_EQ(window->geometry(), QRect(0, 40, 1222, 638));
+    window->hide();
+}
+
+// The menu's and the hints' text grows with the zoom, beside a device up to four times its size.
+TEST_F(DeviceWindowFixture, TheMenuAndTheHintsFollowTheZoom)
+{
+    QMenu menu;
+    menu.addAction(QStringLiteral("About..."));
+    window->setPopupMenu(&menu);
+    const QFont base = QApplication::font();
+    const auto size = [](const QFont& f) { return f.pixelSize() > 0 ? qreal(f.pixelSize()) : f.pointSizeF(); };
+    for (const int zoom : {2, 4, 1}) {
+        SCOPED_TRACE(zoom);
+        window->setZoom(zoom);
+        EXPECT_DOUBLE_EQ(size(menu.font()), size(base) * zoom);
+        EXPECT_DOUBLE_EQ(size(QToolTip::font()), size(base) * zoom);
+    }
+    window->setPopupMenu(nullptr);
+}
+
+// F11: the whole screen, the device centred on black at the largest whole zoom that fits it,
+// no drag; F11 again brings back the window's place and zoom.
+TEST_F(DeviceWindowFixture, F11EntersAndLeavesFullScreen)
+{
+    std::vector<bool> told;
+    window->setFullScreenChangeHandler([&](bool on) { told.push_back(on); });
+    window->move(50, 60);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QRect screenRect = window->screen()->geometry();
+    const QSize face(611, 319);
+
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->fullScreen());
+    EXPECT_EQ(window->geometry(), screenRect);
+    const int zoom = std::min(screenRect.width() / face.width(), screenRect.height() / face.height());
+    EXPECT_EQ(window->zoom(), std::max(zoom, 1));
+    const QPoint origin((screenRect.width() - face.width() * window->zoom()) / 2,
+                        (screenRect.height() - face.height() * window->zoom()) / 2);
+    EXPECT_EQ(window->faceOrigin(), origin);
+    const QImage shown = screen();
+    EXPECT_EQ(shown.pixel(2, 2) & 0xffffffu, 0u) << "the margin is not black";
+    EXPECT_EQ(shown.copy(QRect(origin, face * window->zoom())), expectedScreen()) << "the face is not centred";
+    // The buttons are found where they are drawn.
+    EXPECT_EQ(window->elementAt(window->onWindow(lcd::rectOf(Element::Puls_Time)).center()), Element::Puls_Time);
+    EXPECT_EQ(window->onWindow(lcd::rectOf(Element::Im_Base)).topLeft(), origin);
+
+    // No drag, and the zoom keys wait.
+    const QPoint grip = window->onWindow(lcd::rectOf(Element::Im_Base)).topLeft() + QPoint(20, 300);
+    press(grip);
+    moveTo(grip + QPoint(30, 20), Qt::LeftButton);
+    release(grip + QPoint(30, 20));
+    EXPECT_EQ(window->geometry(), screenRect);
+    QTest::keyClick(window.get(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(window->geometry(), screenRect);
+
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->fullScreen());
+    EXPECT_EQ(window->geometry(), QRect(QPoint(50, 60), face));
+    EXPECT_EQ(window->zoom(), 1);
+    EXPECT_EQ(window->faceOrigin(), QPoint(0, 0));
+    EXPECT_EQ(screen(), expectedScreen());
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    window->hide();
 }
 
 }  // namespace

@@ -162,5 +162,42 @@ TEST_F(GamepadDrivesTheDevice, PullingOutAHeldControllerReleasesItsKey)
     EXPECT_EQ(seen, (std::vector<std::string>{"left down", "left up"}));
 }
 
+// The face buttons: X holds TIME and Y holds ACL as their keys do; A and Start are handed on
+// (PLAY and the menu), once per press.
+TEST_F(GamepadDrivesTheDevice, FaceButtonsHoldTimeAndAclAndHandOnPlayAndTheMenu)
+{
+    std::vector<std::string> buttons;
+    pad.setButtonHandler([&](Gamepad::Button b, bool pressed) {
+        const char* names[] = {"time", "acl", "play", "menu"};
+        buttons.push_back(std::string(names[static_cast<int>(b)]) + (pressed ? " down" : " up"));
+        if (b == Gamepad::Button::Time)
+            window->controllerButton(face::FaceButton::Time, pressed);
+        else if (b == Gamepad::Button::Acl)
+            window->controllerButton(face::FaceButton::Acl, pressed);
+    });
+    std::string error;
+    ASSERT_TRUE(pad.start(&error)) << error;
+    plugIn();
+    pad.update();
+
+    dpad(SDL_CONTROLLER_BUTTON_X, true);
+    EXPECT_TRUE(showsFace(screen(), rectOf(Element::Puls_Time))) << "TIME is not held down";
+    pad.update();
+    dpad(SDL_CONTROLLER_BUTTON_X, false);
+    EXPECT_EQ(state().Mode, 0) << "TIME leads to the clock";
+
+    dpad(SDL_CONTROLLER_BUTTON_Y, true);
+    EXPECT_TRUE(showsFace(screen(), QRect(174, 70, 265, 185))) << "the LCD is not blank while ACL is held";
+    dpad(SDL_CONTROLLER_BUTTON_Y, false);
+    EXPECT_EQ(state().Mode, 3) << "ACL leads to the all-segments screen";
+
+    dpad(SDL_CONTROLLER_BUTTON_A, true);
+    dpad(SDL_CONTROLLER_BUTTON_A, false);
+    dpad(SDL_CONTROLLER_BUTTON_START, true);
+    dpad(SDL_CONTROLLER_BUTTON_START, false);
+    EXPECT_EQ(buttons, (std::vector<std::string>{"time down", "time up", "acl down", "acl up", "play down", "play up",
+                                                 "menu down", "menu up"}));
+}
+
 }  // namespace
 }  // namespace quillfin::app::testing

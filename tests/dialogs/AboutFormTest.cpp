@@ -51,4 +51,37 @@ TEST(AboutForm, CloseButtonHidesWithoutDestroying)
     delete about.data();
 }
 
+// Esc and Alt+F4 close it whatever the desktop offers, and the window it came from gets the
+// keyboard back, so a player's arrows work again at once.
+TEST(AboutForm, EscAndAltF4CloseItAndHandTheKeyboardBack)
+{
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool closes;
+    } cases[] = {
+        {"Esc", Qt::Key_Escape, Qt::NoModifier, true},
+        {"Alt+F4", Qt::Key_F4, Qt::AltModifier, true},
+        {"F4 alone", Qt::Key_F4, Qt::NoModifier, false},
+        {"Ctrl+Esc", Qt::Key_Escape, Qt::ControlModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget device;
+        device.resize(100, 100);
+        device.show();
+        AboutForm about;
+        about.setKeyboardReturn(&device);
+        about.showAbout();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+
+        QTest::keyClick(&about, c.key, c.modifiers);
+        EXPECT_EQ(about.isVisible(), !c.closes);
+        if (c.closes) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&device)) << "the keyboard stayed away from the device window";
+        }
+    }
+}
+
 }  // namespace

@@ -180,6 +180,31 @@ TEST_F(SplashFixture, ReturnEnterAndSpacePressPlay)
     }
 }
 
+// A keyboard user reaches the links with Tab and opens them with Return or Space; with no
+// link chosen, Return is still PLAY.
+TEST_F(SplashFixture, LinksAreReachedWithTabAndOpenedWithReturnOrSpace)
+{
+    ASSERT_TRUE(activate(splash));
+    EXPECT_EQ(QApplication::focusWidget(), &splash) << "a link holds the keyboard before Tab, so Return is no PLAY";
+    const struct {
+        const char* name;
+        Qt::Key key;
+        QUrl target;
+    } cases[] = {{"La_Http", Qt::Key_Return, SplashForm::homePage()},
+                 {"La_Email", Qt::Key_Space, SplashForm::mailAddress()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &splash, Qt::Key_Tab);
+        QWidget* link = QApplication::focusWidget();
+        ASSERT_NE(link, nullptr) << "Tab reached nothing";
+        EXPECT_EQ(link->objectName(), QString::fromLatin1(c.name));
+        opener.opened.clear();
+        QTest::keyClick(link, c.key);
+        EXPECT_EQ(opener.opened, QList<QUrl>{c.target});
+    }
+    EXPECT_FALSE(splash.isRetired()) << "a link's key pressed PLAY";
+}
+
 TEST_F(SplashFixture, PlayTakesNoKeyboardFocus)
 {
     auto* play = splash.findChild<QPushButton*>(QStringLiteral("Puls_Play"));
@@ -227,9 +252,11 @@ TEST_F(SplashFixture, ShortcutsAreDeadWhileADialogIsActive)
     about.showAbout();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
     QTest::keyClick(&about, Qt::Key_F3);
+    EXPECT_TRUE(about.isVisible());
+    // Esc is the about window's own close key there, not the menu's Exit.
     QTest::keyClick(&about, Qt::Key_Escape);
     EXPECT_TRUE(opener.opened.isEmpty());
-    EXPECT_TRUE(about.isVisible());
+    EXPECT_FALSE(about.isVisible());
     EXPECT_TRUE(splash.isVisible());
 }
 

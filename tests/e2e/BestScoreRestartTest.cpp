@@ -10,8 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <array>
 #include <csignal>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace quillfin::e2e {
 namespace {
@@ -46,6 +53,98 @@ TEST(BestScoreRestart, GameBStartsWithTheStoredBestScore)
         [](const Shot& s) { return lcdOf().number(s) == shownScore(0) && lcdOf().lit(s, Element::Im_Man2); }, 3000,
         QStringLiteral("best-score-b-then-zero"));
     EXPECT_TRUE(zero) << "the score 000 does not follow: " << lcdOf().describe(zero.last).toStdString();
+    session.process().stop();
+}
+
+// Another process keeps the store's lock through a game over: the save is given up within about
+// a second, the error box says so, and the game-over blink goes on behind it.
+TEST(BestScoreRestart, AGameOverWithTheStoreLockedShowsTheErrorBoxAndGoesOnBlinking)
+{
+    if (Desktop::kind() != Desktop::Kind::Bare)
+        GTEST_SKIP() << "the box is moved off the device by the X server alone";
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    ASSERT_TRUE(QDir(config.path()).mkpath(QStringLiteral("Brenlow")));
+    const QByteArray lockPath = (storeFile(config) + QStringLiteral(".lock")).toLocal8Bit();
+    const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+    DeviceSession session({runDir(), config.path(), QStringLiteral("dummy"), {}, {}});
+    session.start();
+    session.play();
+    const Screen& screen = session.screen();
+    Desktop::key(QStringLiteral("Left"));
+
+    // A player who catches one fish, then lets the game run out.
+    constexpr std::array kMen = {Element::Im_Man1, Element::Im_Man2, Element::Im_Man3};
+    constexpr std::array kHooks = {Element::Im_Fish13, Element::Im_Fish24, Element::Im_Fish35};
+    constexpr std::array kBelow = {Element::Im_Fish12, Element::Im_Fish23, Element::Im_Fish34};
+    constexpr std::array kMisses = {Element::Im_Miss1, Element::Im_Miss2, Element::Im_Miss3};
+    const auto man = [&](const Shot& s) {
+        int at = 0;
+        for (int p = 0; p < 3; ++p)
+            if (lcdOf().lit(s, kMen[static_cast<std::size_t>(p)]))
+                at = at == 0 ? p + 1 : -1;
+        return at;
+    };
+    const auto misses = [&](const Shot& s) {
+        int n = 0;
+        for (Element m : kMisses)
+            n += lcdOf().lit(s, m) ? 1 : 0;
+        return n;
+    };
+    // The all-segments screen, misses and all, may still be up for a moment after the key.
+    const Screen::Wait ready =
+        screen.waitUntil([&](const Shot& s) { return lcdOf().lit(s, Element::Im_GameA) && misses(s) == 0; }, 3000,
+                         QStringLiteral("locked-ready"));
+    ASSERT_TRUE(ready) << "game A did not start: " << lcdOf().describe(ready.last).toStdString();
+    int score = 0;
+    const qint64 giveUp = screen.nowMs() + 90000;
+    while (score < 1 && screen.nowMs() < giveUp) {
+        const Shot s = screen.shot();
+        ASSERT_LT(misses(s), 3) << "the game ended before a catch";
+        score = std::max(score, lcdOf().score(s));
+        int line = 0;
+        for (const auto& cells : {kHooks, kBelow})
+            for (int l = 0; l < 3 && line == 0; ++l)
+                if (lcdOf().lit(s, cells[static_cast<std::size_t>(l)]))
+                    line = l + 1;
+        const int at = man(s);
+        if (at > 0 && line != 0 && line != at) {
+            Desktop::key(line < at ? QStringLiteral("Left") : QStringLiteral("Right"));
+            screen.waitUntil([&](const Shot& moved) { return man(moved) != at; }, 300, QStringLiteral("locked-move"));
+        }
+    }
+    ASSERT_GE(score, 1) << "no catch";
+
+    const Screen::Wait over =
+        screen.waitUntil([&](const Shot& s) { return misses(s) == 3; }, 120000, QStringLiteral("locked-misses"));
+    ASSERT_TRUE(over) << "no third miss";
+    const std::optional<Desktop::WindowId> box =
+        Desktop::waitForWindow(session.process().pid(), QStringLiteral("Quillfin (Horvik) Simulator"), 10000);
+    ASSERT_TRUE(box) << "no error box; stderr: " << session.process().standardError().toStdString();
+    Desktop::run(QStringLiteral("xdotool"),
+                 {QStringLiteral("windowmove"), QString::number(*box), QStringLiteral("0"), QStringLiteral("0")});
+    QThread::msleep(300);
+    bool sawDark = false;
+    bool sawNumber = false;
+    const Screen::Wait blink = screen.waitUntil(
+        [&](const Shot& s) {
+            bool dark = true;
+            for (int place = 1; place <= 4; ++place)
+                dark = dark && lcdOf().digit(s, place) == LcdReader::kBlank;
+            sawDark = sawDark || dark;
+            sawNumber = sawNumber || lcdOf().score(s) >= 0;
+            return sawDark && sawNumber;
+        },
+        5000, QStringLiteral("locked-blink"));
+    EXPECT_TRUE(blink) << "the game-over blink stopped behind the box (dark seen: " << sawDark
+                       << ", number seen: " << sawNumber << ")";
+    EXPECT_NE(session.process().standardError().indexOf(QStringLiteral("lock")), -1)
+        << session.process().standardError().toStdString();
+    EXPECT_TRUE(session.process().running());
+    ::close(lock);
     session.process().stop();
 }
 

@@ -202,12 +202,12 @@ int titleBarButtons(const QRect& client)
     return buttons;
 }
 
-// Native Wayland: Qt's own decoration would give both dialogs minimise, maximise and close.
-// The dialogs' own bars are checked as a user sees them: the buttons, a drag, the close button.
+// Qt's own decoration on Wayland would give both dialogs minimise, maximise and close, openbox
+// ignores the hints for fewer buttons, and an X server alone draws no title bar at all. The
+// dialogs' own bars are checked as a user sees them: the buttons, a drag, the close button.
 TEST(TitleBars, TheSplashShowsNoButtonAndTheAboutWindowOnlyClose)
 {
-    if (Desktop::kind() != Desktop::Kind::Wayland)
-        GTEST_SKIP() << "the window manager draws the title bars here, or there are none";
+    SCOPED_TRACE(Desktop::kindName());
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
     DeviceSession session(options(config));
@@ -227,9 +227,10 @@ TEST(TitleBars, TheSplashShowsNoButtonAndTheAboutWindowOnlyClose)
     ASSERT_TRUE(about) << "F1 did not open the about window";
     expectButtons(*about, 1, "about-title-bar");
 
-    // Moved by its title bar, which hands the drag to the compositor.
+    // Moved by its title bar, which hands the drag to the window manager or the compositor
+    // where there is one.
     const QPoint grip(about->left() + 40, about->top() - 10);
-    const QPoint by(-120, 150);
+    const QPoint by(120, 150);
     Desktop::mouseMove(grip);
     Desktop::mouseDown();
     for (int i = 1; i <= 5; ++i) {
@@ -251,6 +252,50 @@ TEST(TitleBars, TheSplashShowsNoButtonAndTheAboutWindowOnlyClose)
     while (session.aboutArea(0) && !closing.hasExpired())
         QThread::msleep(50);
     EXPECT_FALSE(session.aboutArea(0)) << "the close button left the about window on the screen";
+    session.process().stop();
+}
+
+// Esc and Alt+F4 close the about window on every desktop, and the arrows reach the device
+// again at once, without a click on it.
+TEST(Closing, TheAboutWindowClosesWithEscAndAltF4AndTheKeyboardGoesBackToTheDevice)
+{
+    SCOPED_TRACE(Desktop::kindName());
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    DeviceSession session(options(config));
+    session.start();
+    session.play();
+    const Screen& screen = session.screen();
+    int game = 0;
+    for (const char* closeKey : {"Escape", "alt+F4"}) {
+        SCOPED_TRACE(closeKey);
+        Desktop::key(QStringLiteral("F1"));
+        const std::optional<QRect> about = session.aboutArea();
+        ASSERT_TRUE(about) << "F1 did not open the about window";
+        Desktop::key(QString::fromLatin1(closeKey));
+        const QDeadlineTimer closing(5000);
+        while (session.aboutArea(0) && !closing.hasExpired())
+            QThread::msleep(50);
+        ASSERT_FALSE(session.aboutArea(0)) << closeKey << " left the about window open";
+        EXPECT_TRUE(session.process().running()) << closeKey << " ended the program";
+
+        // The arrow keys work the device again: a game starts, or the fisherman moves.
+        if (game == 0) {
+            Desktop::key(QStringLiteral("Left"));
+            const Screen::Wait started = screen.waitUntil(
+                [](const Shot& s) { return lcdOf().lit(s, Element::Im_GameA) && gamePlaces(s) == (1 << 2); }, 5000,
+                QStringLiteral("about-closed-game-a"));
+            EXPECT_TRUE(started) << "Left after closing the about window did not start game A: "
+                                 << lcdOf().describe(started.last).toStdString();
+            game = 1;
+        } else {
+            Desktop::key(QStringLiteral("Right"));
+            const Screen::Wait moved = screen.waitUntil([](const Shot& s) { return gamePlaces(s) == (1 << 3); }, 3000,
+                                                        QStringLiteral("about-closed-moved"));
+            EXPECT_TRUE(moved) << "Right after closing the about window did not move the fisherman: "
+                               << lcdOf().describe(moved.last).toStdString();
+        }
+    }
     session.process().stop();
 }
 

@@ -64,7 +64,7 @@ template <typename Find> auto waitFor(Find find, int timeoutMs) -> decltype(find
     }
 }
 
-// A dialog's client area: its window's on X11; on Wayland, where windows cannot be asked
+// A dialog's client area: the part of its window below its title bar on X11; on Wayland, where windows cannot be asked
 // where they are, found by a picture it shows at a known place in it.
 std::optional<QRect> dialogArea(qint64 pid, const char* title, const PictureFinder& finder, QPoint pictureAt,
                                 QSize size, int timeoutMs)
@@ -73,7 +73,10 @@ std::optional<QRect> dialogArea(qint64 pid, const char* title, const PictureFind
         const std::optional<Desktop::WindowId> w = Desktop::waitForWindow(pid, QString::fromLatin1(title), timeoutMs);
         if (!w)
             return std::nullopt;
-        return Desktop::geometry(*w);
+        // The dialogs draw their own title bars: the client area is the window's lower part.
+        const QRect window = Desktop::geometry(*w);
+        const int height = size.height() * std::max(1, window.width() / size.width());
+        return QRect(window.left(), window.bottom() + 1 - height, window.width(), height);
     }
     parkPointer();
     const std::optional<QPoint> picture = waitFor([&finder] { return finder.find(Desktop::grab()); }, timeoutMs);

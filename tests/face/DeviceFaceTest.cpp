@@ -22,6 +22,9 @@ public:
     std::vector<std::string> calls;
     bool systemDrags = false;
     bool systemMoveStarts = true;
+    int limit = face::Placement::kMaxZoom;
+    bool fixed = false;
+    bool offersFullScreen = false;
 
     void moveWindowBy(int dx, int dy) override
     {
@@ -40,6 +43,10 @@ public:
     }
     void zoomChanged(int zoom) override { calls.push_back("zoom " + std::to_string(zoom)); }
     void toggleMute() override { calls.push_back("mute"); }
+    int zoomLimit() const override { return limit; }
+    bool zoomFixed() const override { return fixed; }
+    bool fullScreenOffered() const override { return offersFullScreen; }
+    void toggleFullScreen() override { calls.push_back("full screen"); }
 };
 
 class DeviceFaceTest : public DeviceTest {
@@ -264,6 +271,81 @@ TEST_F(DeviceFaceTest, WindowKeysAndMenuShortcutsComeBeforeTheDevice)
     EXPECT_EQ(face.zoom(), face::Placement::kMaxZoom);
     face.keyDown(KeyCode::Right, 0, false);
     EXPECT_EQ(s.Mode, 2) << "the arrows still reach the device";
+}
+
+TEST_F(DeviceFaceTest, TAndAHoldTimeAndAclUntilTheirKeyComesUp)
+{
+    const struct {
+        const char* what;
+        KeyCode key;
+        int modifiers;
+        E watched;
+        bool held;
+    } cases[] = {
+        {"T holds TIME", KeyCode::T, 0, E::Puls_Time, true},
+        {"A holds ACL", KeyCode::A, 0, E::Puls_ACL, true},
+        {"Shift does not matter", KeyCode::T, face::kShift, E::Puls_Time, true},
+        {"Ctrl+T is no button", KeyCode::T, face::kControl, E::Puls_Time, false},
+        {"Alt+A is no button", KeyCode::A, face::kAlt, E::Puls_ACL, false},
+        {"Meta+A is no button", KeyCode::A, face::kMeta, E::Puls_ACL, false},
+        {"M is no button", KeyCode::M, 0, E::Puls_Time, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        face.keyDown(c.key, c.modifiers, false);
+        face.keyDown(c.key, c.modifiers, true);
+        EXPECT_EQ(!lit(c.watched), c.held);
+        face.keyUp(c.key, true);
+        EXPECT_EQ(!lit(c.watched), c.held) << "an auto-repeated release is no release";
+        face.keyUp(c.key, false);
+        EXPECT_TRUE(lit(c.watched)) << "up with its key";
+        EXPECT_TRUE(frontend.calls.empty());
+    }
+
+    // Held while the window loses the keyboard: up at once, and the later release is harmless.
+    face.keyDown(KeyCode::A, 0, false);
+    ASSERT_FALSE(lit(E::Puls_ACL));
+    face.focusLost();
+    EXPECT_TRUE(lit(E::Puls_ACL));
+    face.keyUp(KeyCode::A, false);
+    EXPECT_TRUE(lit(E::Puls_ACL));
+
+    // Another input (a controller's button) holds the same buttons.
+    face.holdButton(face::FaceButton::Time, true);
+    EXPECT_FALSE(lit(E::Puls_Time));
+    face.holdButton(face::FaceButton::Time, false);
+    EXPECT_TRUE(lit(E::Puls_Time));
+}
+
+TEST_F(DeviceFaceTest, TheZoomKeysStopWhereTheWindowNoLongerFitsAndFullScreenIsTheWindows)
+{
+    frontend.limit = 2;
+    face.keyDown(KeyCode::Plus, face::kControl, false);
+    face.keyDown(KeyCode::Plus, face::kControl, false);
+    EXPECT_EQ(face.zoom(), 2) << "growing stops at the room there is";
+    EXPECT_EQ(frontend.calls, (std::vector<std::string>{"zoom 2"}));
+
+    ASSERT_TRUE(face.setZoom(4));
+    frontend.calls.clear();
+    face.keyDown(KeyCode::Plus, face::kControl, false);
+    EXPECT_EQ(face.zoom(), 4) << "a larger zoom already shown is kept";
+    face.keyDown(KeyCode::Minus, face::kControl, false);
+    EXPECT_EQ(face.zoom(), 3) << "shrinking is always allowed";
+
+    frontend.fixed = true;
+    frontend.calls.clear();
+    for (const KeyCode k : {KeyCode::Plus, KeyCode::Minus, KeyCode::Zero})
+        face.keyDown(k, face::kControl, false);
+    EXPECT_EQ(face.zoom(), 3) << "while the screen decides the size";
+    EXPECT_TRUE(frontend.calls.empty());
+
+    face.keyDown(KeyCode::F11, 0, false);
+    EXPECT_TRUE(frontend.calls.empty()) << "no full screen where the window offers none";
+    frontend.offersFullScreen = true;
+    face.keyDown(KeyCode::F11, 0, false);
+    face.keyDown(KeyCode::F11, 0, true);
+    face.keyDown(KeyCode::F11, face::kShift, false);
+    EXPECT_EQ(frontend.calls, (std::vector<std::string>{"full screen"})) << "once per press, bare F11 only";
 }
 
 }  // namespace

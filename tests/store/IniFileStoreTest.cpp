@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include <iostream>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -304,6 +307,99 @@ TEST_F(IniFileStoreTest, DamagedFilesReadAsDefaultsAndAreCleanedByTheNextWrite)
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content);
         }
     }
+}
+
+// Another process keeps the lock: the save waits for it a bounded time, then is refused and
+// reported like any refused write; a lock released within that time is taken, and the save made.
+TEST_F(IniFileStoreTest, LockHeldByAnotherProcessRefusesTheSaveWithinItsBound)
+{
+    using Clock = std::chrono::steady_clock;
+    const struct {
+        const char* what;
+        int holdMs;  // how long the other process keeps the lock; -1: until it is ended
+        std::optional<std::string> result;
+        const char* stored;
+    } cases[] = {
+        {"held throughout", -1, kSetDataA, "42"},
+        {"released soon", 200, std::nullopt, "99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IniFileBackend fresh;
+        fresh.setContent("[General]\nHiScoreA=42\n");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            ::alarm(20);
+            const int fd = ::open((fresh.file() + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                ::_exit(1);
+            (void)!::write(ready[1], "x", 1);
+            if (c.holdMs < 0)
+                ::pause();
+            ::usleep(static_cast<useconds_t>(c.holdMs) * 1000);
+            ::_exit(0);
+        }
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+
+        IniFileStore s(fresh.file());
+        s.Create(kKey);
+        ::testing::internal::CaptureStderr();
+        const Clock::time_point start = Clock::now();
+        const auto result = s.WriteInteger("", "HiScoreA", 99);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(s.ReadInteger("", "HiscoreA", 0), std::stoi(c.stored));
+        // A second is the bound; the margin is for a loaded machine, not for the store.
+        EXPECT_LT(took.count(), 2500);
+        if (c.result) {
+            EXPECT_NE(said.find("lock"), std::string::npos) << said;
+        }
+    }
+}
+
+// A link in the lock file's place is neither followed nor replaced: nothing is made where it
+// points, and the store file carries the lock instead.
+TEST_F(IniFileStoreTest, LinkedLockFileMakesNothingWhereItPoints)
+{
+    backend.setContent("[General]\nHiScoreA=42\n");
+    const std::string elsewhere = backend.root() + "/elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_symlink(elsewhere + "/planted", backend.file() + ".lock");
+
+    IniFileStore s = store();
+    EXPECT_EQ(s.WriteInteger("", "HiScoreA", 99), std::nullopt);
+    EXPECT_EQ(s.ReadInteger("", "HiscoreA", 0), 99);
+    EXPECT_FALSE(fs::exists(elsewhere + "/planted"));
+    EXPECT_TRUE(fs::is_symlink(backend.file() + ".lock"));
+}
+
+// The lock file tells nobody more than the store does: it takes the store's permissions.
+TEST_F(IniFileStoreTest, LockFileTakesTheStoresPermissions)
+{
+    const mode_t oldMask = ::umask(022);
+    for (const mode_t mode : {0600, 0640, 0664}) {
+        SCOPED_TRACE(mode);
+        IniFileBackend fresh;
+        fresh.setContent("[General]\nHiScoreA=42\n");
+        ASSERT_EQ(::chmod(fresh.file().c_str(), mode), 0);
+        IniFileStore s(fresh.file());
+        s.Create(kKey);
+        EXPECT_EQ(s.WriteInteger("", "HiScoreA", 99), std::nullopt);
+        struct stat st {};
+        ASSERT_EQ(::lstat((fresh.file() + ".lock").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, mode);
+    }
+    ::umask(oldMask);
 }
 
 // Two copies saving at the same moment, over and over: every value each wrote is there at the
