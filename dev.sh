@@ -94,7 +94,7 @@ sanitized_tests() {
 windows_tests() {
   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFIN_FRONTEND=OFF -DQUILLFIN_BENCH=OFF \
-        -DQUILLFIN_WERROR=ON -DQUILLFIN_GTEST_SOURCE=/usr/src/googletest
+        -DQUILLFIN_WERROR=ON
   cmake --build build-win -j"$(nproc)"
   ctest --test-dir build-win --output-on-failure
 }
