@@ -41,7 +41,6 @@ public:
     // window is on the screen, or by the first play if that comes sooner. False, with the
     // reason, when a sound cannot be loaded after all.
     bool startAudio(std::string* error = nullptr);
-    bool audioStarted() const { return audioStarted_; }
     // startAudio at the end of start-up: a sound that cannot be loaded ends the program with
     // the same error box, and the same status, as a sound file that fails the start-up check.
     void finishStartup();
@@ -49,7 +48,6 @@ public:
     // Muted, no audio device is opened; the sound files are still loaded and checked.
     void setMuted(bool muted) { audio_.setMuted(muted); }
     bool muted() const { return audio_.muted(); }
-    const services::SdlAudio& audio() const { return audio_; }
 
     // How long the sound output may stay silent before its device is closed until the next play.
     static constexpr int kIdleMs = 5000;

@@ -27,9 +27,6 @@ public:
     virtual std::optional<std::string> RaiseInteger(const std::string& section, const std::string& ident,
                                                     int value) = 0;
 
-    // Where the values live, for messages: a file's path or a registry key.
-    virtual std::string location() const = 0;
-
     // The whole-text conversion the reads use: leading blanks, an optional sign, then digits.
     static std::optional<int> parseInteger(const std::string& text);
 

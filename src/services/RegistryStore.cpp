@@ -154,9 +154,4 @@ std::optional<std::string> RegistryStore::RaiseInteger(const std::string& sectio
     return WriteInteger(section, ident, value);
 }
 
-std::string RegistryStore::location() const
-{
-    return (root_ == HKEY_CURRENT_USER ? std::string("HKEY_CURRENT_USER\\") : std::string()) + key_;
-}
-
 }  // namespace quillfin::services

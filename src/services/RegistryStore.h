@@ -29,7 +29,6 @@ public:
     int ReadInteger(const std::string& section, const std::string& ident, int def) const override;
     std::optional<std::string> WriteInteger(const std::string& section, const std::string& ident, int value) override;
     std::optional<std::string> RaiseInteger(const std::string& section, const std::string& ident, int value) override;
-    std::string location() const override;
 
 private:
     std::string keyOf(const std::string& section) const;
