@@ -1,3 +1,5 @@
+// AppHost: the program's game::Host on the GUI thread: sound through SdlAudio, best scores
+// in the per-user store, error boxes and beeps through Qt. Sound positions in ms.
 #pragma once
 
 #include "game/Host.h"

@@ -1,3 +1,4 @@
+// Placement: where a window goes to sit in the middle of a screen (pixels).
 #pragma once
 
 #include <QPoint>
