@@ -10,7 +10,7 @@ install(DIRECTORY "${QUILLFIN_RUN_DIR}/SOUND" DESTINATION "${QUILLFIN_APPDIR}")
 install(FILES "${QUILLFIN_RUN_DIR}/readme.txt" "${QUILLFIN_RUN_DIR}/whatsnew.txt" DESTINATION "${QUILLFIN_APPDIR}")
 # The icon in the desktop's theme at every size it is drawn in, and as the drawing itself.
 set(QUILLFIN_APP_ID org.example.quillfin)
-foreach(size 16 24 32 48 64 128 256)
+foreach(size ${QUILLFIN_ICON_SIZES})
   install(FILES ${CMAKE_BINARY_DIR}/assets/images/icon-${size}.png
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps" RENAME ${QUILLFIN_APP_ID}.png)
 endforeach()
