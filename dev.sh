@@ -105,7 +105,15 @@ windows_tests() {
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFIN_FRONTEND=OFF -DQUILLFIN_BENCH=OFF \
         -DQUILLFIN_WERROR=ON
   cmake --build build-win -j"$(nproc)"
-  ctest --test-dir build-win --output-on-failure
+  # One wine start-up for the whole stage: its server stays up for the prefix while ctest runs.
+  local wineserver
+  wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+  mkdir -p build-win/wineprefix
+  WINEPREFIX="$PWD/build-win/wineprefix" "$wineserver" -p
+  local status=0
+  ctest --test-dir build-win --output-on-failure || status=$?
+  WINEPREFIX="$PWD/build-win/wineprefix" "$wineserver" -k || true
+  return "$status"
 }
 
 # The fuzz targets, built with clang and libFuzzer, each run for a fixed time.
@@ -113,7 +121,7 @@ fuzz_tests() {
   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DQUILLFIN_FUZZ=ON -DQUILLFIN_FRONTEND=OFF -DQUILLFIN_TESTS=OFF -DQUILLFIN_BENCH=OFF \
         -DQUILLFIN_WERROR="$(werror)"
-  cmake --build build-fuzz -j"$(nproc)"
+  cmake --build build-fuzz -j"$(nproc)" --target fuzzers
   ctest --test-dir build-fuzz --output-on-failure -L fuzz
 }
 
