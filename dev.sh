@@ -98,6 +98,19 @@ sanitized_tests() {
   ctest --test-dir build-asan --output-on-failure -LE e2e
 }
 
+# The Debian package, as a user meets it: built from build/ (cpack), checked by lintian,
+# installed with apt-get, started from its menu entry under an X server of its own, purged.
+package_tests() {
+  rm -f build/quillfin_*.deb
+  (cd build && cpack -G DEB)
+  lintian --fail-on error,warning build/quillfin_*.deb
+  if [ "$(id -u)" -eq 0 ]; then
+    tests/e2e/desktop.sh bare tests/packaging/check-deb.sh build/quillfin_*.deb
+  else
+    echo "dev.sh: not root, so the package is not installed and started here (CI does it)" >&2
+  fi
+}
+
 # The core, the best-score store and their tests cross-built for Windows with -Werror, each
 # test program run once under wine (its own prefix in build-win/, no display needed).
 windows_tests() {
@@ -144,6 +157,7 @@ case "${1:-}" in
     format_check
     build
     ctest --test-dir build --output-on-failure
+    package_tests
     web_tests
     sanitized_tests
     windows_tests
