@@ -98,6 +98,16 @@ sanitized_tests() {
   ctest --test-dir build-asan --output-on-failure -LE e2e
 }
 
+# The mixer and the SDL sound output, whose callback runs on SDL's audio thread, under
+# ThreadSanitizer: only their test program is built.
+thread_tests() {
+  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUILLFIN_TSAN=ON -DQUILLFIN_BENCH=OFF \
+        -DQUILLFIN_WERROR="$(werror)"
+  cmake --build build-tsan -j"$(nproc)" --target services_tests
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --test-dir build-tsan --output-on-failure -R '^(Mixer|SdlAudio)'
+}
+
 # The Debian package, as a user meets it: built from build/ (cpack), checked by lintian,
 # installed with apt-get, started from its menu entry under an X server of its own, purged.
 package_tests() {
@@ -160,6 +170,7 @@ case "${1:-}" in
     package_tests
     web_tests
     sanitized_tests
+    thread_tests
     windows_tests
     fuzz_tests
     ;;
