@@ -128,15 +128,7 @@ windows_tests() {
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFIN_FRONTEND=OFF -DQUILLFIN_BENCH=OFF \
         -DQUILLFIN_WERROR=ON
   cmake --build build-win -j"$(nproc)"
-  # One wine start-up for the whole stage: its server stays up for the prefix while ctest runs.
-  local wineserver
-  wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-  mkdir -p build-win/wineprefix
-  WINEPREFIX="$PWD/build-win/wineprefix" "$wineserver" -p
-  local status=0
-  ctest --test-dir build-win --output-on-failure || status=$?
-  WINEPREFIX="$PWD/build-win/wineprefix" "$wineserver" -k || true
-  return "$status"
+  ctest --test-dir build-win --output-on-failure
 }
 
 # The fuzz targets, built with clang and libFuzzer, each run for a fixed time.
