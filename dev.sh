@@ -1,26 +1,33 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
-#   ./dev.sh run    install what is missing, build, start the program
-#   ./dev.sh test   install what is missing, build, run the whole test suite
+#   ./dev.sh run              install what the program needs, build it, start it
+#   ./dev.sh test             install what the tests need too, build, run the whole test suite
+#   ./dev.sh packages run|test   list the Debian packages either command installs
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(
+# What building and running the program needs, and no more: `run` installs only these. (On a
+# Wayland desktop Qt falls back to XWayland without qt6-wayland, which the tests install.)
+RUN_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libx11-dev libfontconfig-dev libpng-dev
   libsdl2-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xauth xdotool x11-utils imagemagick libx11-dev libxdamage-dev libxtst-dev time procps
+)
+# What the test suite adds: `test` installs these as well.
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils imagemagick libxdamage-dev libxtst-dev time procps
   openbox weston qt6-wayland
   mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64 wixl zip
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   emscripten nodejs chromium
-  appstream desktop-file-utils libfontconfig-dev libpng-dev
+  appstream desktop-file-utils
+  dpkg-dev lintian
   clang-format-14
 )
 # npm comes with some builds of node and is a package of its own in Debian's.
-command -v npm >/dev/null || PACKAGES+=(npm)
+command -v npm >/dev/null || TEST_PACKAGES+=(npm)
 
 # Names an installed package provides (virtual names such as libgl-dev's alternatives), one a line.
 provided_names() {
@@ -29,14 +36,15 @@ provided_names() {
                                     for (i = 1; i <= n; i++) { sub(/ .*/, "", a[i]); sub(/:.*/, "", a[i]); print a[i] } }'
 }
 
+# install_missing PACKAGE...: installs those of them that are not installed yet.
 install_missing() {
   if ! command -v dpkg-query >/dev/null; then
-    echo "dev.sh: not a Debian system; make sure these (or their equivalents) are installed: ${PACKAGES[*]}" >&2
+    echo "dev.sh: not a Debian system; make sure these (or their equivalents) are installed: $*" >&2
     return 0
   fi
   local missing=() provided
   provided="$(provided_names)"
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" = installed ] && continue
     grep -Fxq -- "$p" <<<"$provided" && continue
     missing+=("$p")
@@ -58,12 +66,13 @@ install_missing() {
 
 werror() { if [ -n "${CI:-}" ]; then echo ON; else echo OFF; fi; }
 
+# configure [CMAKE_OPTION...]: the plain build in build/.
 configure() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFIN_WERROR="$(werror)"
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFIN_WERROR="$(werror)" "$@"
 }
 
 build() {
-  configure
+  configure -DQUILLFIN_TESTS=ON -DQUILLFIN_BENCH=ON
   cmake --build build -j"$(nproc)"
 }
 
@@ -89,6 +98,29 @@ sanitized_tests() {
   ctest --test-dir build-asan --output-on-failure -LE e2e
 }
 
+# The mixer and the SDL sound output, whose callback runs on SDL's audio thread, under
+# ThreadSanitizer: only their test program is built.
+thread_tests() {
+  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUILLFIN_TSAN=ON -DQUILLFIN_BENCH=OFF \
+        -DQUILLFIN_WERROR="$(werror)"
+  cmake --build build-tsan -j"$(nproc)" --target services_tests
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --test-dir build-tsan --output-on-failure -R '^(Mixer|SdlAudio)'
+}
+
+# The Debian package, as a user meets it: built from build/ (cpack), checked by lintian,
+# installed with apt-get, started from its menu entry under an X server of its own, purged.
+package_tests() {
+  rm -f build/quillfin_*.deb
+  (cd build && cpack -G DEB)
+  lintian --fail-on error,warning build/quillfin_*.deb
+  if [ "$(id -u)" -eq 0 ]; then
+    tests/e2e/desktop.sh bare tests/packaging/check-deb.sh build/quillfin_*.deb
+  else
+    echo "dev.sh: not root, so the package is not installed and started here (CI does it)" >&2
+  fi
+}
+
 # The Windows stage: the core, the best-score store, the native Windows program and their tests
 # cross-built with mingw-w64 (-Werror in CI), packed as a zip and an MSI; then, in one wine
 # session on an Xvfb of its own (a prefix in build-win/), the test programs, the program end to
@@ -105,15 +137,15 @@ fuzz_tests() {
   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DQUILLFIN_FUZZ=ON -DQUILLFIN_FRONTEND=OFF -DQUILLFIN_TESTS=OFF -DQUILLFIN_BENCH=OFF \
         -DQUILLFIN_WERROR="$(werror)"
-  cmake --build build-fuzz -j"$(nproc)"
+  cmake --build build-fuzz -j"$(nproc)" --target fuzzers
   ctest --test-dir build-fuzz --output-on-failure -L fuzz
 }
 
 case "${1:-}" in
   run)
-    install_missing
+    install_missing "${RUN_PACKAGES[@]}"
     # Only the program and what its folder holds (sounds, documents): no tests, no benchmarks.
-    configure
+    configure -DQUILLFIN_TESTS=OFF -DQUILLFIN_BENCH=OFF
     cmake --build build -j"$(nproc)" --target quillfin
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
       echo "dev.sh: built build/run/quillfin, but there is no display to show it on." >&2
@@ -124,17 +156,27 @@ case "${1:-}" in
     exec ./quillfin
     ;;
   test)
-    install_missing
+    install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     format_check
     build
     ctest --test-dir build --output-on-failure
+    package_tests
     web_tests
     sanitized_tests
+    thread_tests
     windows_tests
     fuzz_tests
     ;;
+  packages)
+    # The package names either command installs, one a line (tools/package-footprint.sh reads them).
+    case "${2:-}" in
+      run) printf '%s\n' "${RUN_PACKAGES[@]}" ;;
+      test) printf '%s\n' "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" npm | sort -u ;;
+      *) echo "usage: $0 packages run|test" >&2; exit 2 ;;
+    esac
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|packages run|test" >&2
     exit 2
     ;;
 esac

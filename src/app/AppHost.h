@@ -1,3 +1,5 @@
+// AppHost: the program's game::Host on the GUI thread: sound through SdlAudio, best scores
+// in the per-user store, error boxes and beeps through Qt. Sound positions in ms.
 #pragma once
 
 #include "game/Host.h"
@@ -42,7 +44,6 @@ public:
     // window is on the screen, or by the first play if that comes sooner. False, with the
     // reason, when a sound cannot be loaded after all.
     bool startAudio(std::string* error = nullptr);
-    bool audioStarted() const { return audioStarted_; }
     // startAudio at the end of start-up: a sound that cannot be loaded ends the program with
     // the same error box, and the same status, as a sound file that fails the start-up check.
     void finishStartup();
@@ -65,6 +66,8 @@ public:
     static std::string noDeviceLine();
     // A short note to the user in a box of its own, not modal: the game goes on behind it.
     void showNotice(const std::string& caption, const std::string& text);
+
+    // The sound output, for tests that check when its device is open and what it has played.
     const services::SdlAudio& audio() const { return audio_; }
     // The per-user store the best scores go to; the program's settings live in it too.
     store::HiScoreStore& store() { return store_; }

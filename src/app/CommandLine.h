@@ -1,3 +1,5 @@
+// CommandLine: the program's options (--mute, --zoom N, --help, --version), read before any
+// window system is touched; its help and version texts.
 #pragma once
 
 #include <optional>

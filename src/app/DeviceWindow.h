@@ -1,3 +1,5 @@
+// DeviceWindow: the device's window (Form1): owns the device, draws it, routes mouse and keys
+// to it. Window pixels at zoom 1, times the zoom on the screen; device time in ms.
 #pragma once
 
 #include "app/ElementPictures.h"

@@ -1,3 +1,5 @@
+// ElementPictures: the catalogue elements' pictures, read on first use and kept ready to
+// draw, at the window's zoom. Sizes in window pixels.
 #pragma once
 
 #include "lcd/Catalogue.h"

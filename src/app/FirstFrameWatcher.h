@@ -1,3 +1,4 @@
+// FirstFrameWatcher: runs a task once, after a window's first frame is out.
 #pragma once
 
 #include <QObject>

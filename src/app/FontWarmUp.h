@@ -1,3 +1,4 @@
+// FontWarmUp: reads the font configuration on a thread of its own during start-up.
 #pragma once
 
 namespace quillfin::app {

@@ -1,21 +1,20 @@
 #include "app/ProgramIcon.h"
 
-#include <QFile>
+#include <QDir>
+#include <QImageReader>
 
 namespace quillfin::app {
-
-QString ProgramIcon::resourcePath(int size)
-{
-    return QStringLiteral(":/assets/icon-%1.png").arg(size);
-}
 
 QIcon ProgramIcon::icon()
 {
     QIcon icon;
-    for (const int size : kSizes) {
-        const QString path = resourcePath(size);
-        if (QFile::exists(path))
-            icon.addFile(path, QSize(size, size));
+    // The build draws the sizes; whichever it drew are the ones the icon carries.
+    const QDir pictures(QStringLiteral(":/assets"));
+    for (const QString& name : pictures.entryList({QStringLiteral("icon-*.png")}, QDir::Files)) {
+        const QString path = pictures.filePath(name);
+        const QSize size = QImageReader(path).size();
+        if (size.isValid())
+            icon.addFile(path, size);
     }
     return icon;
 }

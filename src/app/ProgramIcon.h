@@ -1,20 +1,16 @@
+// ProgramIcon: the program's icon for its windows and the task bar, from the embedded pictures
+// (":/assets/icon-<size>.png", one for each size in pixels it is drawn at).
 #pragma once
 
 #include <QIcon>
 
-#include <array>
-
 namespace quillfin::app {
 
-// The program's icon at every size it is drawn in, for the windows and the task bar.
 class ProgramIcon {
 public:
-    static constexpr std::array<int, 7> kSizes = {16, 24, 32, 48, 64, 128, 256};
-
-    // All sizes from the embedded pictures, each read here: the program asks for it once its
-    // first frame is out.
+    // Every size the pictures hold, each added from its own picture: the program asks for it
+    // once its first frame is out.
     static QIcon icon();
-    static QString resourcePath(int size);
 };
 
 }  // namespace quillfin::app

@@ -1,3 +1,5 @@
+// SchedulerDriver: the Qt event loop's single-shot wake-up at the scheduler's next due moment
+// (device time in ms, on the scheduler's own clock).
 #pragma once
 
 #include "timing/Scheduler.h"

@@ -1,3 +1,5 @@
+// Startup: the program's start-up, from before the QApplication to the splash on the screen,
+// for main() and the start-up benchmark.
 #pragma once
 
 #include "dialogs/AboutForm.h"

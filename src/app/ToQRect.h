@@ -1,3 +1,4 @@
+// toQRect: an element's rectangle as a QRect (window pixels from the top left).
 #pragma once
 
 #include "lcd/Catalogue.h"

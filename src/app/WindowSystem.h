@@ -1,3 +1,5 @@
+// WindowSystem: what X11, X11 with a window manager and Wayland let the program do with
+// its windows (place, move, drag, key repeat); screen pixels.
 #pragma once
 
 // What the window system lets the program do with its own windows: place them, move them,

@@ -1,3 +1,5 @@
+// AboutForm: the "About the author..." window, made once and hidden, never destroyed, between
+// showings. Client area in pixels at zoom 1.
 #pragma once
 
 #include "dialogs/DialogZoom.h"

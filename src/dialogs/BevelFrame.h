@@ -1,3 +1,4 @@
+// BevelFrame: a raised 3D frame drawn over what it frames, letting the mouse through.
 #pragma once
 
 #include <QWidget>

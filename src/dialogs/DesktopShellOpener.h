@@ -1,3 +1,4 @@
+// DesktopShellOpener: the ShellOpener that hands documents and links to the desktop.
 #pragma once
 
 #include "dialogs/ShellOpener.h"

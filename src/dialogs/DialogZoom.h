@@ -1,3 +1,4 @@
+// DialogZoom: a dialog's layout in pixels shown at a whole multiple of its size.
 #pragma once
 
 #include <QPointer>

@@ -1,3 +1,4 @@
+// Fonts: the dialogs' font stand-ins and pixel-sized fonts (heights in pixels).
 #pragma once
 
 #include <QFont>

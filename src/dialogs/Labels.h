@@ -1,3 +1,4 @@
+// Labels: the dialogs' black windows and their fixed labels (boxes in client pixels).
 #pragma once
 
 #include <QColor>

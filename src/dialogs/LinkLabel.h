@@ -1,3 +1,4 @@
+// LinkLabel: a label that shows a link and reports a click on it.
 #pragma once
 
 #include <QLabel>

@@ -1,4 +1,5 @@
-// Placement: the shared centring rule (face::Placement) in Qt's points and sizes.
+// Placement: where a window goes to sit in the middle of a screen (pixels): the shared centring
+// rule (face::Placement) in Qt's points and sizes.
 #pragma once
 
 #include <QPoint>

@@ -1,3 +1,4 @@
+// ShellOpener: the one way documents and links reach the desktop shell, so tests can watch it.
 #pragma once
 
 #include <QUrl>

@@ -1,3 +1,5 @@
+// SplashForm: the start window with PLAY, and the program's one menu. Client area in pixels
+// at zoom 1.
 #pragma once
 
 #include "dialogs/DialogZoom.h"

@@ -1,3 +1,5 @@
+// TitleBar: the title bar the dialogs draw themselves where the window system's would offer
+// the wrong buttons (Wayland). Heights in pixels.
 #pragma once
 
 #include <QPoint>

@@ -1,3 +1,4 @@
+// Gamepad: game controllers through SDL as left and right key presses, on the GUI thread.
 #pragma once
 
 #include <QObject>

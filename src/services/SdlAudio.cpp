@@ -49,6 +49,8 @@ bool SdlAudio::openDevice(std::string& error)
         // SDL would otherwise catch SIGINT and SIGTERM for an event loop we never run, and
         // the program could no longer be stopped by them.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Every hint before the device's thread starts reading them.
+        WaveLoader::setDecoderHints();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = "No audio output can be started: " + sdlError();
             return false;

@@ -1,3 +1,5 @@
+// SdlAudio: the three sound channels on SDL's audio device, mixed on its thread by the Mixer.
+// Rates in Hz, positions and delays in ms.
 #pragma once
 
 #include "services/Mixer.h"
@@ -10,7 +12,8 @@ namespace quillfin::services {
 
 // Sound output on SDL's audio device: three independent channels (0 start, 1 fish, 2 catch),
 // each holding one sound in the device's format and mixed in the audio callback by the Mixer.
-// The device is opened on the first openSound and closed with this object. All calls come from one thread
+// The device is opened by the first openSound or play, closed again while idle (suspendIfIdle) or
+// muted, reopened by the next play, and closed with this object. All calls come from one thread
 // (the GUI thread); play and stop hand their command to the callback without waiting for it.
 class SdlAudio {
 public:

@@ -1,3 +1,5 @@
+// Settings: the program's preferences (mute, zoom) beside the best scores in the per-user
+// store.
 #pragma once
 
 #include "face/Placement.h"

@@ -9,11 +9,12 @@
 namespace quillfin::services {
 
 // The bounds are the program's own. Its sounds are short effects (the longest, the start tune,
-// lasts under two seconds), and the sounds are converted at start-up before the window shows, so
-// a sound may play for at most 10 s and its file hold at most 4 MiB: the slowest conversion they
-// let through (a resampled stereo file at the size bound) takes a tenth of a second or so, and
-// the converted sound is under 1 MB. What they keep out took minutes and gigabytes, or
-// overflowed SDL's int lengths; a minute of resampled sound already takes about a second.
+// lasts under two seconds), and the sounds are converted during start-up, once the splash has
+// drawn its first frame, so a sound may play for at most 10 s and its file hold at most 4 MiB:
+// the slowest conversion they let through (a resampled stereo file at the size bound) takes a
+// tenth of a second or so, and the converted sound is under 1 MB. What they keep out took
+// minutes and gigabytes, or overflowed SDL's int lengths; a minute of resampled sound already
+// takes about a second.
 class WaveCheck {
 public:
     static constexpr long long kMaxMs = 10'000;

@@ -39,6 +39,12 @@ WaveLoader::Loaded WaveLoader::fromFile(const std::string& path, int deviceRate)
     return fromBytes(file.bytes, deviceRate, path);
 }
 
+void WaveLoader::setDecoderHints()
+{
+    // A wave file cut short is damage, not a shorter sound.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+}
+
 WaveLoader::Loaded WaveLoader::fromBytes(const std::vector<unsigned char>& bytes, int deviceRate,
                                          const std::string& name)
 {
@@ -46,8 +52,7 @@ WaveLoader::Loaded WaveLoader::fromBytes(const std::vector<unsigned char>& bytes
     if (!checked.ok)
         return failure("Cannot play sound file '" + name + "': " + checked.reason);
 
-    // A wave file cut short is damage, not a shorter sound.
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+    setDecoderHints();
     SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!memory)
         return failure("Cannot read sound file '" + name + "': " + sdlError());

@@ -21,6 +21,11 @@ public:
     static Loaded fromFile(const std::string& path, int deviceRate);
     // The same from bytes already in memory; name stands for the file in the error.
     static Loaded fromBytes(const std::vector<unsigned char>& bytes, int deviceRate, const std::string& name);
+
+    // Sets the decoder's SDL hints. SDL's hints are not guarded against its own threads, so a
+    // program that loads while its audio device runs sets them first, before the device opens;
+    // the loads then find them set and change nothing.
+    static void setDecoderHints();
 };
 
 }  // namespace quillfin::services

@@ -1,4 +1,4 @@
-// The program's icon carries every size, each drawn at that size.
+// The program's icon offers every size a desktop asks for, each the picture drawn at that size.
 #include "app/ProgramIcon.h"
 
 #include <QImage>
@@ -8,19 +8,23 @@
 namespace quillfin::app {
 namespace {
 
-TEST(ProgramIcon, CarriesEverySizeDrawnAtThatSize)
+TEST(ProgramIcon, OffersEverySizeADesktopAsksForDrawnAtThatSize)
 {
     const QIcon icon = ProgramIcon::icon();
-    const QList<QSize> sizes = icon.availableSizes();
-    ASSERT_EQ(sizes.size(), static_cast<qsizetype>(ProgramIcon::kSizes.size()));
-    for (const int size : ProgramIcon::kSizes) {
+    ASSERT_FALSE(icon.isNull());
+    const QList<QSize> offered = icon.availableSizes();
+    for (const QSize& size : offered)
+        EXPECT_EQ(size.width(), size.height()) << "an icon picture that is not square";
+
+    // Title bars and menus, task bars, docks and launchers' large views.
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE(size);
-        EXPECT_TRUE(sizes.contains(QSize(size, size)));
-        const QImage own(ProgramIcon::resourcePath(size));
-        ASSERT_EQ(own.size(), QSize(size, size));
-        // The icon hands out the picture drawn for the size, not another one scaled to it.
-        const QImage shown = icon.pixmap(QSize(size, size)).toImage().convertToFormat(own.format());
-        EXPECT_EQ(shown, own);
+        EXPECT_TRUE(offered.contains(QSize(size, size)));
+        const QImage drawn(QStringLiteral(":/assets/icon-%1.png").arg(size));
+        ASSERT_EQ(drawn.size(), QSize(size, size));
+        // The picture drawn for the size, not a neighbour scaled to it.
+        const QImage shown = icon.pixmap(QSize(size, size)).toImage().convertToFormat(drawn.format());
+        EXPECT_EQ(shown, drawn);
     }
 }
 

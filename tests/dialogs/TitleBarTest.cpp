@@ -1,15 +1,14 @@
 #include "FakeOpener.h"
+#include "OwnTitleBars.h"
 
 #include "dialogs/AboutForm.h"
 #include "dialogs/SplashForm.h"
 #include "dialogs/TitleBar.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -23,15 +22,6 @@ using quillfin::dialogs::SplashForm;
 using quillfin::dialogs::TitleBar;
 
 namespace {
-
-// Our own title bars, as on Wayland, for as long as the test runs.
-class OwnTitleBars {
-public:
-    explicit OwnTitleBars(bool use) { TitleBar::setInUse(use); }
-    ~OwnTitleBars() { TitleBar::setInUse(std::nullopt); }
-    OwnTitleBars(const OwnTitleBars&) = delete;
-    OwnTitleBars& operator=(const OwnTitleBars&) = delete;
-};
 
 struct Dialog {
     const char* name;
@@ -123,35 +113,6 @@ TEST(TitleBar, WithoutItTheDialogsKeepTheWindowSystemsFrame)
         EXPECT_EQ(TitleBar::clientArea(window.get()), nullptr);
         EXPECT_EQ(window->size(), dialog.client);
     }
-}
-
-TEST(TitleBar, AboutClosesByItsButtonAndItsWindowMenuAndComesBackWhereItWas)
-{
-    const OwnTitleBars on(true);
-    AboutForm about;
-    about.showAbout();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
-    auto* bar = about.findChild<TitleBar*>();
-    ASSERT_NE(bar, nullptr);
-
-    // Dragged by its title bar: where the window system cannot move it, the bar does.
-    const QPoint grip(40, bar->height() / 2);
-    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
-    QTest::mouseMove(bar, grip + QPoint(70, 45));
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(70, 45));
-    EXPECT_EQ(about.pos(), QPoint(70, 45));
-
-    QTest::mouseClick(about.findChild<QAbstractButton*>(QStringLiteral("CloseButton")), Qt::LeftButton);
-    EXPECT_FALSE(about.isVisible());
-    about.showAbout();
-    EXPECT_TRUE(about.isVisible());
-    EXPECT_EQ(about.pos(), QPoint(70, 45));
-
-    auto* menu = bar->findChild<QMenu*>(QStringLiteral("WindowMenu"));
-    ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 1);
-    menu->actions().front()->trigger();
-    EXPECT_FALSE(about.isVisible());
 }
 
 }  // namespace

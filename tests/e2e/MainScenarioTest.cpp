@@ -1,7 +1,7 @@
 // One user's session from start to end: the splash and PLAY, the start screen, the TIME and ACL
 // keys, a drag of the device, a game A played by a scripted player that reads the screen, its
 // game over and best score, and a second run that finds that best score again and ends by Esc.
-// The same on every desktop the suite runs on.
+// On the bare X server; the other desktops run the short DesktopScenario.
 #include "Desktop.h"
 #include "DeviceSession.h"
 #include "E2eSupport.h"

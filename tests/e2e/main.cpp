@@ -1,4 +1,5 @@
-// The end-to-end tests need an X server (xvfb-run gives them one) and the program's run folder.
+// The end-to-end tests need an X server (desktop.sh starts one for each ctest run) and the
+// program's run folder.
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "e2e_tests: no DISPLAY; run them under xvfb-run (ctest does)\n");
+        std::fprintf(stderr, "e2e_tests: no DISPLAY; run them under tests/e2e/desktop.sh (ctest does)\n");
         return EXIT_FAILURE;
     }
     // Held for the whole run: an X server whose last client leaves resets itself, and a program

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# check-install.sh BUILD_DIR SCRATCH: installs the build into a fresh prefix under SCRATCH and
-# checks what the desktop finds there: the entry, the metadata, every icon at its size, and a
-# launcher that starts the program from its own folder.
+# check-install.sh BUILD_DIR SCRATCH "ICON_SIZE...": installs the build into a fresh prefix under
+# SCRATCH and checks what the desktop finds there: the entry, the metadata, every icon at its
+# size, and a launcher that starts the program from its own folder.
 set -euo pipefail
 build=$1
 prefix=$2/prefix
+read -r -a icon_sizes <<<"${3:?usage: check-install.sh BUILD_DIR SCRATCH \"ICON_SIZE...\"}"
 rm -rf "$2"
 mkdir -p "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -22,7 +23,7 @@ meta="$prefix/share/metainfo/$id.metainfo.xml"
 [ -f "$meta" ] || fail "no metainfo at $meta"
 appstreamcli validate --no-net "$meta" || fail "metainfo does not validate"
 
-for size in 16 24 32 48 64 128 256; do
+for size in "${icon_sizes[@]}"; do
     png="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
     [ -f "$png" ] || fail "no ${size}x${size} icon"
     got=$(identify -format '%wx%h' "$png")

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace quillfin::services {
 namespace {
 
@@ -19,90 +22,108 @@ struct StartOf {
     Settings settings{file};
 };
 
-class SettingsTest : public ::testing::Test {
+// One preference as the tests see it: its value in the file, read and written as an int.
+struct Preference {
+    const char* name;
+    const char* key;
+    int unset;
+    std::vector<int> values;           // stored one after another, each read back by the next run
+    std::vector<const char*> damaged;  // texts in the file that read as the default
+    std::function<int(const Settings&)> read;
+    std::function<std::optional<std::string>(Settings&, int)> write;
+};
+
+const Preference kPreferences[] = {
+    {"Mute",
+     Settings::kMute,
+     0,
+     {1, 0, 1},
+     {"", "yes", "1x"},
+     [](const Settings& s) { return s.muted() ? 1 : 0; },
+     [](Settings& s, int v) { return s.setMuted(v != 0); }},
+    {"Zoom",
+     Settings::kZoom,
+     1,
+     {2, 3, 4, 1},
+     {"0", "5", "-3", "2x", "", "big"},
+     [](const Settings& s) { return s.zoom(); },
+     [](Settings& s, int v) { return s.setZoom(v); }},
+};
+
+class SettingsTest : public ::testing::TestWithParam<Preference> {
 protected:
     QTemporaryDir dir;
     std::string ini = dir.filePath("Brenlow/Quillfin.ini").toStdString();
-};
 
-TEST_F(SettingsTest, MuteIsOffUntilSetAndIsReadBackByTheNextRun)
-{
-    EXPECT_FALSE(StartOf(ini).settings.muted());
+    void writeFile(const QByteArray& text)
     {
-        StartOf first(ini);
-        ASSERT_FALSE(first.settings.setMuted(true).has_value());
-    }
-    EXPECT_TRUE(StartOf(ini).settings.muted()) << "a new run reads what the last one stored";
-    ASSERT_FALSE(StartOf(ini).settings.setMuted(false).has_value());
-    EXPECT_FALSE(StartOf(ini).settings.muted());
-}
-
-TEST_F(SettingsTest, MuteIsAValueOfItsOwnNextToTheBestScores)
-{
-    IniFileStore store(ini);
-    store.Create("Software\\Brenlow\\Quillfin");
-    ASSERT_FALSE(store.WriteInteger({}, "HiScoreA", 42).has_value());
-    ASSERT_FALSE(StartOf(ini).settings.setMuted(true).has_value());
-    ASSERT_FALSE(store.WriteInteger({}, "HiScoreB", 7).has_value());
-    EXPECT_EQ(store.ReadInteger({}, "HiscoreA", 0), 42);
-    EXPECT_EQ(store.ReadInteger({}, "HiscoreB", 0), 7);
-    EXPECT_EQ(store.ReadInteger({}, "Mute", 0), 1);
-    EXPECT_TRUE(StartOf(ini).settings.muted());
-}
-
-TEST_F(SettingsTest, DamagedValueMeansSoundOn)
-{
-    IniFileStore store(ini);
-    store.Create("Software\\Brenlow\\Quillfin");
-    for (const char* text : {"", "yes", "1x"}) {
         QFile f(QString::fromStdString(ini));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray("Mute=") + text + "\n");
-        f.close();
-        EXPECT_FALSE(StartOf(ini).settings.muted()) << "'" << text << "'";
+        f.write(text);
+    }
+};
+
+TEST_P(SettingsTest, IsTheDefaultUntilSetAndIsReadBackByTheNextRun)
+{
+    const Preference& p = GetParam();
+    EXPECT_EQ(p.read(StartOf(ini).settings), p.unset);
+    for (const int value : p.values) {
+        {
+            StartOf run(ini);
+            ASSERT_FALSE(p.write(run.settings, value).has_value());
+        }
+        EXPECT_EQ(p.read(StartOf(ini).settings), value) << "a new run reads what the last one stored";
     }
 }
 
-TEST_F(SettingsTest, ZoomIsOneUntilSetAndIsReadBackByTheNextRun)
+TEST_P(SettingsTest, DamagedValueMeansTheDefault)
 {
-    EXPECT_EQ(StartOf(ini).settings.zoom(), 1);
-    for (const int zoom : {2, 3, 4, 1}) {
-        ASSERT_FALSE(StartOf(ini).settings.setZoom(zoom).has_value());
-        EXPECT_EQ(StartOf(ini).settings.zoom(), zoom) << "a new run reads what the last one stored";
+    const Preference& p = GetParam();
+    IniFileStore store(ini);
+    store.Create("Software\\Brenlow\\Quillfin");
+    for (const char* text : p.damaged) {
+        writeFile(QByteArray(p.key) + "=" + text + "\n");
+        EXPECT_EQ(p.read(StartOf(ini).settings), p.unset) << "'" << text << "'";
     }
 }
 
-TEST_F(SettingsTest, ZoomIsAValueOfItsOwnBesideMuteAndTheBestScores)
+INSTANTIATE_TEST_SUITE_P(Preferences, SettingsTest, ::testing::ValuesIn(kPreferences),
+                         [](const ::testing::TestParamInfo<Preference>& info) { return info.param.name; });
+
+TEST(Settings, EachIsAValueOfItsOwnBesideTheBestScores)
 {
+    QTemporaryDir dir;
+    const std::string ini = dir.filePath("Brenlow/Quillfin.ini").toStdString();
     IniFileStore store(ini);
     store.Create("Software\\Brenlow\\Quillfin");
     ASSERT_FALSE(store.WriteInteger({}, "HiScoreA", 42).has_value());
     ASSERT_FALSE(StartOf(ini).settings.setMuted(true).has_value());
     ASSERT_FALSE(StartOf(ini).settings.setZoom(3).has_value());
-    EXPECT_EQ(store.ReadInteger({}, "Zoom", 0), 3);
+    ASSERT_FALSE(store.WriteInteger({}, "HiScoreB", 7).has_value());
     EXPECT_EQ(store.ReadInteger({}, "HiscoreA", 0), 42);
-    EXPECT_TRUE(StartOf(ini).settings.muted());
+    EXPECT_EQ(store.ReadInteger({}, "HiscoreB", 0), 7);
+    EXPECT_EQ(store.ReadInteger({}, "Mute", 0), 1);
+    EXPECT_EQ(store.ReadInteger({}, "Zoom", 0), 3);
+
     ASSERT_FALSE(StartOf(ini).settings.setMuted(false).has_value());
     EXPECT_EQ(StartOf(ini).settings.zoom(), 3) << "mute and zoom are stored apart";
+    ASSERT_FALSE(StartOf(ini).settings.setMuted(true).has_value());
+    ASSERT_FALSE(StartOf(ini).settings.setZoom(1).has_value());
+    EXPECT_TRUE(StartOf(ini).settings.muted()) << "mute and zoom are stored apart";
+    EXPECT_EQ(store.ReadInteger({}, "HiscoreA", 0), 42);
+    EXPECT_EQ(store.ReadInteger({}, "HiscoreB", 0), 7);
 }
 
-TEST_F(SettingsTest, ZoomOutOfRangeIsNeitherStoredNorRead)
+TEST(Settings, ZoomOutOfRangeIsNotStored)
 {
+    QTemporaryDir dir;
+    const std::string ini = dir.filePath("Brenlow/Quillfin.ini").toStdString();
     ASSERT_FALSE(StartOf(ini).settings.setZoom(2).has_value());
     for (const int zoom : {0, 5, -1}) {
         const auto error = StartOf(ini).settings.setZoom(zoom);
         ASSERT_TRUE(error.has_value()) << zoom;
         EXPECT_NE(error->find(std::to_string(zoom)), std::string::npos) << *error;
         EXPECT_EQ(StartOf(ini).settings.zoom(), 2) << "the stored zoom stays";
-    }
-    IniFileStore store(ini);
-    store.Create("Software\\Brenlow\\Quillfin");
-    for (const char* text : {"0", "5", "-3", "2x", "", "big"}) {
-        QFile f(QString::fromStdString(ini));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray("Zoom=") + text + "\n");
-        f.close();
-        EXPECT_EQ(StartOf(ini).settings.zoom(), 1) << "'" << text << "'";
     }
 }
 

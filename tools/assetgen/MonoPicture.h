@@ -1,3 +1,4 @@
+// MonoPicture: the LCD's two-colour pictures made from renders (pixels of the window).
 #pragma once
 
 #include <QImage>

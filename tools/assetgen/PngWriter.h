@@ -1,3 +1,4 @@
+// PngWriter: the program's full-colour pictures as PNGs that read quickly.
 #pragma once
 
 #include <QImage>

@@ -1,3 +1,4 @@
+// Previews: the generated pictures put together as the device window draws them.
 #pragma once
 
 #include <QHash>

@@ -1,3 +1,4 @@
+// SvgLayers: an SVG document's top-level groups, each rendered alone on the full canvas.
 #pragma once
 
 #include <QDomDocument>

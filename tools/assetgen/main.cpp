@@ -180,7 +180,7 @@ int main(int argc, char** argv)
     }
 
     // Every size a desktop asks for, each drawn at that size rather than scaled from another.
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+    for (const int size : {QUILLFIN_ICON_SIZES})
         output.colour(QStringLiteral("icon-%1").arg(size), renderPicture(source + "/icon.svg", QSize(size, size)));
     // The splash's and the about window's pictures, at every zoom.
     for (int zoom = 1; zoom <= kMaxZoom; ++zoom) {
