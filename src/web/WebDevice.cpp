@@ -37,7 +37,7 @@ EM_JS(void, js_store_create, (const char* key), { Module.webHost.storeCreate(UTF
 // The stored text (malloc'ed, the caller frees it), or null when there is none.
 EM_JS(char*, js_store_read, (const char* ident), {
     const text = Module.webHost.storeRead(UTF8ToString(ident));
-    if (text == = null || text == = undefined)
+    if (text == null)  // null or undefined: nothing stored
         return 0;
     const size = lengthBytesUTF8(text) + 1;
     const p = _malloc(size);
