@@ -1,7 +1,10 @@
-// The device window on a canvas: the face and every shown element in stacking order, at a
-// whole-number zoom of device pixels; pointer presses go to the element under them and keep
-// going to it until released, as the desktop window routes its mouse.
-import { Kind } from './Pictures.js';
+// The device window on a canvas: the face and every shown element in stacking order, drawn at
+// the zoom the room allows with the face and keys drawn at the nearest whole zoom; pointer
+// presses go to the element under them and keep going to it until released, as the desktop
+// window routes its mouse. A finger also reaches a key in a larger area around its picture.
+import { Kind, MAX_PICTURE_ZOOM } from './Pictures.js';
+import { room, chooseZoom, pictureZoom, onRoomChange } from './Viewport.js';
+import { touchAreas, keyAt } from './TouchAreas.js';
 
 export const VK_LEFT = 37;
 export const VK_RIGHT = 39;
@@ -16,6 +19,9 @@ const LOOKS = {
 // A finger held this long on the face opens the menu, unless it moved first.
 const LONG_PRESS_MS = 550;
 const LONG_PRESS_SLOP_PX = 10;
+// The smallest area a finger can hit surely, in CSS pixels.
+const TOUCH_TARGET_PX = 44;
+const TOUCH_KEYS = ['Puls_Left', 'Puls_Right', 'Puls_Time', 'Puls_ACL'];
 
 export class DeviceView {
   // hooks: afterInput() after anything reached the device; openMenu(clientX, clientY);
@@ -28,11 +34,20 @@ export class DeviceView {
     this.hooks = hooks;
     this.ctx = canvas.getContext('2d', { alpha: false });
     this.ctx.imageSmoothingEnabled = false;
+    // The lit segments and digits at the device's own size, blown up onto the canvas in one
+    // piece, so that every segment is scaled by the same rule at any zoom.
+    this.lcd = document.createElement('canvas');
+    this.lcd.width = canvas.width;
+    this.lcd.height = canvas.height;
+    this.lcdCtx = this.lcd.getContext('2d');
     this.index = new Map(elements.map((e, i) => [e.name, i]));
     this.glyphs = [...Array(10).keys()].map((d) => this.index.get(`Im_Num${d}`));
     this.width = canvas.width;
     this.height = canvas.height;
+    this.zoom = 1;             // screen pixels per device pixel
+    this.pictureZoom = 1;      // the zoom the face and keys are drawn from
     this.scale = 1;            // CSS pixels per device pixel
+    this.touchAreas = [];
     this.left = 0;
     this.top = 0;
     this.DragX = 0;            // the pressed point on the face, in its own pixels
@@ -44,9 +59,25 @@ export class DeviceView {
 
   paint() {
     const ctx = this.ctx;
+    const lcd = this.lcdCtx;
+    const z = this.zoom;
+    const at = (v) => Math.round(v * z);
+    lcd.clearRect(0, 0, this.width, this.height);
+    // The face and keys from their pictures at the nearest whole zoom, smoothed only when
+    // that is not the zoom shown; the two-colour pictures pixel by pixel, so that they stay
+    // pure black.
+    const colour = (i, r) => {
+      const picture = this.pictures.at(i, this.pictureZoom) || this.pictures.of(i);
+      const w = at(r.left + r.width) - at(r.left);
+      const h = at(r.top + r.height) - at(r.top);
+      ctx.imageSmoothingEnabled = picture.width !== w || picture.height !== h;
+      ctx.imageSmoothingQuality = 'high';
+      ctx.drawImage(picture, at(r.left), at(r.top), w, h);
+      ctx.imageSmoothingEnabled = false;
+    };
     this.elements.forEach((e, i) => {
       if (e.kind === Kind.Face) {
-        ctx.drawImage(this.pictures.of(i), 0, 0);
+        colour(i, e.rect);
         return;
       }
       if (!this.core._qf_lit(i))
@@ -56,36 +87,66 @@ export class DeviceView {
         const glyph = this.core._qf_glyph(i);
         if (glyph >= 0)
           picture = this.pictures.of(this.glyphs[glyph]);
-      } else if (e.kind === Kind.Button || e.kind === Kind.Segment) {
+      } else if (e.kind === Kind.Button) {
+        colour(i, e.rect);
+      } else if (e.kind === Kind.Segment) {
         picture = this.pictures.of(i);
       }
       if (picture)
-        ctx.drawImage(picture, e.rect.left, e.rect.top);
+        lcd.drawImage(picture, e.rect.left, e.rect.top);
     });
+    // The keys lie under the LCD's glass: the segments go over them.
+    ctx.imageSmoothingEnabled = false;
+    ctx.drawImage(this.lcd, 0, 0, this.canvas.width, this.canvas.height);
   }
 
-  // The largest whole zoom in device pixels that fits the page, at least 1.
+  // The zoom the room allows (see Viewport.js), the canvas at that many screen pixels, and the
+  // device kept on the screen: centred until it is dragged, then moved back in if it sticks out.
   fit() {
     const dpr = window.devicePixelRatio || 1;
-    const fits = Math.floor(Math.min(window.innerWidth * dpr / this.width, window.innerHeight * dpr / this.height));
-    const zoom = Math.max(1, fits);
-    this.scale = zoom / dpr;
-    this.canvas.style.width = `${this.width * this.scale}px`;
-    this.canvas.style.height = `${this.height * this.scale}px`;
-    if (!this.moved)
-      this.centre();
+    const space = room();
+    const zoom = chooseZoom(space, dpr, this.width, this.height);
+    const width = Math.round(this.width * zoom);
+    const height = Math.round(this.height * zoom);
+    this.zoom = zoom;
+    this.scale = width / dpr / this.width;
+    this.pictureZoom = pictureZoom(zoom, MAX_PICTURE_ZOOM);
+    this.touchAreas = touchAreas(this.elements.filter((e) => TOUCH_KEYS.includes(e.name)),
+      { left: 0, top: 0, width: this.width, height: this.height }, TOUCH_TARGET_PX / this.scale);
+    // Set before the canvas counts in the layout, so that it never widens the page.
+    this.canvas.style.width = `${width / dpr}px`;
+    this.canvas.style.height = `${height / dpr}px`;
+    if (this.canvas.width !== width || this.canvas.height !== height) {
+      this.canvas.width = width;
+      this.canvas.height = height;
+      this.ctx.imageSmoothingEnabled = false;
+    }
+    this.paint();
+    // A zoom whose pictures are not in yet is drawn from the small ones until they come.
+    if (!this.pictures.at(this.elements.findIndex((e) => e.kind === Kind.Face), this.pictureZoom)) {
+      const wanted = this.pictureZoom;
+      this.pictures.take(wanted).then(() => { if (this.pictureZoom === wanted) this.paint(); }, () => {});
+    }
+    if (!this.moved) {
+      this.centre(space);
+    } else {
+      const w = width / dpr;
+      const h = height / dpr;
+      this.moveTo(Math.min(Math.max(this.left, Math.min(0, space.width - w)), Math.max(0, space.width - w)),
+        Math.min(Math.max(this.top, Math.min(0, space.height - h)), Math.max(0, space.height - h)));
+    }
   }
 
-  centre() {
+  centre(space = room()) {
     const w = this.width * this.scale;
     const h = this.height * this.scale;
-    this.moveTo(Math.max(0, Math.floor((window.innerWidth - w) / 2)), Math.max(0, Math.floor((window.innerHeight - h) / 2)));
+    this.moveTo(Math.max(0, Math.floor((space.width - w) / 2)), Math.max(0, Math.floor((space.height - h) / 2)));
   }
 
   show() {
-    this.canvas.hidden = false;
     this.moved = false;
     this.fit();
+    this.canvas.hidden = false;
   }
 
   // Kept on whole device pixels, so that the zoomed segments keep even edges.
@@ -122,7 +183,7 @@ export class DeviceView {
     c.addEventListener('pointerup', (e) => this.pointerUp(e, false));
     c.addEventListener('pointercancel', (e) => this.pointerUp(e, true));
     c.addEventListener('contextmenu', (e) => e.preventDefault());
-    window.addEventListener('resize', () => { if (!c.hidden) this.fit(); });
+    onRoomChange(() => { if (!c.hidden) this.fit(); });
   }
 
   pointerDown(e) {
@@ -131,7 +192,13 @@ export class DeviceView {
     if (this.gestures.has(e.pointerId))
       return;
     const p = this.devicePoint(e);
-    const target = this.elementAt(p.x, p.y);
+    let target = this.elementAt(p.x, p.y);
+    // A finger near a key, on no other key's picture, is on that key.
+    if (e.pointerType !== 'mouse' && !TOUCH_KEYS.includes(this.elements[target]?.name)) {
+      const near = keyAt(this.touchAreas, p.x, p.y);
+      if (near)
+        target = this.index.get(near);
+    }
     if (target < 0)
       return;
     const g = { target, touch: e.pointerType !== 'mouse', button: e.button, x0: e.clientX, y0: e.clientY, timer: null };
@@ -173,6 +240,8 @@ export class DeviceView {
       // A cancelled touch still lets go of what it held, or a key would stay down.
       if (!g.menu)
         this.deliver(g, 'release', e, this.devicePoint(e));
+      else
+        swallowClick();
       this.hooks.afterInput();
     }
     if (!cancelled && e.pointerType === 'mouse' && e.button === 2)
@@ -244,6 +313,17 @@ export class DeviceView {
     if (this.canvas.title !== hint)
       this.canvas.title = hint;
   }
+}
+
+// The finger that opened the menu by its long press is lifted over the menu: the click that
+// its lifting makes is not a choice of the item under it.
+function swallowClick() {
+  const swallow = (e) => {
+    e.stopPropagation();
+    e.preventDefault();
+  };
+  document.addEventListener('click', swallow, { capture: true, once: true });
+  setTimeout(() => document.removeEventListener('click', swallow, { capture: true }), 300);
 }
 
 function capturePointer(canvas, pointerId) {

@@ -1,13 +1,16 @@
 // The page's small windows over the device: the splash with PLAY, the about window, the
-// pop-up menu, the error box and the notice that the program has ended.
+// pop-up menu, the error box and the notice that the program has ended. They are kept inside
+// what the user sees of the page.
+import { room } from './Viewport.js';
 
 function byId(id) { return document.getElementById(id); }
 
 function clampInto(el, left, top) {
   const w = el.offsetWidth;
   const h = el.offsetHeight;
-  el.style.left = `${Math.max(0, Math.min(left, window.innerWidth - w))}px`;
-  el.style.top = `${Math.max(0, Math.min(top, window.innerHeight - h))}px`;
+  const space = room();
+  el.style.left = `${Math.max(0, Math.min(left, space.width - w))}px`;
+  el.style.top = `${Math.max(0, Math.min(top, space.height - h))}px`;
 }
 
 export class Dialogs {
@@ -24,8 +27,6 @@ export class Dialogs {
     this.aboutPlaced = false;
     this.aboutFocused = false;
 
-    this.centre(this.splash);
-    window.addEventListener('resize', () => { if (!this.splash.hidden) this.centre(this.splash); });
     byId('Puls_Play').addEventListener('click', () => this.actions.play());
     byId('AboutClose').addEventListener('click', () => this.closeAbout());
     this.about.addEventListener('pointerdown', () => { this.aboutFocused = true; });
@@ -41,14 +42,18 @@ export class Dialogs {
   }
 
   centre(el) {
-    el.style.left = `${Math.max(0, Math.floor((window.innerWidth - el.offsetWidth) / 2))}px`;
-    el.style.top = `${Math.max(0, Math.floor((window.innerHeight - el.offsetHeight) / 2))}px`;
+    const space = room();
+    el.style.left = `${Math.max(0, Math.floor((space.width - el.offsetWidth) / 2))}px`;
+    el.style.top = `${Math.max(0, Math.floor((space.height - el.offsetHeight) / 2))}px`;
   }
 
   ready() {
     const play = byId('Puls_Play');
     play.disabled = false;
+    byId('LoadProgress').hidden = true;
   }
+
+  splashUp() { return !this.splash.hidden; }
 
   closeSplash() { this.splash.hidden = true; }
 
@@ -101,6 +106,12 @@ export class Dialogs {
     if (this.aboutFocused && !this.about.hidden) {
       if (e.key === 'Escape') { this.closeAbout(); return true; }
       return false;
+    }
+    // PLAY is the splash's one button: Return and Space press it wherever the focus is.
+    if (!this.splash.hidden && (e.key === 'Enter' || e.key === ' ')) {
+      if (!byId('Puls_Play').disabled)
+        this.actions.play();
+      return true;
     }
     if (this.splash.hidden && e.key === 'F1') {
       this.showAbout();

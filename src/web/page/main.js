@@ -1,14 +1,30 @@
-// Starts the page: the core's module, the pictures and the sounds together, then the device
-// (its creation opens the store and the sounds), then the splash's PLAY brings it up.
-import { Pictures } from './Pictures.js';
+// Starts the page: the core's module, the picture sheets and the sounds together, then the
+// device (its creation opens the store and the sounds), then the splash's PLAY brings it up.
+// A part of the page that does not arrive ends the start with a message and "Try again".
+import { Pictures, fetchSheet, sheetUrl, MAX_PICTURE_ZOOM } from './Pictures.js';
 import { Sounds } from './Sounds.js';
 import { Store } from './Store.js';
 import { Driver } from './Driver.js';
 import { DeviceView, VK_LEFT, VK_RIGHT } from './DeviceView.js';
 import { Dialogs } from './Dialogs.js';
+import { room, chooseZoom, pictureZoom } from './Viewport.js';
+import { PageActions, notice } from './PageActions.js';
+import { Gamepad } from './Gamepad.js';
+import { Announcer } from './Announcer.js';
 
 const SOUND_FILES = ['START.WAV', 'FISH.WAV', 'GOT.WAV'];
-const APP_TITLE = 'Quillfin (Horvik) Simulator';
+const DEVICE_WIDTH = 611;
+const DEVICE_HEIGHT = 319;
+
+function loadFailed(why) {
+  window.quillfinLoadFailed(why);
+}
+
+// One step of the progress sign under PLAY.
+function progressed() {
+  const bar = document.getElementById('LoadProgress');
+  bar.value = Math.min(bar.max, bar.value + 1);
+}
 
 function catalogue(core) {
   const list = [];
@@ -23,7 +39,21 @@ function catalogue(core) {
   return list;
 }
 
+// The sheets at 1x and at the zoom the screen will show, asked for at once, beside the
+// WebAssembly.
+function askForSheets() {
+  const zoom = pictureZoom(chooseZoom(room(), window.devicePixelRatio || 1, DEVICE_WIDTH, DEVICE_HEIGHT), MAX_PICTURE_ZOOM);
+  const sheets = new Map();
+  for (const z of new Set([1, zoom])) {
+    const sheet = fetchSheet(sheetUrl('pictures', z));
+    sheet.catch(() => {});   // reported where it is awaited
+    sheets.set(z, sheet);
+  }
+  return sheets;
+}
+
 async function boot() {
+  const sheets = askForSheets();
   const sounds = new Sounds('SOUND');
   const store = new Store();
   let view = null;
@@ -45,6 +75,12 @@ async function boot() {
     },
     resetHiScores() { driver.core._qf_reset_hiscores(); afterInput(); },
   });
+  const actions = new PageActions(sounds, dialogs, () => {
+    const box = document.getElementById('Form1').getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+  });
+  if (sounds.silent)
+    notice('This browser cannot play sound: Quillfin plays without it.');
 
   const webHost = {
     openSound: (channel, path) => sounds.open(channel, path),
@@ -62,24 +98,39 @@ async function boot() {
 
   let core;
   let elements;
+  let announcer = null;
   try {
     if (typeof createQuillfinCore !== 'function')
-      throw new Error('quillfin-core.js did not load');
+      throw new Error('quillfin-core.js did not arrive.');
     // The sounds load and decode while the core starts and the pictures come in.
-    const soundsLoaded = sounds.load(SOUND_FILES);
-    core = await createQuillfinCore({ webHost });
+    const soundsLoaded = sounds.load(SOUND_FILES).then(progressed);
+    for (const sheet of sheets.values())
+      sheet.then(progressed, () => {});
+    core = await createQuillfinCore({
+      webHost,
+      // The runtime's own reasons are for its developers; the user gets ours.
+      print: () => {},
+      printErr: () => {},
+    }).catch((e) => {
+      console.warn('quillfin-core:', e);
+      throw new Error('quillfin-core.wasm did not arrive or is damaged.');
+    });
+    progressed();
     elements = catalogue(core);
-    const pictures = new Pictures(elements);
-    await Promise.all([pictures.load('pictures'), soundsLoaded]);
+    const pictures = new Pictures(elements, 'pictures');
+    await Promise.all([pictures.load(sheets), soundsLoaded]);
     view = new DeviceView(document.getElementById('Form1'), core, elements, pictures, {
       afterInput,
       openMenu: (x, y) => dialogs.openMenu(x, y),
       activated: () => dialogs.deviceActivated(),
     });
+    announcer = new Announcer(document.getElementById('Reading'), core, elements);
   } catch (e) {
-    dialogs.showError(APP_TITLE, `The page could not be loaded: ${e.message || e}`);
+    loadFailed(e?.message || String(e));
     return;
   }
+  const paint = view.paint.bind(view);
+  view.paint = () => { paint(); announcer.update(); };
 
   driver = new Driver(core, () => { if (core._qf_take_changed()) view.paint(); });
   core._qf_start();
@@ -90,8 +141,20 @@ async function boot() {
   dialogs.ready();
 
   const virtualKey = (e) => (e.key === 'ArrowLeft' ? VK_LEFT : e.key === 'ArrowRight' ? VK_RIGHT : 0);
+  const press = (vk) => {
+    if (!dialogs.deviceHasKeys() || held.has(vk))
+      return;
+    held.add(vk);
+    view.keyDown(vk);
+  };
+  const release = (vk) => {
+    if (held.delete(vk))
+      view.keyUp(vk);
+  };
+  new Gamepad((d) => press(d < 0 ? VK_LEFT : VK_RIGHT), (d) => release(d < 0 ? VK_LEFT : VK_RIGHT));
+
   document.addEventListener('keydown', (e) => {
-    if (dialogs.key(e)) {
+    if (actions.key(e, dialogs.deviceHasKeys()) || dialogs.key(e)) {
       e.preventDefault();
       return;
     }
@@ -121,6 +184,10 @@ async function boot() {
   });
   // A hidden tab's timers are slowed by the browser; catch up with what fell due at once.
   document.addEventListener('visibilitychange', () => { if (!document.hidden) driver.catchUp(); });
+
+  // Kept for offline use from now on (not on a page opened from a file).
+  if ('serviceWorker' in navigator && window.isSecureContext)
+    navigator.serviceWorker.register('sw.js').catch(() => {});
 }
 
 boot();
