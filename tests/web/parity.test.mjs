@@ -129,7 +129,7 @@ test('a game controller: the d-pad and the left stick are the arrows, one move p
     const step = (left) => (left ? requestAnimationFrame(() => step(left - 1)) : resolve());
     step(k);
   }), n);
-  const set = (f) => page.evaluate(f);
+  const set = (f, arg) => page.evaluate(f, arg);
   // The d-pad's left starts game A.
   await set(() => { window.pad.buttons[14].pressed = true; });
   await frames(3);
@@ -137,20 +137,27 @@ test('a game controller: the d-pad and the left stick are the arrows, one move p
   await frames(3);
   assert.equal((await lit(page, 'Im_GameA')).Im_GameA, true);
   await page.waitForFunction(() => window.lcdReader.lit(['Im_Man2']).Im_Man2);
-  // The stick held right for many frames moves the fisherman one place.
+  // The d-pad's left held for many frames: one place, to the left end.
+  await set(() => { window.pad.buttons[14].pressed = true; });
+  await frames(20);
+  await set(() => { window.pad.buttons[14].pressed = false; });
+  await frames(3);
+  assert.deepEqual(await lit(page, 'Im_Man1', 'Im_Man2'), { Im_Man1: true, Im_Man2: false });
+  // The stick held right for many frames, and eased back without being let go: one place.
   await set(() => { window.pad.axes[0] = 0.9; });
   await frames(20);
-  await set(() => { window.pad.axes[0] = 0.4; });   // still pushed: no new press
+  await set(() => { window.pad.axes[0] = 0.4; });
   await frames(5);
-  assert.deepEqual(await lit(page, 'Im_Man2', 'Im_Man3'), { Im_Man2: false, Im_Man3: true });
+  assert.deepEqual(await lit(page, 'Im_Man1', 'Im_Man2', 'Im_Man3'), { Im_Man1: false, Im_Man2: true, Im_Man3: false });
   await set(() => { window.pad.axes[0] = 0; });
   await frames(3);
-  // The d-pad's left, pushed twice: two places.
-  for (let k = 0; k < 2; ++k) {
-    await set(() => { window.pad.buttons[14].pressed = true; });
+  // One push each: right to the right end, then left twice to the left end.
+  for (const [button, place] of [[15, 'Im_Man3'], [14, 'Im_Man2'], [14, 'Im_Man1']]) {
+    await set((b) => { window.pad.buttons[b].pressed = true; }, button);
     await frames(3);
-    await set(() => { window.pad.buttons[14].pressed = false; });
+    await set((b) => { window.pad.buttons[b].pressed = false; }, button);
     await frames(3);
+    assert.equal((await lit(page, place))[place], true, place);
   }
   assert.deepEqual(await lit(page, 'Im_Man1', 'Im_Man3'), { Im_Man1: true, Im_Man3: false });
   assert.deepEqual(page.errors, []);
