@@ -53,11 +53,22 @@ export async function serve(root, { hide = [], damage = {} } = {}) {
       res.writeHead(404).end();
     }
   });
+  // Every socket, so that closing does not wait on one a browser's service worker keeps open.
+  const sockets = new Set();
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     requests,
     sent,
-    close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+      for (const socket of sockets)
+        socket.destroy();
+    }),
   };
 }

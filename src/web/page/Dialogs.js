@@ -167,8 +167,9 @@ export class Dialogs {
       if (e.key === 'Escape') { this.closeAbout(); return true; }
       return false;
     }
-    // PLAY is the splash's one button: Return and Space press it wherever the focus is.
-    if (!this.splash.hidden && (e.key === 'Enter' || e.key === ' ')) {
+    // PLAY is the splash's one button: Return and Space press it wherever the focus is, but
+    // on one of its links, which they open.
+    if (!this.splash.hidden && (e.key === 'Enter' || e.key === ' ') && !e.target.closest?.('a')) {
       if (!byId('Puls_Play').disabled)
         this.actions.play();
       return true;
