@@ -4,8 +4,10 @@
 # server, e.g.  python3 -m http.server -d build-web 8000
 #   tools/build-web.sh           the page
 #   tools/build-web.sh --tests   the page and the core's tests for node (build/web/core_tests.js)
-# The pictures and sounds come from the desktop build's generators (assetgen, soundgen), built
-# natively in build/ when missing; the wasm is built with Debian's emscripten in build/web/.
+# The device's pictures travel in one sheet per zoom, and a service worker keeps the page for
+# offline use (tools/web/package-page.mjs). The pictures and sounds come from the desktop
+# build's generators (assetgen, soundgen), built natively in build/ when missing;
+# the wasm is built with Debian's emscripten in build/web/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -40,12 +42,15 @@ rm -rf "$out"
 mkdir -p "$out/pictures" "$out/SOUND"
 QT_QPA_PLATFORM=offscreen "$native/tools/assetgen/assetgen" assets "$work/art" >/dev/null
 "$native/tools/soundgen/soundgen" "$out/SOUND" >/dev/null
-cp "$work"/art/images/*.png "$out/pictures/"
+# The single pictures at 1x (the windows' pictures and the icons among them); the larger
+# sizes reach the page only inside the sheets.
+find "$work/art/images" -maxdepth 1 -name '*.png' ! -name '*@*' -exec cp -t "$out/pictures/" {} +
 # The page's words are the program's own, written in at build time.
 for page in src/web/page/*.html; do
   "$native/tools/pagetexts" "$page" "$out/$(basename "$page")"
 done
-cp src/web/page/*.css src/web/page/*.js "$out/"
+cp src/web/page/*.css src/web/page/*.js src/web/page/*.webmanifest "$out/"
 cp docs/readme.txt docs/whatsnew.txt "$out/"
 cp "$work/quillfin-core.js" "$work/quillfin-core.wasm" "$out/"
+node tools/web/package-page.mjs "$work/art/images" "$out"
 echo "The page is in $out"

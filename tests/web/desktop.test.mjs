@@ -97,11 +97,12 @@ test('splash, all segments, TIME, ACL, a whole game A and its best score after a
   assert.deepEqual([box.width, box.height], [1222, 638], 'zoom 2 fits 1280 x 720');
   assert.deepEqual([box.x, box.y], [29, 41], 'centred');
 
-  // The all-segments screen, pixel for pixel the face with every segment's picture over it.
+  // The all-segments screen, pixel for pixel what the desktop draws at zoom 2: the face drawn
+  // at that size with every segment's picture blown up over it.
   const all = await read(page);
   assert.deepEqual(all.lit.sort(), [...ALL].sort());
   assert.equal(all.digits, '1200');
-  assert.equal(await page.evaluate(([s, b]) => window.lcdReader.differences(s, b, '1200'), [ALL, BUTTONS]), 0);
+  assert.equal(await page.evaluate(([s, b]) => window.lcdReader.differencesAt(2, s, b, '1200'), [ALL, BUTTONS]), 0);
   // Nothing is due in this mode, so nothing runs.
   assert.deepEqual(await callsDuring(page, 1000), { timers: 0, frames: 0 });
 
@@ -126,7 +127,7 @@ test('splash, all segments, TIME, ACL, a whole game A and its best score after a
   await page.mouse.move(acl.x, acl.y);
   await page.mouse.down();
   assert.deepEqual((await read(page)).lit, []);
-  assert.equal(await page.evaluate((b) => window.lcdReader.differences([], b, '    '), BUTTONS.filter((b) => b !== 'Puls_ACL')), 0);
+  assert.equal(await page.evaluate((b) => window.lcdReader.differencesAt(2, [], b, '    '), BUTTONS.filter((b) => b !== 'Puls_ACL')), 0);
   assert.deepEqual(await callsDuring(page, 500), { timers: 0, frames: 0 });
   await page.mouse.up();
   assert.deepEqual((await read(page)).lit.sort(), [...ALL].sort());
@@ -198,6 +199,9 @@ test('drag, the right-click menu, About and Reset Hi-Scores', async () => {
   const page = await openPage(context, session.server.url);
   await page.click('#Puls_Play');
   const start = await page.locator('#Form1').boundingBox();
+  // At the device's own size, pixel for pixel the face with every segment's picture over it.
+  assert.deepEqual([start.width, start.height], [611, 319]);
+  assert.equal(await page.evaluate(([s, b]) => window.lcdReader.differences(s, b, '1200'), [ALL, BUTTONS]), 0);
 
   // A left drag on the LCD moves the device by exactly as much; a right drag does not.
   const lcd = await pointOf(page, 'Im_SchermoTop');

@@ -1,6 +1,7 @@
 // Reads the device's screen from the page's canvas with the segment pictures themselves: a
 // segment is lit when every black pixel of its picture is black on the canvas, and a digit
-// place shows the glyph with the most black pixels that are all black there.
+// place shows the glyph with the most black pixels that are all black there. At a zoom
+// above 1 the canvas is read at the middle of each device pixel.
 
 // Runs inside the page: defines window.lcdReader from the catalogue and the served pictures.
 export async function installReader(page, catalogue) {
@@ -15,8 +16,8 @@ export async function installReader(page, catalogue) {
     });
     const pixels = (img) => {
       const c = document.createElement('canvas');
-      c.width = img.naturalWidth;
-      c.height = img.naturalHeight;
+      c.width = img.naturalWidth || img.width;
+      c.height = img.naturalHeight || img.height;
       const ctx = c.getContext('2d');
       ctx.drawImage(img, 0, 0);
       return ctx.getImageData(0, 0, c.width, c.height).data;
@@ -45,7 +46,25 @@ export async function installReader(page, catalogue) {
     const covers = (d, mask, left, top) => mask.black.every(([x, y]) => isBlack(d, left + x, top + y));
 
     window.lcdReader = {
-      frame() { return document.getElementById('Form1').getContext('2d').getImageData(0, 0, W, H).data; },
+      // The canvas at one pixel per device pixel.
+      frame() {
+        const canvas = document.getElementById('Form1');
+        const full = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        if (canvas.width === W && canvas.height === H)
+          return full;
+        const zx = canvas.width / W;
+        const zy = canvas.height / H;
+        const from = new Uint32Array(full.buffer);
+        const d = new Uint8ClampedArray(W * H * 4);
+        const to = new Uint32Array(d.buffer);
+        const columns = Array.from({ length: W }, (_, x) => Math.floor((x + 0.5) * zx));
+        for (let y = 0; y < H; ++y) {
+          const row = Math.floor((y + 0.5) * zy) * canvas.width;
+          for (let x = 0; x < W; ++x)
+            to[y * W + x] = from[row + columns[x]];
+        }
+        return d;
+      },
       segments() { return Object.keys(masks).filter((n) => byName[n].kind === 'Segment'); },
       lit(names, d = this.frame()) {
         return Object.fromEntries(names.map((n) => [n, covers(d, masks[n], masks[n].rect.left, masks[n].rect.top)]));
@@ -88,6 +107,56 @@ export async function installReader(page, catalogue) {
           }
         });
         const got = this.frame();
+        let diff = 0;
+        for (let i = 0; i < got.length; i += 4) {
+          if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2])
+            ++diff;
+        }
+        return diff;
+      },
+      // The same at a whole zoom above 1, against the frame the desktop draws at that zoom:
+      // the face and the shown buttons drawn at that size (from the page's sheet of them), the
+      // segments and digits blown up pixel by pixel. Counts canvas pixels.
+      async differencesAt(zoom, litNames, buttonsShown, digits) {
+        const canvas = document.getElementById('Form1');
+        const w = W * zoom;
+        if (canvas.width !== w || canvas.height !== H * zoom)
+          throw new Error(`the canvas is ${canvas.width} x ${canvas.height}, not at zoom ${zoom}`);
+        const bytes = new Uint8Array(await (await fetch(`pictures/sheet@${zoom}x.bin`)).arrayBuffer());
+        const indexLength = new DataView(bytes.buffer).getUint32(4, true);
+        const index = JSON.parse(new TextDecoder().decode(bytes.subarray(8, 8 + indexLength)));
+        const zoomed = {};
+        for (const { name, offset, length } of index) {
+          const start = 8 + indexLength + offset;
+          const img = await createImageBitmap(new Blob([bytes.subarray(start, start + length)], { type: 'image/png' }));
+          zoomed[name.replace(/@\d+x$/, '')] = pixels(img);
+        }
+        const want = new Uint8ClampedArray(zoomed.Im_Base);
+        for (const b of buttonsShown) {
+          const r = byName[b].rect;
+          const px = zoomed[b];
+          for (let y = 0; y < r.height * zoom; ++y)
+            want.set(px.subarray(y * r.width * zoom * 4, (y + 1) * r.width * zoom * 4), ((r.top * zoom + y) * w + r.left * zoom) * 4);
+        }
+        const ink = (mask, left, top) => {
+          for (const [x, y] of mask.black) {
+            for (let dy = 0; dy < zoom; ++dy) {
+              for (let dx = 0; dx < zoom; ++dx) {
+                const i = (((top + y) * zoom + dy) * w + (left + x) * zoom + dx) * 4;
+                want[i] = want[i + 1] = want[i + 2] = 0;
+              }
+            }
+          }
+        };
+        for (const n of litNames)
+          ink(masks[n], masks[n].rect.left, masks[n].rect.top);
+        [...digits].forEach((ch, k) => {
+          if (ch !== ' ') {
+            const r = byName[`Im_NumPos${k + 1}`].rect;
+            ink(masks[`Im_Num${ch}`], r.left, r.top);
+          }
+        });
+        const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
         let diff = 0;
         for (let i = 0; i < got.length; i += 4) {
           if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2])

@@ -10,13 +10,26 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.png': 'image/png',
   '.wav': 'audio/wav',
+  '.bin': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.txt': 'text/plain; charset=utf-8',
 };
 
-// hide: URL paths answered with 404, to play a page with a file missing.
-export async function serve(root, { hide = [] } = {}) {
+// hide: URL paths answered with 404, to play a page with a file missing; damage: URL paths
+// answered with bytes that are not the file. Both may be changed while the server runs.
+// requests: every URL path asked for, in order; sent.bytes: the bodies' bytes sent.
+export async function serve(root, { hide = [], damage = {} } = {}) {
+  const requests = [];
+  const sent = { bytes: 0 };
   const base = path.resolve(root);
   const server = http.createServer(async (req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
+    requests.push(url.pathname);
+    if (damage[url.pathname]) {
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(url.pathname)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+      res.end(damage[url.pathname]);
+      return;
+    }
     if (hide.includes(url.pathname)) {
       res.writeHead(404).end();
       return;
@@ -35,13 +48,27 @@ export async function serve(root, { hide = [] } = {}) {
         'Cache-Control': 'no-store',
       });
       res.end(body);
+      sent.bytes += body.length;
     } catch {
       res.writeHead(404).end();
     }
   });
+  // Every socket, so that closing does not wait on one a browser's service worker keeps open.
+  const sockets = new Set();
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
+    requests,
+    sent,
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+      for (const socket of sockets)
+        socket.destroy();
+    }),
   };
 }

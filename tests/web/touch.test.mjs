@@ -18,7 +18,7 @@ async function hold(cdp, p, ms, dx = 0, dy = 0) {
 }
 
 for (const [label, viewport] of [['portrait', null], ['landscape', { width: 915, height: 412 }]]) {
-  test(`a phone held ${label}: whole zoom, GAME keys, TIME, ACL, long press menu and the drag`, async () => {
+  test(`a phone held ${label}: the zoom that fits, GAME keys, TIME, ACL, long press menu and the drag`, async () => {
     const phone = devices['Pixel 7'];
     const context = await session.browser.newContext({ ...phone, ...(viewport ? { viewport } : {}) });
     await context.addInitScript(() => { if (!sessionStorage.getItem('seeded')) { localStorage.setItem('HiScoreA', '7'); sessionStorage.setItem('seeded', '1'); } });
@@ -26,16 +26,20 @@ for (const [label, viewport] of [['portrait', null], ['landscape', { width: 915,
     const cdp = await context.newCDPSession(page);
     await page.tap('#Puls_Play');
 
-    // The device fills what it can of the screen at a whole number of device pixels.
+    // The device fills what it can of the screen: held sideways at a whole number of device
+    // pixels; upright the next whole zoom down would be little more than half the width, so it
+    // takes the whole width.
     const fit = await page.evaluate(() => {
       const b = document.getElementById('Form1').getBoundingClientRect();
-      return { zoom: b.width * devicePixelRatio / 611, right: b.right, bottom: b.bottom, w: innerWidth, h: innerHeight };
+      return { zoom: b.width * devicePixelRatio / 611, width: b.width, right: b.right, bottom: b.bottom,
+        w: document.documentElement.clientWidth, h: document.documentElement.clientHeight };
     });
     const zoom = Math.round(fit.zoom * 100) / 100;
-    assert.ok(Number.isInteger(zoom) && zoom >= 1, `zoom ${fit.zoom}`);
     assert.ok(fit.right <= fit.w + 0.01 && fit.bottom <= fit.h + 0.01, 'inside the screen');
     if (viewport)
-      assert.ok(zoom >= 3, `landscape zoom ${fit.zoom}`);
+      assert.ok(Number.isInteger(zoom) && zoom >= 3, `landscape zoom ${fit.zoom}`);
+    else
+      assert.ok(fit.width >= fit.w - 1, `portrait: ${fit.width} px of ${fit.w}`);
 
     // The pictured GAME A key starts game A and shows its best score; GAME B moves right.
     await page.touchscreen.tap(...Object.values(await pointOf(page, 'Puls_Left')));

@@ -1,68 +1,138 @@
 // The device window on a canvas: the browser's side of the shared face. It draws the core's
-// draw list, hands pointer events to the core in canvas pixels, moves the canvas when the core
-// asks, and shows the cursor and hint the core names. Which element takes a press, the capture
-// until release, the drag and the looks are the core's, as on the desktop.
+// draw list at the zoom the room allows, the face and keys from their pictures at the nearest
+// whole zoom; hands pointer events to the core in device pixels, moves the canvas when the
+// core asks, and shows the cursor and hint the core names. Which element takes a press, the
+// capture until release, the drag and the looks are the core's, as on the desktop. A finger
+// also reaches a key in a larger area around its picture.
+import { Pictures, MAX_PICTURE_ZOOM } from './Pictures.js';
+import { room, chooseZoom, pictureZoom, onRoomChange } from './Viewport.js';
+import { touchAreas, keyAt } from './TouchAreas.js';
 
 const CURSORS = ['', 'hand', 'help'];
 // A finger held this long on the face opens the menu, unless it moved first.
 const LONG_PRESS_MS = 550;
 const LONG_PRESS_SLOP_PX = 10;
+// The smallest area a finger can hit surely, in CSS pixels, and the keys that get one.
+const TOUCH_TARGET_PX = 44;
+const TOUCH_KEYS = ['Puls_Left', 'Puls_Right', 'Puls_Time', 'Puls_ACL'];
 
 export class DeviceView {
   // hooks: afterInput() after anything reached the device; activated() when the device is
   // pressed (it takes the keyboard back).
-  constructor(canvas, core, pictures, hooks) {
+  // elements: the catalogue [{name, rect, hasPicture, seeThrough}], indexed like the core's.
+  constructor(canvas, core, elements, pictures, hooks) {
     this.canvas = canvas;
     this.core = core;
+    this.elements = elements;
     this.pictures = pictures;
     this.hooks = hooks;
     this.ctx = canvas.getContext('2d', { alpha: false });
     this.ctx.imageSmoothingEnabled = false;
+    // The lit segments and digits at the device's own size, blown up onto the canvas in one
+    // piece, so that every segment is scaled by the same rule at any zoom.
+    this.lcd = document.createElement('canvas');
+    this.lcd.width = canvas.width;
+    this.lcd.height = canvas.height;
+    this.lcdCtx = this.lcd.getContext('2d');
     this.width = canvas.width;
     this.height = canvas.height;
+    this.zoom = 1;             // screen pixels per device pixel
+    this.pictureZoom = 1;      // the zoom the face and keys are drawn from
     this.scale = 1;            // CSS pixels per device pixel
+    this.touchAreas = [];
     this.left = 0;
     this.top = 0;
     this.moved = false;        // dragged since PLAY placed it
     this.timers = new Map();   // pointerId -> long-press timer
     this.starts = new Map();   // pointerId -> where a touch began
+    this.menuPresses = new Set();  // pointerIds whose long press opened the menu
     this.listen();
   }
 
   paint() {
     const core = this.core;
     const ctx = this.ctx;
+    const lcd = this.lcdCtx;
+    const z = this.zoom;
+    const at = (v) => Math.round(v * z);
+    lcd.clearRect(0, 0, this.width, this.height);
+    // The face and keys from their pictures at the nearest whole zoom, smoothed only when
+    // that is not the zoom shown; the see-through pictures pixel by pixel, so that they stay
+    // pure black.
+    const colour = (i, r) => {
+      const picture = this.pictures.at(i, this.pictureZoom) || this.pictures.of(i);
+      const w = at(r.left + r.width) - at(r.left);
+      const h = at(r.top + r.height) - at(r.top);
+      ctx.imageSmoothingEnabled = picture.width !== w || picture.height !== h;
+      ctx.imageSmoothingQuality = 'high';
+      ctx.drawImage(picture, at(r.left), at(r.top), w, h);
+      ctx.imageSmoothingEnabled = false;
+    };
     const n = core._qf_draw_list();
     for (let i = 0; i < n; ++i) {
-      const picture = this.pictures.of(core._qf_draw_picture(i));
-      if (picture)
-        ctx.drawImage(picture, core._qf_draw_rect(i, 0), core._qf_draw_rect(i, 1));
+      const index = core._qf_draw_picture(i);
+      const picture = this.pictures.of(index);
+      if (!picture)
+        continue;
+      const r = { left: core._qf_draw_rect(i, 0), top: core._qf_draw_rect(i, 1), width: core._qf_draw_rect(i, 2), height: core._qf_draw_rect(i, 3) };
+      if (Pictures.drawnAtEveryZoom(this.elements[index]))
+        colour(index, r);
+      else
+        lcd.drawImage(picture, r.left, r.top);
+    }
+    // The keys lie under the LCD's glass: the segments go over them.
+    ctx.imageSmoothingEnabled = false;
+    ctx.drawImage(this.lcd, 0, 0, this.canvas.width, this.canvas.height);
+  }
+
+  // The zoom the room allows (see Viewport.js), the canvas at that many screen pixels, and the
+  // device kept on the screen: centred until it is dragged, then moved back in if it sticks out.
+  fit() {
+    const dpr = window.devicePixelRatio || 1;
+    const space = room();
+    const zoom = chooseZoom(space, dpr, this.width, this.height);
+    const width = Math.round(this.width * zoom);
+    const height = Math.round(this.height * zoom);
+    this.zoom = zoom;
+    this.scale = width / dpr / this.width;
+    this.pictureZoom = pictureZoom(zoom, MAX_PICTURE_ZOOM);
+    this.touchAreas = touchAreas(this.elements.filter((e) => TOUCH_KEYS.includes(e.name)),
+      { left: 0, top: 0, width: this.width, height: this.height }, TOUCH_TARGET_PX / this.scale);
+    // Set before the canvas counts in the layout, so that it never widens the page.
+    this.canvas.style.width = `${width / dpr}px`;
+    this.canvas.style.height = `${height / dpr}px`;
+    if (this.canvas.width !== width || this.canvas.height !== height) {
+      this.canvas.width = width;
+      this.canvas.height = height;
+      this.ctx.imageSmoothingEnabled = false;
+    }
+    this.paint();
+    // A zoom whose pictures are not in yet is drawn from the small ones until they come.
+    if (!this.pictures.has(this.pictureZoom)) {
+      const wanted = this.pictureZoom;
+      this.pictures.take(wanted).then(() => { if (this.pictureZoom === wanted) this.paint(); }, () => {});
+    }
+    if (!this.moved) {
+      this.centre(space);
+    } else {
+      const w = width / dpr;
+      const h = height / dpr;
+      this.moveTo(Math.min(Math.max(this.left, Math.min(0, space.width - w)), Math.max(0, space.width - w)),
+        Math.min(Math.max(this.top, Math.min(0, space.height - h)), Math.max(0, space.height - h)));
     }
   }
 
-  // The largest whole zoom in device pixels that fits the page, at least 1.
-  fit() {
-    const dpr = window.devicePixelRatio || 1;
-    const fits = Math.floor(Math.min(window.innerWidth * dpr / this.width, window.innerHeight * dpr / this.height));
-    const zoom = Math.max(1, fits);
-    this.scale = zoom / dpr;
-    this.canvas.style.width = `${this.width * this.scale}px`;
-    this.canvas.style.height = `${this.height * this.scale}px`;
-    if (!this.moved)
-      this.centre();
-  }
-
-  centre() {
+  centre(space = room()) {
     const w = Math.round(this.width * this.scale);
     const h = Math.round(this.height * this.scale);
-    const at = (axis) => this.core._qf_centred(window.innerWidth, window.innerHeight, w, h, axis);
+    const at = (axis) => this.core._qf_centred(Math.floor(space.width), Math.floor(space.height), w, h, axis);
     this.moveTo(at(0), at(1));
   }
 
   show() {
-    this.canvas.hidden = false;
     this.moved = false;
     this.fit();
+    this.canvas.hidden = false;
   }
 
   // Kept on whole device pixels, so that the zoomed segments keep even edges.
@@ -92,14 +162,20 @@ export class DeviceView {
     c.addEventListener('pointerup', (e) => this.pointerUp(e, false));
     c.addEventListener('pointercancel', (e) => this.pointerUp(e, true));
     c.addEventListener('contextmenu', (e) => e.preventDefault());
-    window.addEventListener('resize', () => { if (!c.hidden) this.fit(); });
+    onRoomChange(() => { if (!c.hidden) this.fit(); });
   }
 
   pointerDown(e) {
     e.preventDefault();
     this.hooks.activated();
-    const p = this.canvasPoint(e);
+    let p = this.canvasPoint(e);
     const touch = e.pointerType !== 'mouse';
+    // A finger in a key's area is on that key: the areas never cover another key's picture.
+    const near = touch ? keyAt(this.touchAreas, p.x, p.y) : null;
+    if (near) {
+      const r = this.elements.find((k) => k.name === near).rect;
+      p = { x: r.left + Math.floor(r.width / 2), y: r.top + Math.floor(r.height / 2) };
+    }
     if (!this.core._qf_pointer_down(e.pointerId, p.x, p.y, e.button, e.buttons, touch ? 1 : 0))
       return;
     capturePointer(this.canvas, e.pointerId);
@@ -108,6 +184,7 @@ export class DeviceView {
       this.timers.set(e.pointerId, setTimeout(() => {
         this.timers.delete(e.pointerId);
         this.menuAt = { x: e.clientX, y: e.clientY };
+        this.menuPresses.add(e.pointerId);
         this.core._qf_long_pressed(e.pointerId);
       }, LONG_PRESS_MS));
     }
@@ -129,6 +206,8 @@ export class DeviceView {
     this.menuAt = { x: e.clientX, y: e.clientY };
     const touch = e.pointerType !== 'mouse';
     this.core._qf_pointer_up(e.pointerId, p.x, p.y, e.button, e.buttons, touch ? 1 : 0, cancelled ? 1 : 0);
+    if (this.menuPresses.delete(e.pointerId) && !cancelled)
+      swallowClick();
     this.hooks.afterInput();
     this.showLook(e, p);
   }
@@ -151,6 +230,17 @@ export class DeviceView {
     if (this.canvas.title !== hint)
       this.canvas.title = hint;
   }
+}
+
+// The finger that opened the menu by its long press is lifted over the menu: the click that
+// its lifting makes is not a choice of the item under it.
+function swallowClick() {
+  const swallow = (e) => {
+    e.stopPropagation();
+    e.preventDefault();
+  };
+  document.addEventListener('click', swallow, { capture: true, once: true });
+  setTimeout(() => document.removeEventListener('click', swallow, { capture: true }), 300);
 }
 
 function capturePointer(canvas, pointerId) {

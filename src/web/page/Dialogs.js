@@ -1,14 +1,17 @@
 // The page's small windows over the device: the splash with PLAY, the about window, the
 // pop-up menu, the error box and the notice that the program has ended. Their words, the
 // menu's items and where the windows go are the core's (see useCore); this file is the DOM.
+// They are kept inside what the user sees of the page.
+import { room } from './Viewport.js';
 
 function byId(id) { return document.getElementById(id); }
 
 function clampInto(el, left, top) {
   const w = el.offsetWidth;
   const h = el.offsetHeight;
-  el.style.left = `${Math.max(0, Math.min(left, window.innerWidth - w))}px`;
-  el.style.top = `${Math.max(0, Math.min(top, window.innerHeight - h))}px`;
+  const space = room();
+  el.style.left = `${Math.max(0, Math.min(left, space.width - w))}px`;
+  el.style.top = `${Math.max(0, Math.min(top, space.height - h))}px`;
 }
 
 export class Dialogs {
@@ -25,8 +28,6 @@ export class Dialogs {
     this.aboutPlaced = false;
     this.aboutFocused = false;
 
-    this.centre(this.splash);
-    window.addEventListener('resize', () => { if (!this.splash.hidden) this.centre(this.splash); });
     byId('Puls_Play').addEventListener('click', () => this.actions.play());
     byId('AboutClose').addEventListener('click', () => this.closeAbout());
     this.about.addEventListener('pointerdown', () => { this.aboutFocused = true; });
@@ -44,9 +45,12 @@ export class Dialogs {
   centre(el) {
     const w = el.offsetWidth;
     const h = el.offsetHeight;
+    const space = room();
+    const areaW = Math.floor(space.width);
+    const areaH = Math.floor(space.height);
     const at = this.core
-      ? [0, 1].map((axis) => this.core._qf_centred(window.innerWidth, window.innerHeight, w, h, axis))
-      : [Math.max(0, Math.floor((window.innerWidth - w) / 2)), Math.max(0, Math.floor((window.innerHeight - h) / 2))];
+      ? [0, 1].map((axis) => this.core._qf_centred(areaW, areaH, w, h, axis))
+      : [Math.max(0, Math.floor((areaW - w) / 2)), Math.max(0, Math.floor((areaH - h) / 2))];
     el.style.left = `${at[0]}px`;
     el.style.top = `${at[1]}px`;
   }
@@ -105,7 +109,10 @@ export class Dialogs {
   ready() {
     const play = byId('Puls_Play');
     play.disabled = false;
+    byId('LoadProgress').hidden = true;
   }
+
+  splashUp() { return !this.splash.hidden; }
 
   closeSplash() { this.splash.hidden = true; }
 
@@ -159,6 +166,13 @@ export class Dialogs {
     if (this.aboutFocused && !this.about.hidden) {
       if (e.key === 'Escape') { this.closeAbout(); return true; }
       return false;
+    }
+    // PLAY is the splash's one button: Return and Space press it wherever the focus is, but
+    // on one of its links, which they open.
+    if (!this.splash.hidden && (e.key === 'Enter' || e.key === ' ') && !e.target.closest?.('a')) {
+      if (!byId('Puls_Play').disabled)
+        this.actions.play();
+      return true;
     }
     return false;
   }

@@ -1,6 +1,8 @@
 // The three sound players' output through Web Audio. The sounds are fetched and decoded
 // before the device opens them; a browser plays nothing until the page's first user gesture,
-// so until then a play is silently dropped rather than queued to burst out later.
+// so until then a play is silently dropped rather than queued to burst out later. A browser
+// without Web Audio plays the game in silence: the sounds are still fetched and their lengths
+// read from their headers, so that the device times its sequences as with sound.
 
 const AudioContextClass = window.AudioContext || window.webkitAudioContext;
 
@@ -12,6 +14,8 @@ export class Sounds {
     this.channels = [];         // channel -> AudioBuffer
     this.playing = [];          // channel -> AudioBufferSourceNode
     this.errors = [];
+    this.muted = false;
+    this.silent = !this.ctx;    // no sound output at all
     this.unlockOnGesture();
   }
 
@@ -19,13 +23,11 @@ export class Sounds {
     await Promise.all(names.map(async (name) => {
       const key = `SOUND/${name}`;
       try {
-        if (!this.ctx)
-          throw new Error('this browser has no Web Audio output');
         const response = await fetch(`${this.folder}/${name}`);
         if (!response.ok)
           throw new Error(`${key}: ${response.status} ${response.statusText}`);
         const bytes = await response.arrayBuffer();
-        this.decoded.set(key, await this.ctx.decodeAudioData(bytes));
+        this.decoded.set(key, this.ctx ? await this.ctx.decodeAudioData(bytes) : { duration: waveSeconds(bytes, key) });
       } catch (e) {
         this.decoded.set(key, e instanceof Error ? e : new Error(`${key}: ${e}`));
       }
@@ -46,10 +48,16 @@ export class Sounds {
 
   error(channel) { return this.errors[channel] || ''; }
 
+  setMuted(muted) {
+    this.muted = muted;
+    if (muted)
+      this.playing.forEach((_, channel) => this.stop(channel));
+  }
+
   play(channel, fromMs) {
     this.stop(channel);
     const buffer = this.channels[channel];
-    if (!buffer || this.ctx.state !== 'running')
+    if (!buffer || !this.ctx || this.muted || this.ctx.state !== 'running')
       return;
     const source = this.ctx.createBufferSource();
     source.buffer = buffer;
@@ -70,7 +78,7 @@ export class Sounds {
 
   // The platform's beep: a short tone of our own.
   beep() {
-    if (!this.ctx || this.ctx.state !== 'running')
+    if (!this.ctx || this.muted || this.ctx.state !== 'running')
       return;
     const osc = this.ctx.createOscillator();
     const gain = this.ctx.createGain();
@@ -95,4 +103,22 @@ export class Sounds {
     };
     events.forEach((e) => document.addEventListener(e, unlock, true));
   }
+}
+
+// The length of a RIFF wave file's sound, from its format and data chunks.
+function waveSeconds(buffer, key) {
+  const view = new DataView(buffer);
+  const tag = (at) => String.fromCharCode(...new Uint8Array(buffer, at, 4));
+  if (buffer.byteLength < 12 || tag(0) !== 'RIFF' || tag(8) !== 'WAVE')
+    throw new Error(`${key}: not a wave file`);
+  let byteRate = 0;
+  for (let at = 12; at + 8 <= buffer.byteLength;) {
+    const size = view.getUint32(at + 4, true);
+    if (tag(at) === 'fmt ' && at + 16 <= buffer.byteLength)
+      byteRate = view.getUint32(at + 16, true);
+    if (tag(at) === 'data' && byteRate > 0)
+      return Math.min(size, buffer.byteLength - at - 8) / byteRate;
+    at += 8 + size + (size & 1);
+  }
+  throw new Error(`${key}: a wave file without sound data`);
 }

@@ -1,14 +1,29 @@
-// Starts the page: the core's module, the pictures and the sounds together, then the device
-// (its creation opens the store and the sounds), then the splash's PLAY brings it up. The keys
-// go to the core as the browser names them; the core's one key rule does the rest.
-import { Pictures } from './Pictures.js';
+// Starts the page: the core's module, the picture sheets and the sounds together, then the
+// device (its creation opens the store and the sounds), then the splash's PLAY brings it up.
+// The keys go to the core as the browser names them; the core's one key rule does the rest.
+// A part of the page that does not arrive ends the start with a message and "Try again".
+import { Pictures, fetchSheet, sheetUrl, MAX_PICTURE_ZOOM } from './Pictures.js';
 import { Sounds } from './Sounds.js';
 import { Store } from './Store.js';
 import { Driver } from './Driver.js';
 import { DeviceView } from './DeviceView.js';
 import { Dialogs } from './Dialogs.js';
+import { room, chooseZoom, pictureZoom } from './Viewport.js';
+import { PageActions, notice } from './PageActions.js';
+import { Gamepad } from './Gamepad.js';
+import { Announcer } from './Announcer.js';
 
 const SOUND_FILES = ['START.WAV', 'FISH.WAV', 'GOT.WAV'];
+
+function loadFailed(why) {
+  window.quillfinLoadFailed(why);
+}
+
+// One step of the progress sign under PLAY.
+function progressed() {
+  const bar = document.getElementById('LoadProgress');
+  bar.value = Math.min(bar.max, bar.value + 1);
+}
 
 function catalogue(core) {
   const list = [];
@@ -28,7 +43,22 @@ function catalogue(core) {
 const PAGE_KEYS = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', 'F1', 'F2', 'F3', 'F4', 'F10', 'ContextMenu']);
 const modifiers = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
 
+// The sheets at 1x and at the zoom the screen will show, asked for at once, beside the
+// WebAssembly.
+function askForSheets() {
+  const device = document.getElementById('Form1');
+  const zoom = pictureZoom(chooseZoom(room(), window.devicePixelRatio || 1, device.width, device.height), MAX_PICTURE_ZOOM);
+  const sheets = new Map();
+  for (const z of new Set([1, zoom])) {
+    const sheet = fetchSheet(sheetUrl('pictures', z));
+    sheet.catch(() => {});   // reported where it is awaited
+    sheets.set(z, sheet);
+  }
+  return sheets;
+}
+
 async function boot() {
+  const sheets = askForSheets();
   const sounds = new Sounds('SOUND');
   const store = new Store();
   let view = null;
@@ -61,6 +91,9 @@ async function boot() {
       afterInput();
     },
   });
+  const actions = new PageActions(sounds, dialogs);
+  if (sounds.silent)
+    notice('This browser cannot play sound: Quillfin plays without it.');
 
   // What each item does in the browser; which key chooses which item is the core's.
   const runMenuItem = (name) => {
@@ -96,28 +129,44 @@ async function boot() {
       dialogs.openMenu(at.x, at.y);
     },
     menuCommand: (name) => runMenuItem(name),
-    toggleMute: () => {},
+    toggleMute: () => actions.toggleMute(),
   };
 
   let elements;
+  let announcer = null;
   try {
     if (typeof createQuillfinCore !== 'function')
-      throw new Error('quillfin-core.js did not load');
+      throw new Error('quillfin-core.js did not arrive.');
     // The sounds load and decode while the core starts and the pictures come in.
-    const soundsLoaded = sounds.load(SOUND_FILES);
-    core = await createQuillfinCore({ webHost });
+    const soundsLoaded = sounds.load(SOUND_FILES).then(progressed);
+    for (const sheet of sheets.values())
+      sheet.then(progressed, () => {});
+    core = await createQuillfinCore({
+      webHost,
+      // The runtime's own reasons are for its developers; the user gets ours.
+      print: () => {},
+      printErr: () => {},
+    }).catch((e) => {
+      console.warn('quillfin-core:', e);
+      throw new Error('quillfin-core.wasm did not arrive or is damaged.');
+    });
+    progressed();
     elements = catalogue(core);
-    const pictures = new Pictures(elements);
-    await Promise.all([pictures.load('pictures'), soundsLoaded]);
-    view = new DeviceView(document.getElementById('Form1'), core, pictures, {
+    const pictures = new Pictures(elements, 'pictures');
+    await Promise.all([pictures.load(sheets), soundsLoaded]);
+    view = new DeviceView(document.getElementById('Form1'), core, elements, pictures, {
       afterInput,
       activated: () => dialogs.deviceActivated(),
     });
     dialogs.useCore(core);
+    actions.addMenuItems(document.getElementById('PM_Menu'));
+    announcer = new Announcer(document.getElementById('Reading'), core, elements);
   } catch (e) {
-    dialogs.showError(document.title, `The page could not be loaded: ${e.message || e}`);
+    loadFailed(e?.message || String(e));
     return;
   }
+  const paint = view.paint.bind(view);
+  view.paint = () => { paint(); announcer.update(); };
 
   driver = new Driver(core, () => { if (core._qf_take_changed()) view.paint(); });
   core._qf_start();
@@ -131,8 +180,24 @@ async function boot() {
     deviceHasKeys = dialogs.deviceHasKeys();
     return deviceHasKeys;
   };
+  // A controller's push is the arrow key's press, its letting go the key's release.
+  const padKey = (d) => (d < 0 ? 'ArrowLeft' : 'ArrowRight');
+  const padHeld = new Set();
+  new Gamepad((d) => {
+    if (!withKeys())
+      return;
+    padHeld.add(d);
+    core.ccall('qf_key_down', null, ['string', 'number', 'number'], [padKey(d), 0, 0]);
+    afterInput();
+  }, (d) => {
+    if (!padHeld.delete(d))
+      return;
+    core.ccall('qf_key_up', null, ['string', 'number'], [padKey(d), 0]);
+    afterInput();
+  });
+
   document.addEventListener('keydown', (e) => {
-    if (dialogs.key(e)) {
+    if (actions.key(e) || dialogs.key(e)) {
       e.preventDefault();
       return;
     }
@@ -158,6 +223,10 @@ async function boot() {
   });
   // A hidden tab's timers are slowed by the browser; catch up with what fell due at once.
   document.addEventListener('visibilitychange', () => { if (!document.hidden) driver.catchUp(); });
+
+  // Kept for offline use from now on (not on a page opened from a file).
+  if ('serviceWorker' in navigator && window.isSecureContext)
+    navigator.serviceWorker.register('sw.js').catch(() => {});
 }
 
 boot();
