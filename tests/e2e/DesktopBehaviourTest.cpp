@@ -228,9 +228,10 @@ TEST(TitleBars, TheSplashShowsNoButtonAndTheAboutWindowOnlyClose)
     expectButtons(*about, 1, "about-title-bar");
 
     // Moved by its title bar, which hands the drag to the window manager or the compositor
-    // where there is one.
+    // where there is one; toward the side with room,
+    // as the compositor may have put the window anywhere and the pointer cannot leave the screen.
     const QPoint grip(about->left() + 40, about->top() - 10);
-    const QPoint by(120, 150);
+    const QPoint by(grip.x() >= 130 ? -120 : 120, 150);
     Desktop::mouseMove(grip);
     Desktop::mouseDown();
     for (int i = 1; i <= 5; ++i) {

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace quillfin::e2e {
@@ -80,6 +81,44 @@ Samples readRaw(const QString& path)
     std::memcpy(s.data(), d.constData(), s.size() * 2);
     return s;
 }
+
+// What the device has taken so far, over every time it was opened. The program closes the
+// device once its sounds are over, and the disk driver starts its file afresh at each opening,
+// so the file is read often and each opening's samples are kept, with 100 ms of silence where
+// the device was closed.
+class DeviceCapture {
+public:
+    explicit DeviceCapture(QString path) : path_(std::move(path)) {}
+
+    const Samples& poll()
+    {
+        const Samples now = readRaw(path_);
+        if (now.size() < current_.size()) {
+            kept_.insert(kept_.end(), current_.begin(), current_.end());
+            kept_.insert(kept_.end(), static_cast<std::size_t>(kDeviceRate / 10), 0);
+        }
+        current_ = now;
+        all_ = kept_;
+        all_.insert(all_.end(), current_.begin(), current_.end());
+        return all_;
+    }
+
+    // Polls every 10 ms for ms milliseconds.
+    const Samples& pollFor(int ms)
+    {
+        for (int waited = 0; waited < ms; waited += 10) {
+            QThread::msleep(10);
+            poll();
+        }
+        return poll();
+    }
+
+private:
+    QString path_;
+    Samples kept_;
+    Samples current_;
+    Samples all_;
+};
 
 std::size_t firstSound(const Samples& s, std::size_t from = 0)
 {
@@ -169,14 +208,10 @@ TEST(SoundOutput, AGameStartsWithTheStartTuneAndFishBlipsFollow)
     DeviceSession session({runDir(), config.path(), QStringLiteral("disk"), rawFile, {}});
     session.start();
     session.play();
-    // Half a second of the device before the game: nothing may sound yet.
-    Samples before;
-    const qint64 waitUntil = session.screen().nowMs() + 10000;
-    while (ms(before.size()) < 500.0 && session.screen().nowMs() < waitUntil) {
-        QThread::msleep(50);
-        before = readRaw(rawFile);
-    }
-    ASSERT_GE(ms(before.size()), 500.0) << "the audio device takes no samples";
+    // Half a second before the game: nothing may sound yet. The device is closed while nothing
+    // sounds, so it may have taken no samples at all; whatever it took is silence.
+    DeviceCapture capture(rawFile);
+    const Samples before = capture.pollFor(500);
     EXPECT_EQ(firstSound(before), before.size()) << "sound before a game was started";
     Desktop::key(QStringLiteral("Left"));
 
@@ -186,8 +221,7 @@ TEST(SoundOutput, AGameStartsWithTheStartTuneAndFishBlipsFollow)
     std::vector<Burst> blips;
     const qint64 giveUp = session.screen().nowMs() + 25000;
     while (session.screen().nowMs() < giveUp) {
-        QThread::msleep(500);
-        s = readRaw(rawFile);
+        s = capture.pollFor(500);
         onset = firstSound(s);
         if (onset + tune.size() >= s.size())
             continue;
