@@ -29,9 +29,15 @@ TEST(DesktopScenario, PlacementDragKeyboardAndExit)
     const std::optional<QRect> splash = session.splashArea();
     ASSERT_TRUE(splash) << "no splash dialog";
     EXPECT_EQ(splash->size(), QSize(269, 293));
-    const QSize screenSize = Desktop::screenSize();
     if (Desktop::kind() != Desktop::Kind::Wayland) {
-        EXPECT_EQ(splash->topLeft(), QPoint((screenSize.width() - 269) / 2, (screenSize.height() - 293) / 2));
+        // The window, its title bar included, is centred.
+        const QSize screenSize = Desktop::screenSize();
+        const auto w = Desktop::waitForWindow(session.process().pid(), DeviceSession::kSplashTitle, 1000);
+        ASSERT_TRUE(w);
+        const QRect window = Desktop::geometry(*w);
+        EXPECT_EQ(window.topLeft(),
+                  QPoint((screenSize.width() - window.width()) / 2, (screenSize.height() - window.height()) / 2));
+        EXPECT_EQ(window.bottomLeft(), splash->bottomLeft()) << "the client area is not at the window's foot";
     }
 
     session.play();
