@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Desktop.h"
+#include "DeviceSession.h"
 #include "LcdReader.h"
 
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTime>
@@ -19,6 +22,19 @@ inline const LcdReader& lcdOf()
 inline QString runDir()
 {
     return QStringLiteral(QUILLFIN_RUN_DIR);
+}
+
+// The splash window, its own title bar included, is centred on the screen, with the client
+// area at its foot. Use ASSERT_NO_FATAL_FAILURE around it.
+inline void expectSplashWindowCentred(DeviceSession& session, const QRect& splashClient)
+{
+    const QSize screenSize = Desktop::screenSize();
+    const auto w = Desktop::waitForWindow(session.process().pid(), DeviceSession::kSplashTitle, 1000);
+    ASSERT_TRUE(w);
+    const QRect window = Desktop::geometry(*w);
+    EXPECT_EQ(window.topLeft(),
+              QPoint((screenSize.width() - window.width()) / 2, (screenSize.height() - window.height()) / 2));
+    EXPECT_EQ(window.bottomLeft(), splashClient.bottomLeft()) << "the client area is not at the window's foot";
 }
 
 // Where the program keeps the best scores under a configuration folder.

@@ -138,14 +138,7 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
         ASSERT_TRUE(splash) << "no splash dialog";
         EXPECT_EQ(splash->size(), QSize(269, 293));
         if (Desktop::kind() != Desktop::Kind::Wayland) {
-            // The window, its title bar included, is centred.
-            const QSize screenSize = Desktop::screenSize();
-            const auto w = Desktop::waitForWindow(session.process().pid(), DeviceSession::kSplashTitle, 1000);
-            ASSERT_TRUE(w);
-            const QRect window = Desktop::geometry(*w);
-            EXPECT_EQ(window.topLeft(),
-                      QPoint((screenSize.width() - window.width()) / 2, (screenSize.height() - window.height()) / 2));
-            EXPECT_EQ(window.bottomLeft(), splash->bottomLeft()) << "the client area is not at the window's foot";
+            ASSERT_NO_FATAL_FAILURE(expectSplashWindowCentred(session, *splash));
         }
         session.play();
         if (Desktop::kind() != Desktop::Kind::Wayland) {
