@@ -18,7 +18,7 @@ RUN_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick libxdamage-dev libxtst-dev time procps
-  openbox weston qt6-wayland
+  openbox weston qt6-wayland xwayland
   mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64 wixl zip
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   emscripten nodejs chromium
