@@ -98,7 +98,7 @@ sanitized_tests() {
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLFIN_SANITIZE=ON -DQUILLFIN_BENCH=OFF \
         -DQUILLFIN_WERROR="$(werror)"
   cmake --build build-asan -j"$(nproc)" --target "${programs[@]}"
-  ctest --test-dir build-asan --output-on-failure -L "^($(IFS='|'; echo "${programs[*]}"))\$"
+  ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -L "^($(IFS='|'; echo "${programs[*]}"))\$"
 }
 
 # The mixer and the SDL sound output, whose callback runs on SDL's audio thread, under
@@ -170,7 +170,8 @@ case "${1:-}" in
     stage install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     stage format_check
     stage build
-    stage ctest --test-dir build --output-on-failure
+    # The end-to-end runs keep to themselves (RUN_SERIAL); the other tests share the cores.
+    stage ctest --test-dir build --output-on-failure -j"$(nproc)"
     stage package_tests
     stage web_tests
     stage sanitized_tests
