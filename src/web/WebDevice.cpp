@@ -1,14 +1,15 @@
 // The device inside a web page: the unchanged core and the shared face, compiled to WebAssembly,
 // with the page's script as its platform. Everything the core and the face ask of the outside
-// (sound, storage, boxes, the time, moving the canvas, the menu) goes to the `webHost` object the
-// page hands in; the page's pointer and keys come in through the qf_* functions below, in the
-// face's terms. Times are milliseconds; points are canvas pixels (device pixels at zoom 1).
+// (sound, storage, boxes, the time, the timers' wake-up, moving the canvas, the menu) goes to the
+// `webHost` object the page hands in; the page's pointer and keys come in through the qf_*
+// functions below, in the face's terms. Times are milliseconds; points are canvas pixels (device pixels at zoom 1).
 #include "face/DeviceFace.h"
 #include "face/DrawList.h"
 #include "face/Looks.h"
 #include "face/Menu.h"
 #include "face/Placement.h"
 #include "face/Texts.h"
+#include "face/WakeUpDriver.h"
 #include "game/Device.h"
 #include "lcd/Catalogue.h"
 #include "store/HiScoreStore.h"
@@ -64,6 +65,8 @@ EM_JS(void, js_move_by, (int dx, int dy), { Module.webHost.moveBy(dx, dy); });
 EM_JS(void, js_open_menu, (int atPointer), { Module.webHost.openMenu(atPointer != 0); });
 EM_JS(void, js_menu_command, (const char* name), { Module.webHost.menuCommand(UTF8ToString(name)); });
 EM_JS(void, js_toggle_mute, (), { Module.webHost.toggleMute(); });
+// The page's one timer for the device's timers: to go off ms from now, or (ms < 0) not at all.
+EM_JS(void, js_arm_wake, (double ms), { Module.webHost.armWake(ms); });
 // The local time of day from the page's Date, in ms since local midnight.
 EM_JS(double, js_ms_of_day, (), {
     const d = new Date();
@@ -213,6 +216,8 @@ struct Page {
     game::Device device{scheduler, timeOfDay, random, host};
     PageFrontend frontend;
     face::DeviceFace face{device, frontend};
+    face::WakeUpDriver wakeUp{
+        scheduler, [](std::optional<timing::TimeMs> wait) { js_arm_wake(wait ? static_cast<double>(*wait) : -1.0); }};
     std::vector<face::Draw> draws;
     bool changed = true;
 };
@@ -381,20 +386,16 @@ EMSCRIPTEN_KEEPALIVE void qf_reset_hiscores()
     page->device.PM_8HiscoreClick();
 }
 
-// Fires what is due now; returns the number of timer events.
-EMSCRIPTEN_KEEPALIVE int qf_run_due()
+// The page's timer went off, or the page is shown again after the browser held its timers
+// back: runs what is due and arms again (webHost.armWake).
+EMSCRIPTEN_KEEPALIVE void qf_wake()
 {
-    return page->scheduler.runDue();
+    page->wakeUp.wake();
 }
-// The moment of the next due timer event on the page clock, or -1 when every timer is off.
-EMSCRIPTEN_KEEPALIVE double qf_next_due()
+// The program has ended: the device's timers run no more.
+EMSCRIPTEN_KEEPALIVE void qf_stop_wakes()
 {
-    const std::optional<timing::TimeMs> due = page->scheduler.nextDue();
-    return due ? static_cast<double>(*due) : -1.0;
-}
-EMSCRIPTEN_KEEPALIVE double qf_now()
-{
-    return static_cast<double>(page->scheduler.now());
+    page->wakeUp.stop();
 }
 
 // What to draw, bottom first: qf_draw_list() makes the list and gives its length; then for each

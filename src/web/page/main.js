@@ -67,10 +67,8 @@ async function boot() {
   let deviceHasKeys = false;
 
   const afterInput = () => {
-    if (view && driver && driver.core._qf_take_changed())
+    if (view && driver && core._qf_take_changed())
       view.paint();
-    if (driver)
-      driver.sync();
   };
 
   // The program ends once every box on the screen has been closed.
@@ -130,6 +128,7 @@ async function boot() {
     },
     menuCommand: (name) => runMenuItem(name),
     toggleMute: () => actions.toggleMute(),
+    armWake: (ms) => driver.arm(ms),
   };
 
   let elements;
@@ -172,7 +171,6 @@ async function boot() {
   core._qf_start();
   view.paint();
   core._qf_take_changed();
-  driver.sync();
   performance.mark('quillfin-device-ready');
   dialogs.ready();
 
@@ -222,7 +220,7 @@ async function boot() {
     afterInput();
   });
   // A hidden tab's timers are slowed by the browser; catch up with what fell due at once.
-  document.addEventListener('visibilitychange', () => { if (!document.hidden) driver.catchUp(); });
+  document.addEventListener('visibilitychange', () => { if (!document.hidden) driver.wake(); });
 
   // Kept for offline use from now on (not on a page opened from a file).
   if ('serviceWorker' in navigator && window.isSecureContext)
