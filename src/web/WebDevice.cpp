@@ -461,6 +461,15 @@ EMSCRIPTEN_KEEPALIVE const char* qf_menu_text(int i, int which)
     const face::MenuItem& item = face::Menu::kItems[static_cast<std::size_t>(i)];
     return handOut(which == 0 ? item.name : which == 1 ? item.caption : face::Menu::shortcutText(item.shortcut));
 }
+// The document the item of this name opens, relative to the page; "" when it opens none.
+EMSCRIPTEN_KEEPALIVE const char* qf_menu_document(const char* name)
+{
+    for (const face::MenuItem& item : face::Menu::kItems) {
+        if (item.name == name)
+            return handOut(face::Menu::documentOf(item.command).value_or(std::string_view()));
+    }
+    return handOut({});
+}
 // which: 0 enabled, 1 the default item.
 EMSCRIPTEN_KEEPALIVE int qf_menu_flag(int i, int which)
 {

@@ -95,11 +95,11 @@ async function boot() {
 
   // What each item does in the browser; which key chooses which item is the core's.
   const runMenuItem = (name) => {
-    const documents = { PM_3Readme: 'readme.txt', PM_4Whatsnew: 'whatsnew.txt' };
+    const opens = core.ccall('qf_menu_document', 'string', ['string'], [name]);
     if (name === 'PM_1About')
       dialogs.showAbout();
-    else if (documents[name])
-      window.open(documents[name], '_blank', 'noopener');
+    else if (opens)
+      window.open(opens, '_blank', 'noopener');
     else if (name === 'PM_8Hiscore')
       core._qf_reset_hiscores();
     else if (name === 'PM_10Exit')
