@@ -8,6 +8,7 @@
 #include "face/Looks.h"
 #include "face/Menu.h"
 #include "face/Placement.h"
+#include "face/StoreHost.h"
 #include "face/Texts.h"
 #include "face/WakeUpDriver.h"
 #include "game/Device.h"
@@ -149,7 +150,7 @@ private:
     }
 };
 
-class PageHost final : public game::Host {
+class PageHost final : public face::StoreHost {
 public:
     // The page numbers the sounds' channels 0 start, 1 fish, 2 catch.
     SoundOpen openSound(game::Sound sound, const std::string& path) override
@@ -165,18 +166,7 @@ public:
     }
     void stopSound(game::Sound sound) override { js_stop_sound(channel(sound)); }
 
-    void storeCreate(const std::string& key) override { store_.Create(key); }
-    int storeReadInteger(const std::string& ident, int def) override { return store_.ReadInteger({}, ident, def); }
-    std::optional<std::string> storeWriteInteger(const std::string& ident, int value) override
-    {
-        return store_.WriteInteger({}, ident, value);
-    }
-    // Another tab of the same site shares the storage: a best score stored there meanwhile
-    // is never lowered.
-    std::optional<std::string> storeRaiseInteger(const std::string& ident, int value) override
-    {
-        return store_.RaiseInteger({}, ident, value);
-    }
+    store::HiScoreStore& store() override { return store_; }
 
     void beep() override { js_beep(); }
     void showErrorBox(const std::string& caption, const std::string& text) override
