@@ -210,6 +210,8 @@ struct Page {
         scheduler, [](std::optional<timing::TimeMs> wait) { js_arm_wake(wait ? static_cast<double>(*wait) : -1.0); }};
     std::vector<face::Draw> draws;
     bool changed = true;
+    face::Placement::AboutPlace aboutPlace;
+    face::Point aboutAt;
 };
 
 Page* page = nullptr;
@@ -478,6 +480,16 @@ EMSCRIPTEN_KEEPALIVE const char* qf_text(int which)
     if (which >= 200 && which < 200 + static_cast<int>(face::Texts::kAboutLines.size()))
         return handOut(face::Texts::kAboutLines[static_cast<std::size_t>(which - 200)].answer);
     return handOut(text(which));
+}
+// The about window is shown again, last left at (leftX, leftY): where it goes now (axis 0 x,
+// 1 y) is qf_about_at's.
+EMSCRIPTEN_KEEPALIVE void qf_about_shown(int leftX, int leftY)
+{
+    page->aboutAt = page->aboutPlace.showAt({leftX, leftY});
+}
+EMSCRIPTEN_KEEPALIVE int qf_about_at(int axis)
+{
+    return axis == 0 ? page->aboutAt.x : page->aboutAt.y;
 }
 // Where a box of (w, h) sits centred in an area of (areaW, areaH): axis 0 x, 1 y.
 EMSCRIPTEN_KEEPALIVE int qf_centred(int areaW, int areaH, int w, int h, int axis)
