@@ -158,26 +158,6 @@ void AppHost::stopSound(game::Sound sound)
         audio_.stopSound(channelOf(sound));
 }
 
-void AppHost::storeCreate(const std::string& key)
-{
-    store_.Create(key);
-}
-
-int AppHost::storeReadInteger(const std::string& ident, int def)
-{
-    return store_.ReadInteger({}, ident, def);
-}
-
-std::optional<std::string> AppHost::storeWriteInteger(const std::string& ident, int value)
-{
-    return store_.WriteInteger({}, ident, value);
-}
-
-std::optional<std::string> AppHost::storeRaiseInteger(const std::string& ident, int value)
-{
-    return store_.RaiseInteger({}, ident, value);
-}
-
 void AppHost::beep()
 {
     QApplication::beep();

@@ -2,7 +2,7 @@
 // in the per-user store, error boxes and beeps through Qt. Sound positions in ms.
 #pragma once
 
-#include "game/Host.h"
+#include "face/StoreHost.h"
 #ifdef _WIN32
 #include "store/RegistryStore.h"
 #else
@@ -22,18 +22,13 @@ namespace quillfin::app {
 
 // The program's host: the platform services the device asks for, on the GUI thread. Sound
 // goes to SDL's audio device, best scores to the per-user store, dialogs through Qt.
-class AppHost final : public game::Host {
+class AppHost final : public face::StoreHost {
 public:
     AppHost();
 
     SoundOpen openSound(game::Sound sound, const std::string& path) override;
     void playSound(game::Sound sound, long long fromMs) override;
     void stopSound(game::Sound sound) override;
-
-    void storeCreate(const std::string& key) override;
-    int storeReadInteger(const std::string& ident, int def) override;
-    std::optional<std::string> storeWriteInteger(const std::string& ident, int value) override;
-    std::optional<std::string> storeRaiseInteger(const std::string& ident, int value) override;
 
     void beep() override;
     void showErrorBox(const std::string& caption, const std::string& text) override;
@@ -69,8 +64,7 @@ public:
 
     // The sound output, for tests that check when its device is open and what it has played.
     const services::SdlAudio& audio() const { return audio_; }
-    // The per-user store the best scores go to; the program's settings live in it too.
-    store::HiScoreStore& store() { return store_; }
+    store::HiScoreStore& store() override { return store_; }
 
     // How long the sound output stays open once the last sound has ended. An open device wakes
     // its thread for every block (nearly 200 times a second) even in silence, so it is closed

@@ -181,15 +181,6 @@ std::optional<Element> DeviceWindow::elementAt(QPoint p) const
     return face_.elementAt(p.x() - faceOrigin_.x(), p.y() - faceOrigin_.y());
 }
 
-void DeviceWindow::FormActivate()
-{
-    if (!FirstActivation)
-        return;
-    FirstActivation = false;
-    if (firstActivation_)
-        firstActivation_();
-}
-
 bool DeviceWindow::windowSystemDrags() const
 {
     return WindowSystem::windowSystemDrags();
@@ -255,7 +246,7 @@ bool DeviceWindow::event(QEvent* e)
     switch (e->type()) {
     case QEvent::WindowActivate:
         QWidget::event(e);
-        FormActivate();
+        face_.FormActivate();
         break;
     case QEvent::KeyPress:
         // Straight to our handler: Tab must not wander off as focus navigation.

@@ -48,8 +48,11 @@ public:
     void setPopupMenu(QMenu* menu);
     QMenu* popupMenu() const { return menu_; }
 
-    // Called once, at the window's first activation.
-    void setFirstActivationHandler(std::function<void()> handler) { firstActivation_ = std::move(handler); }
+    // Called once, at the window's first activation (the face's FormActivate).
+    void setFirstActivationHandler(std::function<void()> handler)
+    {
+        face_.setFirstActivationHandler(std::move(handler));
+    }
 
     // Called for Ctrl+M: sound off or on.
     void setMuteToggleHandler(std::function<void()> handler) { muteToggle_ = std::move(handler); }
@@ -94,13 +97,9 @@ public:
 
     const face::DeviceFace& face() const { return face_; }
 
-    bool FirstActivation = true;
     // The pressed point of the face, in window pixels (the face's own).
     const int& DragX = face_.DragX;
     const int& DragY = face_.DragY;
-
-    // The window's handlers, under the device's names.
-    void FormActivate();
 
 protected:
     bool event(QEvent* event) override;
@@ -151,7 +150,6 @@ private:
     game::Host& host_;
     // Owned by the splash, which may go first (in the tests, say).
     QPointer<QMenu> menu_;
-    std::function<void()> firstActivation_;
     std::function<void()> muteToggle_;
     std::function<void(int)> zoomChanged_;
     std::function<QRect()> screenArea_;

@@ -1,45 +1,28 @@
 #include "app/SchedulerDriver.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace quillfin::app {
 
-SchedulerDriver::SchedulerDriver(timing::Scheduler& scheduler) : scheduler_(scheduler)
+namespace {
+
+QTimer& singleShot(QTimer& timer)
 {
-    timer_.setSingleShot(true);
+    timer.setSingleShot(true);
     // A coarse timer may fire up to 5 % late; the game tick's rhythm would wobble.
-    timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { wake(); });
-    scheduler_.setDueListener([this](std::optional<timing::TimeMs> due) { arm(due); });
+    timer.setTimerType(Qt::PreciseTimer);
+    return timer;
 }
 
-SchedulerDriver::~SchedulerDriver()
-{
-    scheduler_.setDueListener({});
-}
+}  // namespace
 
-void SchedulerDriver::arm(std::optional<timing::TimeMs> due)
+SchedulerDriver::SchedulerDriver(timing::Scheduler& scheduler)
+    : wakeUp_(scheduler, [timer = &singleShot(timer_)](std::optional<timing::TimeMs> wait) {
+          if (wait)
+              timer->start(static_cast<int>(*wait));  // at most WakeUpDriver::kLongestWait
+          else
+              timer->stop();
+      })
 {
-    if (!due) {
-        timer_.stop();
-        armedFor_.reset();
-        return;
-    }
-    if (armedFor_ == due && timer_.isActive())
-        return;
-    const timing::TimeMs wait = std::clamp<timing::TimeMs>(*due - scheduler_.now(), 0, std::numeric_limits<int>::max());
-    timer_.start(static_cast<int>(wait));
-    armedFor_ = due;
-}
-
-void SchedulerDriver::wake()
-{
-    armedFor_.reset();
-    // An early wake (the clock counts whole milliseconds) fires nothing and simply re-arms:
-    // the plan has not changed, so the scheduler has nothing to tell.
-    scheduler_.runDue();
-    arm(scheduler_.nextDue());
+    QObject::connect(&timer_, &QTimer::timeout, [this] { wakeUp_.wake(); });
 }
 
 }  // namespace quillfin::app

@@ -1,7 +1,8 @@
-// SchedulerDriver: the Qt event loop's single-shot wake-up at the scheduler's next due moment
-// (device time in ms, on the scheduler's own clock).
+// SchedulerDriver: the Qt event loop's single-shot wake-up for the device's timers, armed as the
+// shared face::WakeUpDriver asks (waits in ms on the scheduler's clock).
 #pragma once
 
+#include "face/WakeUpDriver.h"
 #include "timing/Scheduler.h"
 
 #include <QTimer>
@@ -10,26 +11,19 @@
 
 namespace quillfin::app {
 
-// Lets the Qt event loop drive the device's timers: one precise single-shot wake-up at the
-// scheduler's next due moment, on the scheduler's own clock, re-armed whenever the scheduler
-// says that moment changed. Between events nothing runs.
 class SchedulerDriver {
 public:
     explicit SchedulerDriver(timing::Scheduler& scheduler);
-    ~SchedulerDriver();
     SchedulerDriver(const SchedulerDriver&) = delete;
     SchedulerDriver& operator=(const SchedulerDriver&) = delete;
 
     // Whether a wake-up is pending, and for which device-time moment.
-    std::optional<timing::TimeMs> armedFor() const { return armedFor_; }
+    std::optional<timing::TimeMs> armedFor() const { return wakeUp_.armedFor(); }
 
 private:
-    void arm(std::optional<timing::TimeMs> due);
-    void wake();
-
-    timing::Scheduler& scheduler_;
     QTimer timer_;
-    std::optional<timing::TimeMs> armedFor_;
+    // After the timer: it arms the timer as soon as it is made, and lets go of it first.
+    face::WakeUpDriver wakeUp_;
 };
 
 }  // namespace quillfin::app

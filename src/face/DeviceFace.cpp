@@ -41,6 +41,15 @@ bool DeviceFace::setZoom(int zoom)
     return true;
 }
 
+void DeviceFace::FormActivate()
+{
+    if (!FirstActivation)
+        return;
+    FirstActivation = false;
+    if (firstActivation_)
+        firstActivation_();
+}
+
 std::optional<Element> DeviceFace::elementAt(int x, int y) const
 {
     // Rounded down, also left of and above the window.

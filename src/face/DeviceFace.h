@@ -11,6 +11,7 @@
 #include "game/Device.h"
 #include "lcd/Catalogue.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -33,6 +34,13 @@ public:
     int zoom() const { return zoom_; }
     // Clamped to the offered range; true when it changed.
     bool setZoom(int zoom);
+
+    // --- the window's activation -------------------------------------------------------------
+    // The start goes on (the splash comes up) when the device window is first active; later
+    // activations change nothing.
+    bool FirstActivation = true;
+    void FormActivate();
+    void setFirstActivationHandler(std::function<void()> handler) { firstActivation_ = std::move(handler); }
 
     // --- the pointer -------------------------------------------------------------------------
     // The topmost shown element at a window point (the face when nothing else is there); also
@@ -98,6 +106,7 @@ private:
 
     game::Device& device_;
     Frontend& frontend_;
+    std::function<void()> firstActivation_;
     int zoom_ = Placement::kMinZoom;
     std::map<int, Gesture> gestures_;
     // Where the window system moves windows itself, a drag is handed to it once per press.

@@ -1,14 +1,16 @@
 // The device inside a web page: the unchanged core and the shared face, compiled to WebAssembly,
 // with the page's script as its platform. Everything the core and the face ask of the outside
-// (sound, storage, boxes, the time, moving the canvas, the menu) goes to the `webHost` object the
-// page hands in; the page's pointer and keys come in through the qf_* functions below, in the
-// face's terms. Times are milliseconds; points are canvas pixels (device pixels at zoom 1).
+// (sound, storage, boxes, the time, the timers' wake-up, moving the canvas, the menu) goes to the
+// `webHost` object the page hands in; the page's pointer and keys come in through the qf_*
+// functions below, in the face's terms. Times are milliseconds; points are canvas pixels (device pixels at zoom 1).
 #include "face/DeviceFace.h"
 #include "face/DrawList.h"
 #include "face/Looks.h"
 #include "face/Menu.h"
 #include "face/Placement.h"
+#include "face/StoreHost.h"
 #include "face/Texts.h"
+#include "face/WakeUpDriver.h"
 #include "game/Device.h"
 #include "lcd/Catalogue.h"
 #include "store/HiScoreStore.h"
@@ -64,6 +66,8 @@ EM_JS(void, js_move_by, (int dx, int dy), { Module.webHost.moveBy(dx, dy); });
 EM_JS(void, js_open_menu, (int atPointer), { Module.webHost.openMenu(atPointer != 0); });
 EM_JS(void, js_menu_command, (const char* name), { Module.webHost.menuCommand(UTF8ToString(name)); });
 EM_JS(void, js_toggle_mute, (), { Module.webHost.toggleMute(); });
+// The page's one timer for the device's timers: to go off ms from now, or (ms < 0) not at all.
+EM_JS(void, js_arm_wake, (double ms), { Module.webHost.armWake(ms); });
 // The local time of day from the page's Date, in ms since local midnight.
 EM_JS(double, js_ms_of_day, (), {
     const d = new Date();
@@ -146,7 +150,7 @@ private:
     }
 };
 
-class PageHost final : public game::Host {
+class PageHost final : public face::StoreHost {
 public:
     // The page numbers the sounds' channels 0 start, 1 fish, 2 catch.
     SoundOpen openSound(game::Sound sound, const std::string& path) override
@@ -162,18 +166,7 @@ public:
     }
     void stopSound(game::Sound sound) override { js_stop_sound(channel(sound)); }
 
-    void storeCreate(const std::string& key) override { store_.Create(key); }
-    int storeReadInteger(const std::string& ident, int def) override { return store_.ReadInteger({}, ident, def); }
-    std::optional<std::string> storeWriteInteger(const std::string& ident, int value) override
-    {
-        return store_.WriteInteger({}, ident, value);
-    }
-    // Another tab of the same site shares the storage: a best score stored there meanwhile
-    // is never lowered.
-    std::optional<std::string> storeRaiseInteger(const std::string& ident, int value) override
-    {
-        return store_.RaiseInteger({}, ident, value);
-    }
+    store::HiScoreStore& store() override { return store_; }
 
     void beep() override { js_beep(); }
     void showErrorBox(const std::string& caption, const std::string& text) override
@@ -213,8 +206,12 @@ struct Page {
     game::Device device{scheduler, timeOfDay, random, host};
     PageFrontend frontend;
     face::DeviceFace face{device, frontend};
+    face::WakeUpDriver wakeUp{
+        scheduler, [](std::optional<timing::TimeMs> wait) { js_arm_wake(wait ? static_cast<double>(*wait) : -1.0); }};
     std::vector<face::Draw> draws;
     bool changed = true;
+    face::Placement::AboutPlace aboutPlace;
+    face::Point aboutAt;
 };
 
 Page* page = nullptr;
@@ -381,20 +378,16 @@ EMSCRIPTEN_KEEPALIVE void qf_reset_hiscores()
     page->device.PM_8HiscoreClick();
 }
 
-// Fires what is due now; returns the number of timer events.
-EMSCRIPTEN_KEEPALIVE int qf_run_due()
+// The page's timer went off, or the page is shown again after the browser held its timers
+// back: runs what is due and arms again (webHost.armWake).
+EMSCRIPTEN_KEEPALIVE void qf_wake()
 {
-    return page->scheduler.runDue();
+    page->wakeUp.wake();
 }
-// The moment of the next due timer event on the page clock, or -1 when every timer is off.
-EMSCRIPTEN_KEEPALIVE double qf_next_due()
+// The program has ended: the device's timers run no more.
+EMSCRIPTEN_KEEPALIVE void qf_stop_wakes()
 {
-    const std::optional<timing::TimeMs> due = page->scheduler.nextDue();
-    return due ? static_cast<double>(*due) : -1.0;
-}
-EMSCRIPTEN_KEEPALIVE double qf_now()
-{
-    return static_cast<double>(page->scheduler.now());
+    page->wakeUp.stop();
 }
 
 // What to draw, bottom first: qf_draw_list() makes the list and gives its length; then for each
@@ -460,6 +453,15 @@ EMSCRIPTEN_KEEPALIVE const char* qf_menu_text(int i, int which)
     const face::MenuItem& item = face::Menu::kItems[static_cast<std::size_t>(i)];
     return handOut(which == 0 ? item.name : which == 1 ? item.caption : face::Menu::shortcutText(item.shortcut));
 }
+// The document the item of this name opens, relative to the page; "" when it opens none.
+EMSCRIPTEN_KEEPALIVE const char* qf_menu_document(const char* name)
+{
+    for (const face::MenuItem& item : face::Menu::kItems) {
+        if (item.name == name)
+            return handOut(face::Menu::documentOf(item.command).value_or(std::string_view()));
+    }
+    return handOut({});
+}
 // which: 0 enabled, 1 the default item.
 EMSCRIPTEN_KEEPALIVE int qf_menu_flag(int i, int which)
 {
@@ -478,6 +480,16 @@ EMSCRIPTEN_KEEPALIVE const char* qf_text(int which)
     if (which >= 200 && which < 200 + static_cast<int>(face::Texts::kAboutLines.size()))
         return handOut(face::Texts::kAboutLines[static_cast<std::size_t>(which - 200)].answer);
     return handOut(text(which));
+}
+// The about window is shown again, last left at (leftX, leftY): where it goes now (axis 0 x,
+// 1 y) is qf_about_at's.
+EMSCRIPTEN_KEEPALIVE void qf_about_shown(int leftX, int leftY)
+{
+    page->aboutAt = page->aboutPlace.showAt({leftX, leftY});
+}
+EMSCRIPTEN_KEEPALIVE int qf_about_at(int axis)
+{
+    return axis == 0 ? page->aboutAt.x : page->aboutAt.y;
 }
 // Where a box of (w, h) sits centred in an area of (areaW, areaH): axis 0 x, 1 y.
 EMSCRIPTEN_KEEPALIVE int qf_centred(int areaW, int areaH, int w, int h, int axis)

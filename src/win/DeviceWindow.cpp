@@ -154,15 +154,6 @@ void DeviceWindow::centre()
     SetForegroundWindow(hwnd_);
 }
 
-void DeviceWindow::FormActivate()
-{
-    if (!FirstActivation)
-        return;
-    FirstActivation = false;
-    if (firstActivation_)
-        firstActivation_();
-}
-
 void DeviceWindow::controllerKey(game::Key key, bool pressed)
 {
     if (pressed)
@@ -296,7 +287,7 @@ LRESULT DeviceWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: return 1;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE)
-            FormActivate();
+            face_.FormActivate();
         return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

@@ -44,7 +44,10 @@ public:
     void centre();
 
     void setPopupMenu(PopupMenu* menu) { menu_ = menu; }
-    void setFirstActivationHandler(std::function<void()> handler) { firstActivation_ = std::move(handler); }
+    void setFirstActivationHandler(std::function<void()> handler)
+    {
+        face_.setFirstActivationHandler(std::move(handler));
+    }
     void setMuteToggleHandler(std::function<void()> handler) { muteToggle_ = std::move(handler); }
     void setZoomChangeHandler(std::function<void(int)> handler) { zoomChanged_ = std::move(handler); }
     void setMenuCommandHandler(std::function<void(face::MenuCommand)> handler) { command_ = std::move(handler); }
@@ -54,9 +57,6 @@ public:
 
     // Left or right from another input (a game pad), taken exactly as the arrow keys.
     void controllerKey(game::Key key, bool pressed);
-
-    bool FirstActivation = true;
-    void FormActivate();
 
 private:
     // What the face asks of the window system.
@@ -79,7 +79,6 @@ private:
     HWND hwnd_ = nullptr;
     HWND tooltip_ = nullptr;
     PopupMenu* menu_ = nullptr;
-    std::function<void()> firstActivation_;
     std::function<void()> muteToggle_;
     std::function<void(int)> zoomChanged_;
     std::function<void(face::MenuCommand)> command_;

@@ -3,7 +3,6 @@
 #include <mmsystem.h>
 
 #include <algorithm>
-#include <limits>
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -11,22 +10,30 @@
 
 namespace quillfin::win {
 
-TimerLoop::TimerLoop(timing::Scheduler& scheduler, HWND window) : scheduler_(scheduler), window_(window)
+namespace {
+
+HANDLE waitableTimer(bool& highResolution, bool& periodRaised)
 {
-    timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
-    highResolution_ = timer_ != nullptr;
-    if (!timer_) {
+    HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    highResolution = timer != nullptr;
+    if (!timer) {
         // Older systems: the default 15.6 ms tick would make the 120 ms game tick stumble.
-        timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
-        periodRaised_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+        timer = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+        periodRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
     }
-    scheduler_.setDueListener([this](std::optional<timing::TimeMs> due) { arm(due); });
-    arm(scheduler_.nextDue());
+    return timer;
 }
+
+}  // namespace
+
+TimerLoop::TimerLoop(timing::Scheduler& scheduler, HWND window)
+    : window_(window),
+      timer_(waitableTimer(highResolution_, periodRaised_)),
+      wakeUp_(scheduler, [this](std::optional<timing::TimeMs> wait) { arm(wait); })
+{}
 
 TimerLoop::~TimerLoop()
 {
-    scheduler_.setDueListener({});
     if (window_)
         KillTimer(window_, kModalTimerId);
     if (timer_)
@@ -35,44 +42,34 @@ TimerLoop::~TimerLoop()
         timeEndPeriod(1);
 }
 
-void TimerLoop::arm(std::optional<timing::TimeMs> due)
+void TimerLoop::arm(std::optional<timing::TimeMs> wait)
 {
-    armedFor_ = due;
-    if (!due) {
+    if (!wait) {
         CancelWaitableTimer(timer_);
         if (window_)
             KillTimer(window_, kModalTimerId);
         return;
     }
-    const timing::TimeMs wait = std::max<timing::TimeMs>(*due - scheduler_.now(), 0);
     LARGE_INTEGER when;
-    when.QuadPart = -wait * 10'000;  // relative, in 100 ns units
+    when.QuadPart = -*wait * 10'000;  // relative, in 100 ns units
     if (when.QuadPart == 0)
         when.QuadPart = -1;
     SetWaitableTimer(timer_, &when, 0, nullptr, nullptr, FALSE);
     if (window_) {
-        const UINT ms = static_cast<UINT>(std::clamp<timing::TimeMs>(wait, USER_TIMER_MINIMUM, 0x7fffffff));
+        const UINT ms = static_cast<UINT>(std::max<timing::TimeMs>(*wait, USER_TIMER_MINIMUM));
         SetTimer(window_, kModalTimerId, ms, nullptr);
     }
 }
 
-void TimerLoop::runDue()
+void TimerLoop::ran(std::optional<timing::TimeMs> late)
 {
-    const std::optional<timing::TimeMs> due = scheduler_.nextDue();
-    const timing::TimeMs now = scheduler_.now();
-    if (!due || *due > now)
-        return;
-    const timing::TimeMs late = now - *due;
-    scheduler_.runDue();
-    if (lateness_)
-        lateness_(late);
-    // The plan may be the same as before (a due listener tells only changes): arm again.
-    arm(scheduler_.nextDue());
+    if (late && lateness_)
+        lateness_(*late);
 }
 
 void TimerLoop::onModalTimer()
 {
-    runDue();
+    ran(wakeUp_.runIfDue());
 }
 
 int TimerLoop::run(const std::function<bool(MSG&)>& isDialogMessage)
@@ -80,7 +77,7 @@ int TimerLoop::run(const std::function<bool(MSG&)>& isDialogMessage)
     for (;;) {
         const DWORD r = MsgWaitForMultipleObjectsEx(1, &timer_, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (r == WAIT_OBJECT_0)
-            runDue();
+            ran(wakeUp_.wake());
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT)
@@ -91,7 +88,7 @@ int TimerLoop::run(const std::function<bool(MSG&)>& isDialogMessage)
             DispatchMessageW(&msg);
         }
         // A timer due while messages were handled goes first in the next round.
-        runDue();
+        ran(wakeUp_.runIfDue());
     }
 }
 

@@ -3,6 +3,7 @@
 // none) together with the message queue; times are device milliseconds of the scheduler.
 #pragma once
 
+#include "face/WakeUpDriver.h"
 #include "timing/Scheduler.h"
 
 #include <windows.h>
@@ -34,16 +35,17 @@ public:
     void setLatenessObserver(std::function<void(timing::TimeMs)> observer) { lateness_ = std::move(observer); }
 
 private:
-    void arm(std::optional<timing::TimeMs> due);
-    void runDue();
+    void arm(std::optional<timing::TimeMs> wait);
+    void ran(std::optional<timing::TimeMs> late);
 
-    timing::Scheduler& scheduler_;
     HWND window_;
-    HANDLE timer_ = nullptr;
+    // Before the timer, which sets them as it is made.
     bool highResolution_ = false;
     bool periodRaised_ = false;
-    std::optional<timing::TimeMs> armedFor_;
+    HANDLE timer_ = nullptr;
     std::function<void(timing::TimeMs)> lateness_;
+    // Last: it arms the timers above as soon as it is made.
+    face::WakeUpDriver wakeUp_;
 };
 
 }  // namespace quillfin::win

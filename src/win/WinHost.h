@@ -2,7 +2,7 @@
 // MessageBoxW and the end of the message loop. Sound lengths in ms; all calls on the GUI thread.
 #pragma once
 
-#include "game/Host.h"
+#include "face/StoreHost.h"
 #include "store/RegistryStore.h"
 #include "win/WaveOutAudio.h"
 
@@ -13,7 +13,7 @@
 
 namespace quillfin::win {
 
-class WinHost final : public game::Host {
+class WinHost final : public face::StoreHost {
 public:
     // The exit status when the program cannot start (its sounds did not open).
     static constexpr int kFailedStartStatus = 1;
@@ -22,23 +22,11 @@ public:
     void playSound(game::Sound sound, long long fromMs) override;
     void stopSound(game::Sound sound) override;
 
-    void storeCreate(const std::string& key) override { store_.Create(key); }
-    int storeReadInteger(const std::string& ident, int def) override { return store_.ReadInteger({}, ident, def); }
-    std::optional<std::string> storeWriteInteger(const std::string& ident, int value) override
-    {
-        return store_.WriteInteger({}, ident, value);
-    }
-    std::optional<std::string> storeRaiseInteger(const std::string& ident, int value) override
-    {
-        return store_.RaiseInteger({}, ident, value);
-    }
-
     void beep() override;
     void showErrorBox(const std::string& caption, const std::string& text) override;
     void requestQuit() override;
 
-    // The per-user store the best scores go to; the program's settings live in it too.
-    store::HiScoreStore& store() { return store_; }
+    store::HiScoreStore& store() override { return store_; }
 
     // The window that owns the error boxes (none before the device window exists).
     void setOwner(HWND owner) { owner_ = owner; }

@@ -387,13 +387,13 @@ TEST_F(DeviceWindowInput, OnlyTheFirstActivationCallsItsHandler)
 {
     int calls = 0;
     window->setFirstActivationHandler([&] { ++calls; });
-    ASSERT_TRUE(window->FirstActivation);
+    ASSERT_TRUE(window->face().FirstActivation);
     for (int i = 0; i < 2; ++i) {
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(window.get(), &activate);
     }
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(window->FirstActivation);
+    EXPECT_FALSE(window->face().FirstActivation);
 }
 
 TEST_F(DeviceWindowInput, WakeUpFollowsTheTimersTheHandlersSwitch)

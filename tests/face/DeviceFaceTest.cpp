@@ -348,4 +348,21 @@ TEST_F(DeviceFaceTest, TheZoomKeysStopWhereTheWindowNoLongerFitsAndFullScreenIsT
     EXPECT_EQ(frontend.calls, (std::vector<std::string>{"full screen"})) << "once per press, bare F11 only";
 }
 
+TEST_F(DeviceFaceTest, OnlyTheFirstActivationTakesTheStartOn)
+{
+    int calls = 0;
+    face.FormActivate();  // before any handler: the first activation is spent all the same
+    face.setFirstActivationHandler([&] { ++calls; });
+    face.FormActivate();
+    EXPECT_EQ(calls, 0);
+
+    face::DeviceFace other{device, frontend};
+    other.setFirstActivationHandler([&] { ++calls; });
+    ASSERT_TRUE(other.FirstActivation);
+    for (int i = 0; i < 3; ++i)
+        other.FormActivate();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(other.FirstActivation);
+}
+
 }  // namespace

@@ -25,7 +25,6 @@ export class Dialogs {
     this.ended = byId('Ended');
     this.errors = [];
     this.endPending = false;
-    this.aboutPlaced = false;
     this.aboutFocused = false;
 
     byId('Puls_Play').addEventListener('click', () => this.actions.play());
@@ -119,11 +118,11 @@ export class Dialogs {
   // Shows the about window, in front; it takes the keyboard until the device is pressed.
   showAbout() {
     this.about.hidden = false;
-    if (!this.aboutPlaced) {
-      this.about.style.left = '0px';
-      this.about.style.top = '0px';
-      this.aboutPlaced = true;
-    }
+    // The core's rule: at the corner the first time, afterwards where it was left.
+    const core = this.core;
+    core._qf_about_shown(parseInt(this.about.style.left, 10) || 0, parseInt(this.about.style.top, 10) || 0);
+    this.about.style.left = `${core._qf_about_at(0)}px`;
+    this.about.style.top = `${core._qf_about_at(1)}px`;
     this.about.style.zIndex = '5';
     this.aboutFocused = true;
     this.actions.keysTaken();

@@ -1,58 +1,37 @@
-// Runs the device's timers from the page: one setTimeout for the scheduler's next due
-// moment and nothing else. Between events the page does no work at all.
+// The page's one timer for the device's timers, armed as the core's wake-up driver asks
+// (webHost.armWake); when it goes off the core runs what is due. Between events the page does no
+// work at all.
 
 export class Driver {
+  // afterEvents() runs after each wake, to show what the timers changed.
   constructor(core, afterEvents) {
     this.core = core;
     this.afterEvents = afterEvents;
     this.timer = null;
-    this.armedFor = null;
-    this.stopped = false;
   }
 
-  // Re-arms for the scheduler's present plan; call after anything that may switch a timer.
-  sync() {
-    if (this.stopped)
-      return;
-    const due = this.core._qf_next_due();
-    if (due < 0) {
-      this.disarm();
-      return;
-    }
-    if (this.timer !== null && this.armedFor === due)
-      return;
+  // ms from now, or < 0 for no wake.
+  arm(ms) {
     this.disarm();
-    const wait = Math.max(0, due - this.core._qf_now());
-    this.armedFor = due;
-    this.timer = setTimeout(() => this.wake(), wait);
+    if (ms >= 0)
+      this.timer = setTimeout(() => this.wake(), ms);
   }
 
+  // Also when a hidden tab is shown again: what fell due while the browser held the timer back
+  // runs at once.
   wake() {
-    this.timer = null;
-    this.armedFor = null;
-    // An early wake (the device counts whole milliseconds) fires nothing and re-arms.
-    this.core._qf_run_due();
+    this.disarm();
+    this.core._qf_wake();
     this.afterEvents();
-    this.sync();
   }
 
-  // Runs whatever fell due while the browser held the timer back (a hidden tab).
-  catchUp() {
-    if (this.stopped)
-      return;
-    this.disarm();
-    this.wake();
+  stop() {
+    this.core._qf_stop_wakes();
   }
 
   disarm() {
     if (this.timer !== null)
       clearTimeout(this.timer);
     this.timer = null;
-    this.armedFor = null;
-  }
-
-  stop() {
-    this.disarm();
-    this.stopped = true;
   }
 }

@@ -67,10 +67,8 @@ async function boot() {
   let deviceHasKeys = false;
 
   const afterInput = () => {
-    if (view && driver && driver.core._qf_take_changed())
+    if (view && driver && core._qf_take_changed())
       view.paint();
-    if (driver)
-      driver.sync();
   };
 
   // The program ends once every box on the screen has been closed.
@@ -97,11 +95,11 @@ async function boot() {
 
   // What each item does in the browser; which key chooses which item is the core's.
   const runMenuItem = (name) => {
-    const documents = { PM_3Readme: 'readme.txt', PM_4Whatsnew: 'whatsnew.txt' };
+    const opens = core.ccall('qf_menu_document', 'string', ['string'], [name]);
     if (name === 'PM_1About')
       dialogs.showAbout();
-    else if (documents[name])
-      window.open(documents[name], '_blank', 'noopener');
+    else if (opens)
+      window.open(opens, '_blank', 'noopener');
     else if (name === 'PM_8Hiscore')
       core._qf_reset_hiscores();
     else if (name === 'PM_10Exit')
@@ -130,6 +128,7 @@ async function boot() {
     },
     menuCommand: (name) => runMenuItem(name),
     toggleMute: () => actions.toggleMute(),
+    armWake: (ms) => driver.arm(ms),
   };
 
   let elements;
@@ -172,7 +171,6 @@ async function boot() {
   core._qf_start();
   view.paint();
   core._qf_take_changed();
-  driver.sync();
   performance.mark('quillfin-device-ready');
   dialogs.ready();
 
@@ -222,7 +220,7 @@ async function boot() {
     afterInput();
   });
   // A hidden tab's timers are slowed by the browser; catch up with what fell due at once.
-  document.addEventListener('visibilitychange', () => { if (!document.hidden) driver.catchUp(); });
+  document.addEventListener('visibilitychange', () => { if (!document.hidden) driver.wake(); });
 
   // Kept for offline use from now on (not on a page opened from a file).
   if ('serviceWorker' in navigator && window.isSecureContext)
