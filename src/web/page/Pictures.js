@@ -5,8 +5,6 @@
 // see-through picture (segments, digit glyphs) becomes black on see-through and is only ever
 // blown up pixel by pixel.
 
-export const MAX_PICTURE_ZOOM = 4;
-
 export function sheetUrl(folder, zoom) {
   return zoom === 1 ? `${folder}/sheet.bin` : `${folder}/sheet@${zoom}x.bin`;
 }

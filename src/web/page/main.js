@@ -2,13 +2,12 @@
 // device (its creation opens the store and the sounds), then the splash's PLAY brings it up.
 // The keys go to the core as the browser names them; the core's one key rule does the rest.
 // A part of the page that does not arrive ends the start with a message and "Try again".
-import { Pictures, fetchSheet, sheetUrl, MAX_PICTURE_ZOOM } from './Pictures.js';
+import { Pictures, fetchSheet, sheetUrl } from './Pictures.js';
 import { Sounds } from './Sounds.js';
 import { Store } from './Store.js';
 import { Driver } from './Driver.js';
 import { DeviceView } from './DeviceView.js';
 import { Dialogs } from './Dialogs.js';
-import { room, chooseZoom, pictureZoom } from './Viewport.js';
 import { PageActions, notice } from './PageActions.js';
 import { Gamepad } from './Gamepad.js';
 import { Announcer } from './Announcer.js';
@@ -43,11 +42,10 @@ function catalogue(core) {
 const PAGE_KEYS = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', 'F1', 'F2', 'F3', 'F4', 'F10', 'ContextMenu']);
 const modifiers = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
 
-// The sheets at 1x and at the zoom the screen will show, asked for at once, beside the
-// WebAssembly.
+// The sheets at 1x and at the zoom the screen will show (as the page's head worked it out),
+// asked for at once, beside the WebAssembly.
 function askForSheets() {
-  const device = document.getElementById('Form1');
-  const zoom = pictureZoom(chooseZoom(room(), window.devicePixelRatio || 1, device.width, device.height), MAX_PICTURE_ZOOM);
+  const zoom = Number(document.documentElement.dataset.pictureZoom) || 1;
   const sheets = new Map();
   for (const z of new Set([1, zoom])) {
     const sheet = fetchSheet(sheetUrl('pictures', z));
