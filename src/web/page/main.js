@@ -56,6 +56,7 @@ function askForSheets() {
 }
 
 async function boot() {
+  performance.mark('quillfin-boot');
   const sheets = askForSheets();
   const sounds = new Sounds('SOUND');
   const store = new Store();
@@ -136,7 +137,7 @@ async function boot() {
     if (typeof createQuillfinCore !== 'function')
       throw new Error('quillfin-core.js did not arrive.');
     // The sounds load and decode while the core starts and the pictures come in.
-    const soundsLoaded = sounds.load(SOUND_FILES).then(progressed);
+    const soundsLoaded = sounds.load(SOUND_FILES).then(() => { performance.mark('quillfin-sounds'); progressed(); });
     for (const sheet of sheets.values())
       sheet.then(progressed, () => {});
     core = await createQuillfinCore({
@@ -148,10 +149,11 @@ async function boot() {
       console.warn('quillfin-core:', e);
       throw new Error('quillfin-core.wasm did not arrive or is damaged.');
     });
+    performance.mark('quillfin-core');
     progressed();
     elements = catalogue(core);
     const pictures = new Pictures(elements, 'pictures');
-    await Promise.all([pictures.load(sheets), soundsLoaded]);
+    await Promise.all([pictures.load(sheets).then(() => performance.mark('quillfin-pictures')), soundsLoaded]);
     view = new DeviceView(document.getElementById('Form1'), core, elements, pictures, {
       afterInput,
       activated: () => dialogs.deviceActivated(),
