@@ -27,7 +27,9 @@ export class DeviceView {
     this.ctx = canvas.getContext('2d', { alpha: false });
     this.ctx.imageSmoothingEnabled = false;
     // The lit segments and digits at the device's own size, blown up onto the canvas in one
-    // piece, so that every segment is scaled by the same rule at any zoom.
+    // piece, so that every segment is scaled by the same rule at any zoom. Their pictures are
+    // black on white: laid on with the darker of two colours kept, their white lets what is
+    // under it through unchanged, with no pass over their pixels to make it see-through.
     this.lcd = document.createElement('canvas');
     this.lcd.width = canvas.width;
     this.lcd.height = canvas.height;
@@ -52,7 +54,10 @@ export class DeviceView {
     const lcd = this.lcdCtx;
     const z = this.zoom;
     const at = (v) => Math.round(v * z);
-    lcd.clearRect(0, 0, this.width, this.height);
+    lcd.globalCompositeOperation = 'source-over';
+    lcd.fillStyle = '#fff';
+    lcd.fillRect(0, 0, this.width, this.height);
+    lcd.globalCompositeOperation = 'darken';
     // The face and keys from their pictures at the nearest whole zoom, smoothed only when
     // that is not the zoom shown; the see-through pictures pixel by pixel, so that they stay
     // pure black.
@@ -79,7 +84,9 @@ export class DeviceView {
     }
     // The keys lie under the LCD's glass: the segments go over them.
     ctx.imageSmoothingEnabled = false;
+    ctx.globalCompositeOperation = 'darken';
     ctx.drawImage(this.lcd, 0, 0, this.canvas.width, this.canvas.height);
+    ctx.globalCompositeOperation = 'source-over';
   }
 
   // The zoom the core takes for the room on the screen, the canvas at that many screen pixels,
