@@ -175,6 +175,8 @@ async function boot() {
   driver.sync();
   performance.mark('quillfin-device-ready');
   dialogs.ready();
+  // The sound output opens once PLAY can be pressed, not before.
+  setTimeout(() => sounds.wake(), 0);
 
   const withKeys = () => {
     deviceHasKeys = dialogs.deviceHasKeys();
