@@ -18,7 +18,7 @@ RUN_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick libxdamage-dev libxtst-dev time procps
-  openbox weston qt6-wayland
+  openbox weston qt6-wayland xwayland
   mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64 wixl zip
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   emscripten nodejs chromium
@@ -92,13 +92,16 @@ web_tests() {
   (cd tests/web && npm ci --no-audit --no-fund && npm test)
 }
 
-# The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer; the end-to-end
-# runs of the real program are left to the plain build.
+# The programs whose memory is our own (the core and the golden runs, the face, the store, the
+# sound mixing, wave loading and SDL output) under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The Qt window and dialog tests exercise mostly Qt's own objects: they, and the end-to-end runs,
+# are left to the plain build.
 sanitized_tests() {
+  local programs=(core_tests face_tests store_tests services_tests quillfin-replay)
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLFIN_SANITIZE=ON -DQUILLFIN_BENCH=OFF \
         -DQUILLFIN_WERROR="$(werror)"
-  cmake --build build-asan -j"$(nproc)"
-  ctest --test-dir build-asan --output-on-failure -LE e2e
+  cmake --build build-asan -j"$(nproc)" --target "${programs[@]}"
+  ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -L "^($(IFS='|'; echo "${programs[*]}"))\$"
 }
 
 # The mixer and the SDL sound output, whose callback runs on SDL's audio thread, under
@@ -159,16 +162,28 @@ case "${1:-}" in
     exec ./quillfin
     ;;
   test)
-    install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    format_check
-    build
-    ctest --test-dir build --output-on-failure
-    package_tests
-    web_tests
-    sanitized_tests
-    thread_tests
-    windows_tests
-    fuzz_tests
+    # Each stage's wall time, printed at the end, so that the suite's time can be spent where
+    # faults are.
+    timings=()
+    stage() {
+      local start=$SECONDS
+      "$@"
+      timings+=("$(printf '%5d s  %s' $((SECONDS - start)) "$*")")
+    }
+    stage install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    stage format_check
+    stage build
+    # The end-to-end runs keep to themselves (RUN_SERIAL); the other tests share the cores.
+    stage ctest --test-dir build --output-on-failure -j"$(nproc)"
+    stage package_tests
+    stage web_tests
+    stage sanitized_tests
+    stage thread_tests
+    stage windows_tests
+    stage fuzz_tests
+    echo "== time per stage"
+    for t in "${timings[@]}"; do echo "${t:0:100}"; done
+    echo "$(printf '%5d s' "$SECONDS")  in all"
     ;;
   packages)
     # The package names either command installs, one a line (tools/package-footprint.sh reads them).

@@ -50,7 +50,10 @@ for page in src/web/page/*.html; do
   "$native/tools/pagetexts" "$page" "$out/$(basename "$page")"
 done
 cp src/web/page/*.css src/web/page/*.js src/web/page/*.webmanifest "$out/"
-cp docs/readme.txt docs/whatsnew.txt "$out/"
+version=$(sed -n 's/^project(Quillfin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+for doc in readme.txt whatsnew.txt; do
+  sed "s/@PROJECT_VERSION@/$version/g" "docs/$doc" >"$out/$doc"
+done
 cp "$work/quillfin-core.js" "$work/quillfin-core.wasm" "$out/"
 node tools/web/package-page.mjs "$work/art/images" "$out"
 echo "The page is in $out"

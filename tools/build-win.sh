@@ -47,14 +47,15 @@ fi
 
 mkdir -p "$out/run/SOUND"
 "$native/tools/soundgen/soundgen" "$out/run/SOUND" >/dev/null
-# Windows line ends in the documents, for every editor the shell may open them with.
+# Windows line ends in the documents, for every editor the shell may open them with, and the
+# project's version written in.
+version=$(sed -n 's/^project(Quillfin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 for doc in readme.txt whatsnew.txt; do
-  sed 's/\r*$/\r/' "docs/$doc" >"$out/run/$doc"
+  sed -e "s/@PROJECT_VERSION@/$version/g" -e 's/\r*$/\r/' "docs/$doc" >"$out/run/$doc"
 done
 echo "The program is $out/run/quillfin.exe"
 
 if [ "$package" = ON ]; then
-  version=$(sed -n 's/^project(Quillfin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
   dist=$out/dist
   rm -rf "$dist"
   mkdir -p "$dist/Quillfin/SOUND"

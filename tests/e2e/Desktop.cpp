@@ -26,16 +26,23 @@ Desktop::Kind Desktop::kind()
     const QByteArray name = qgetenv("QUILLFIN_E2E_DESKTOP");
     if (name == "openbox")
         return Kind::WindowManager;
-    if (name == "wayland")
+    if (name == "wayland" || name == "xwayland")
         return Kind::Wayland;
     return Kind::Bare;
+}
+
+QString Desktop::xwaylandDisplay()
+{
+    if (qgetenv("QUILLFIN_E2E_DESKTOP") != "xwayland")
+        return {};
+    return QString::fromLocal8Bit(qgetenv("QUILLFIN_E2E_XWAYLAND_DISPLAY"));
 }
 
 const char* Desktop::kindName()
 {
     switch (kind()) {
     case Kind::WindowManager: return "X11 with a window manager";
-    case Kind::Wayland: return "Wayland";
+    case Kind::Wayland: return xwaylandDisplay().isEmpty() ? "Wayland" : "XWayland without WAYLAND_DISPLAY";
     case Kind::Bare: break;
     }
     return "X11 alone";

@@ -24,6 +24,10 @@ public:
     enum class Kind { Bare, WindowManager, Wayland };
     static Kind kind();
     static const char* kindName();
+    // On a Wayland compositor, the X display of its XWayland server when the program is to run
+    // as an X11 client there (as it does where WAYLAND_DISPLAY is not set); empty otherwise. The
+    // program's windows are then as hidden from the tests' X server as Wayland clients' are.
+    static QString xwaylandDisplay();
 
     // The visible windows of process pid whose title is exactly title (no regular expression).
     static QList<WindowId> windows(qint64 pid, const QString& title);

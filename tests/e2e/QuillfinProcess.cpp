@@ -29,7 +29,13 @@ void QuillfinProcess::start()
     // Wayland compositor the tests drive, or else the X server they drive. Nothing of the
     // other is left for it to find.
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    if (Desktop::kind() == Desktop::Kind::Wayland) {
+    if (const QString xwayland = Desktop::xwaylandDisplay(); !xwayland.isEmpty()) {
+        // An X11 client of the compositor that is told nothing of it: only the X server's own
+        // signs can tell the program where it is.
+        env.insert(QStringLiteral("DISPLAY"), xwayland);
+        env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    } else if (Desktop::kind() == Desktop::Kind::Wayland) {
         env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
         env.remove(QStringLiteral("DISPLAY"));
     } else {

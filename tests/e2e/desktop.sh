@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Runs a command on a desktop of its own, made for the end-to-end tests:
-#   desktop.sh bare|openbox|wayland COMMAND...
+#   desktop.sh bare|openbox|wayland|xwayland COMMAND...
 # bare:    an Xvfb X server and nothing else;
 # openbox: the same with the openbox window manager;
 # wayland: the weston compositor as a window of that X server (its x11 back end), so that
 #          xdotool's input reaches it and ImageMagick's screenshots see it. The command gets
 #          WAYLAND_DISPLAY and QUILLFIN_E2E_DESKTOP; DISPLAY stays the X server's.
+# xwayland: the same compositor with its XWayland server; the command also gets that server's
+#          display in QUILLFIN_E2E_XWAYLAND_DISPLAY, for X11 clients of the compositor.
 # The X server picks a free display itself (-displayfd), so concurrent runs never meet. Its
 # screen is 1024x768x24 unless QUILLFIN_E2E_SCREEN names another (bare and openbox only).
 # Everything started here is stopped when the command ends, whatever its end.
 set -euo pipefail
 
-kind=${1:?usage: desktop.sh bare|openbox|wayland COMMAND...}
+kind=${1:?usage: desktop.sh bare|openbox|wayland|xwayland COMMAND...}
 shift
-case "$kind" in bare|openbox|wayland) ;; *) echo "desktop.sh: unknown desktop '$kind'" >&2; exit 2 ;; esac
+case "$kind" in bare|openbox|wayland|xwayland) ;; *) echo "desktop.sh: unknown desktop '$kind'" >&2; exit 2 ;; esac
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillfin-desktop.XXXXXX")
 pids=()
@@ -60,7 +62,7 @@ case "$kind" in
     wait_for 20 "openbox" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" \
       || { cat "$work/wm.log" >&2; exit 1; }
     ;;
-  wayland)
+  wayland|xwayland)
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     # No panel and no screen saver: the whole output is the desktop, as long as the run lasts.
@@ -90,9 +92,11 @@ INI
       return 1
     }
     export WAYLAND_DISPLAY=wayland-e2e
+    xwayland=()
+    [ "$kind" = xwayland ] && xwayland=(--xwayland)
     for attempt in 1 2 3 4 5; do
       weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --socket=wayland-e2e \
-             --config="$work/weston.ini" --idle-time=0 >"$work/weston.log" 2>&1 &
+             --config="$work/weston.ini" --idle-time=0 "${xwayland[@]}" >"$work/weston.log" 2>&1 &
       pids+=($!)
       wait_for 30 "weston" test -S "$XDG_RUNTIME_DIR/wayland-e2e" || { cat "$work/weston.log" >&2; exit 1; }
       # The compositor's window must cover the X screen before the tests look at it.
@@ -106,6 +110,13 @@ INI
       rm -f "$XDG_RUNTIME_DIR/wayland-e2e" "$XDG_RUNTIME_DIR/wayland-e2e.lock"
       [ "$attempt" -lt 5 ] || { echo "desktop.sh: weston never followed the pointer" >&2; exit 1; }
     done
+    if [ "$kind" = xwayland ]; then
+      # weston names the display its XWayland server listens on (started at the first client).
+      wait_for 20 "weston's XWayland display" grep -q "xserver listening on display" "$work/weston.log" \
+        || { cat "$work/weston.log" >&2; exit 1; }
+      QUILLFIN_E2E_XWAYLAND_DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" | head -n1)
+      export QUILLFIN_E2E_XWAYLAND_DISPLAY
+    fi
     ;;
 esac
 
@@ -116,7 +127,7 @@ wait "${pids[-1]}"
 status=$?
 set -e
 unset 'pids[-1]'
-if [ "$status" -ne 0 ] && [ "$kind" = wayland ]; then
+if [ "$status" -ne 0 ] && [ "$kind" != bare ] && [ "$kind" != openbox ]; then
   echo "--- weston's log ---" >&2
   tail -n 40 "$work/weston.log" >&2
 fi

@@ -48,6 +48,13 @@ const Preference kPreferences[] = {
      {"0", "5", "-3", "2x", "", "big"},
      [](const Settings& s) { return s.zoom(); },
      [](Settings& s, int v) { return s.setZoom(v); }},
+    {"FullScreen",
+     Settings::kFullScreen,
+     0,
+     {1, 0, 1},
+     {"", "on", "1.0"},
+     [](const Settings& s) { return s.fullScreen() ? 1 : 0; },
+     [](Settings& s, int v) { return s.setFullScreen(v != 0); }},
 };
 
 class SettingsTest : public ::testing::TestWithParam<Preference> {

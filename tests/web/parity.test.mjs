@@ -25,7 +25,7 @@ test('Return on the splash presses PLAY, Shift+F10 and the Menu key open the men
     assert.equal(await page.isVisible('#PM_Menu'), false);
   }
 
-  for (const [key, file, words] of [['F2', 'readme.txt', /Quillfin/], ['F3', 'whatsnew.txt', /\S/]]) {
+  for (const [key, file, words] of [['F2', 'readme.txt', /^Quillfin .* - version \d+\.\d+\r?\n/], ['F3', 'whatsnew.txt', /\S/]]) {
     const opened = context.waitForEvent('page');
     await page.keyboard.press(key);
     const tab = await opened;
