@@ -86,6 +86,9 @@ format_check() {
 web_tests() {
   JOBS="$(nproc)" QUILLFIN_WERROR="$(werror)" tools/build-web.sh --tests
   node build/web/core_tests.js
+  # The desktop program's own pictures of its device window at zoom 1 and 2 (the native
+  # build's), which the page must equal pixel for pixel.
+  QUILLFIN_E2E_SCREEN=1600x1000x24 tests/e2e/desktop.sh bare tools/web/desktop-shots.sh build/run build/desktop-shots
   (cd tests/web && npm ci --no-audit --no-fund && npm test)
 }
 

@@ -7,7 +7,8 @@
 // all from the page's own navigation start; then what the service worker fetched for offline
 // use after that. Medians of the runs. Also with the network slowed to a 3G line
 // (1.6 Mbit/s down, 150 ms), fresh, to see the splash's first paint beside the device ready
-// when bytes cost time.
+// when bytes cost time. Last, where the time of a fresh visit goes: when each file the page
+// starts from had arrived, and the page's own steps (its marks), from navigation start.
 import path from 'node:path';
 import { launch, serve, site } from '../../tests/web/session.mjs';
 
@@ -17,10 +18,23 @@ const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.fl
 
 async function visit(page) {
   await page.waitForSelector('#Puls_Play:not([disabled])', { timeout: 60000 });
-  return page.evaluate(() => ({
-    paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
-    ready: performance.getEntriesByName('quillfin-device-ready')[0]?.startTime ?? NaN,
-  }));
+  return page.evaluate(() => {
+    const steps = {};
+    const nav = performance.getEntriesByType('navigation')[0];
+    steps['HTML parsed (DOMContentLoaded)'] = nav?.domContentLoadedEventStart;
+    for (const r of performance.getEntriesByType('resource')) {
+      const name = new URL(r.name).pathname.slice(1);
+      if (/\.(js|wasm|bin|WAV|css)$/.test(name) && !(`${name} in` in steps))
+        steps[`${name} in`] = r.responseEnd;
+    }
+    for (const m of performance.getEntriesByType('mark'))
+      steps[`mark ${m.name}`] = m.startTime;
+    return {
+      paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
+      ready: performance.getEntriesByName('quillfin-device-ready')[0]?.startTime ?? NaN,
+      steps,
+    };
+  });
 }
 
 const browser = await launch();
@@ -77,4 +91,9 @@ for (const folder of sites) {
     const bytes = Number.isNaN(m('bytes')) ? '-'.padStart(9) : (m('bytes') / 1024).toFixed(1).padStart(9);
     console.log(`${label.padEnd(31)}${String(m('requests')).padStart(8)} ${bytes} ${num(m('paint'), 17, ' ms')} ${num(m('ready'), 11, ' ms')} ${Number.isNaN(m('ready') / m('paint')) ? '-'.padStart(13) : (m('ready') / m('paint')).toFixed(2).padStart(13)}`);
   }
+  console.log('\nfirst visit, step by step (medians, ms from navigation start)');
+  const names = [...new Set(rows.fresh.flatMap((x) => Object.keys(x.steps)))];
+  const at = (n) => median(rows.fresh.map((x) => x.steps[n] ?? NaN).filter((v) => !Number.isNaN(v)));
+  for (const n of names.sort((a, b) => at(a) - at(b)))
+    console.log(`  ${n.padEnd(40)}${at(n).toFixed(0).padStart(7)} ms`);
 }

@@ -499,3 +499,56 @@ EMSCRIPTEN_KEEPALIVE int qf_centred(int areaW, int areaH, int w, int h, int axis
 }
 
 }  // extern "C"
+
+// --- the zoom the page shows the device at, and where a finger reaches a key ---------------
+#include "face/RoomZoom.h"
+#include "face/TouchAreas.h"
+
+namespace {
+
+// The areas last placed, kept until the zoom changes.
+std::vector<face::TouchAreas::Area>& touchAreas()
+{
+    static std::vector<face::TouchAreas::Area> areas;
+    return areas;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The zoom the device is shown at in a room of (width, height) screen pixels.
+EMSCRIPTEN_KEEPALIVE double qf_shown_zoom(double width, double height)
+{
+    return face::RoomZoom::shown({width, height});
+}
+// The whole zoom whose pictures the face and keys are drawn from at a shown zoom.
+EMSCRIPTEN_KEEPALIVE int qf_picture_zoom(double shownZoom)
+{
+    return face::RoomZoom::pictures(shownZoom);
+}
+// Places the keys' touch areas, each at least leastSize device pixels each way; gives their
+// number.
+EMSCRIPTEN_KEEPALIVE int qf_place_touch_areas(double leastSize)
+{
+    touchAreas() = face::TouchAreas::ofDevice(leastSize);
+    return static_cast<int>(touchAreas().size());
+}
+// The i-th area: which 0 left, 1 top, 2 width, 3 height, 4 its key's element.
+EMSCRIPTEN_KEEPALIVE int qf_touch_area(int i, int which)
+{
+    const face::TouchAreas::Area& a = touchAreas()[static_cast<std::size_t>(i)];
+    return which == 0   ? a.rect.left
+           : which == 1 ? a.rect.top
+           : which == 2 ? a.rect.width
+           : which == 3 ? a.rect.height
+                        : lcd::index(a.key);
+}
+// The key (its element) whose area holds the device point (x, y), or -1.
+EMSCRIPTEN_KEEPALIVE int qf_touch_key_at(int x, int y)
+{
+    const std::optional<lcd::Element> key = face::TouchAreas::keyAt(touchAreas(), x, y);
+    return key ? lcd::index(*key) : -1;
+}
+
+}  // extern "C"

@@ -8,7 +8,8 @@
 #          WAYLAND_DISPLAY and QUILLFIN_E2E_DESKTOP; DISPLAY stays the X server's.
 # xwayland: the same compositor with its XWayland server; the command also gets that server's
 #          display in QUILLFIN_E2E_XWAYLAND_DISPLAY, for X11 clients of the compositor.
-# The X server picks a free display itself (-displayfd), so concurrent runs never meet.
+# The X server picks a free display itself (-displayfd), so concurrent runs never meet. Its
+# screen is 1024x768x24 unless QUILLFIN_E2E_SCREEN names another (bare and openbox only).
 # Everything started here is stopped when the command ends, whatever its end.
 set -euo pipefail
 
@@ -31,7 +32,7 @@ trap cleanup EXIT
 trap 'exit 143' TERM INT
 
 # The X server writes the display number it took to fd 3 once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 3>"$work/display" &
+Xvfb -displayfd 3 -screen 0 "${QUILLFIN_E2E_SCREEN:-1024x768x24}" -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 3>"$work/display" &
 pids+=($!)
 for _ in $(seq 200); do
   [ -s "$work/display" ] && break

@@ -1,7 +1,7 @@
 // The page with a mouse and a keyboard, as on a desktop browser.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { servedPage, serve, site, catalogue, openPage, pointOf, read, lit, digits, until } from './session.mjs';
+import { servedPage, serve, site, catalogue, openPage, pointOf, read, lit, digits, until, differencesFromDesktop } from './session.mjs';
 import { installReader } from './lcdReader.mjs';
 
 const SEGMENTS = catalogue.filter((e) => e.kind === 'Segment').map((e) => e.name);
@@ -97,12 +97,11 @@ test('splash, all segments, TIME, ACL, a whole game A and its best score after a
   assert.deepEqual([box.width, box.height], [1222, 638], 'zoom 2 fits 1280 x 720');
   assert.deepEqual([box.x, box.y], [29, 41], 'centred');
 
-  // The all-segments screen, pixel for pixel what the desktop draws at zoom 2: the face drawn
-  // at that size with every segment's picture blown up over it.
+  // The all-segments screen, pixel for pixel the desktop program's own window at zoom 2.
   const all = await read(page);
   assert.deepEqual(all.lit.sort(), [...ALL].sort());
   assert.equal(all.digits, '1200');
-  assert.equal(await page.evaluate(([s, b]) => window.lcdReader.differencesAt(2, s, b, '1200'), [ALL, BUTTONS]), 0);
+  assert.equal(await differencesFromDesktop(page, 2), 0);
   // Nothing is due in this mode, so nothing runs.
   assert.deepEqual(await callsDuring(page, 1000), { timers: 0, frames: 0 });
 
@@ -199,9 +198,9 @@ test('drag, the right-click menu, About and Reset Hi-Scores', async () => {
   const page = await openPage(context, session.server.url);
   await page.click('#Puls_Play');
   const start = await page.locator('#Form1').boundingBox();
-  // At the device's own size, pixel for pixel the face with every segment's picture over it.
+  // At the device's own size, pixel for pixel the desktop program's own window.
   assert.deepEqual([start.width, start.height], [611, 319]);
-  assert.equal(await page.evaluate(([s, b]) => window.lcdReader.differences(s, b, '1200'), [ALL, BUTTONS]), 0);
+  assert.equal(await differencesFromDesktop(page, 1), 0);
 
   // A left drag on the LCD moves the device by exactly as much; a right drag does not.
   const lcd = await pointOf(page, 'Im_SchermoTop');

@@ -23,7 +23,6 @@ export async function installReader(page, catalogue) {
       return ctx.getImageData(0, 0, c.width, c.height).data;
     };
     const masks = {};
-    const opaque = {};
     for (const e of elements) {
       if (e.kind === 'Segment' || e.kind === 'Glyph') {
         const px = pixels(await load(e.name));
@@ -36,8 +35,6 @@ export async function installReader(page, catalogue) {
           }
         }
         masks[e.name] = { rect: e.rect, black };
-      } else if (e.kind === 'Face' || e.kind === 'Button') {
-        opaque[e.name] = { rect: e.rect, px: pixels(await load(e.name)) };
       }
     }
     const byName = Object.fromEntries(elements.map((e) => [e.name, e]));
@@ -81,40 +78,7 @@ export async function installReader(page, catalogue) {
         const lit = this.lit(this.segments(), d);
         return { lit: Object.keys(lit).filter((n) => lit[n]), digits: this.digits(d) };
       },
-      // The frame the device must show, composed from the pictures alone: the face, the shown
-      // buttons (opaque), then the black of every lit segment and shown digit.
-      // Returns the number of canvas pixels that differ from it.
-      differences(litNames, buttonsShown, digits) {
-        const want = new Uint8ClampedArray(opaque.Im_Base.px);
-        for (const b of buttonsShown) {
-          const { rect, px } = opaque[b];
-          for (let y = 0; y < rect.height; ++y)
-            want.set(px.subarray(y * rect.width * 4, (y + 1) * rect.width * 4), ((rect.top + y) * W + rect.left) * 4);
-        }
-        const ink = (mask, left, top) => {
-          for (const [x, y] of mask.black) {
-            const i = ((top + y) * W + left + x) * 4;
-            want[i] = want[i + 1] = want[i + 2] = 0;
-            want[i + 3] = 255;
-          }
-        };
-        for (const n of litNames)
-          ink(masks[n], masks[n].rect.left, masks[n].rect.top);
-        [...digits].forEach((ch, k) => {
-          if (ch !== ' ') {
-            const r = byName[`Im_NumPos${k + 1}`].rect;
-            ink(masks[`Im_Num${ch}`], r.left, r.top);
-          }
-        });
-        const got = this.frame();
-        let diff = 0;
-        for (let i = 0; i < got.length; i += 4) {
-          if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2])
-            ++diff;
-        }
-        return diff;
-      },
-      // The same at a whole zoom above 1, against the frame the desktop draws at that zoom:
+      // The frame the device must show at a whole zoom above 1, as the desktop draws it:
       // the face and the shown buttons drawn at that size (from the page's sheet of them), the
       // segments and digits blown up pixel by pixel. Counts canvas pixels.
       async differencesAt(zoom, litNames, buttonsShown, digits) {
@@ -156,6 +120,25 @@ export async function installReader(page, catalogue) {
             ink(masks[`Im_Num${ch}`], r.left, r.top);
           }
         });
+        const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let diff = 0;
+        for (let i = 0; i < got.length; i += 4) {
+          if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2])
+            ++diff;
+        }
+        return diff;
+      },
+      // Against a picture of the desktop program's window at the canvas's zoom (a PNG file in
+      // base64): the number of canvas pixels whose colour differs.
+      async differencesFrom(zoom, pngBase64) {
+        const canvas = document.getElementById('Form1');
+        if (canvas.width !== W * zoom || canvas.height !== H * zoom)
+          throw new Error(`the canvas is ${canvas.width} x ${canvas.height}, not at zoom ${zoom}`);
+        const blob = await (await fetch(`data:image/png;base64,${pngBase64}`)).blob();
+        const shot = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+        if (shot.width !== canvas.width || shot.height !== canvas.height)
+          throw new Error(`the desktop's picture is ${shot.width} x ${shot.height}, the canvas ${canvas.width} x ${canvas.height}`);
+        const want = pixels(shot);
         const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
         let diff = 0;
         for (let i = 0; i < got.length; i += 4) {

@@ -4,7 +4,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { servedPage, openPage, pointOf, catalogue, lit, read } from './session.mjs';
-import { touchAreas } from '../../src/web/page/TouchAreas.js';
 
 const session = servedPage();
 const KEYS = ['Puls_Time', 'Puls_ACL', 'Puls_Left', 'Puls_Right'];
@@ -36,6 +35,19 @@ function assertInside(box, what) {
   assert.ok(Math.abs(box.width * box.dpr - box.canvas[0]) < 0.5, `${what}: canvas ${box.canvas[0]} shown ${box.width * box.dpr} wide`);
   assert.deepEqual(box.scroll.slice(0, 2), [0, 0], `${what}: the page is not panned`);
   assert.ok(box.scroll[2] <= width + 0.5 && box.scroll[3] <= height + 0.5, `${what}: the page is no larger than the screen`);
+}
+
+// The keys' touch areas as the page's module places them, each at least `least` device pixels
+// each way: a second instance of the module beside the page's own.
+async function touchAreas(page, least) {
+  return page.evaluate(async (size) => {
+    const core = await createQuillfinCore({ webHost: {}, print: () => {}, printErr: () => {} });
+    const area = (i, which) => core._qf_touch_area(i, which);
+    return Array.from({ length: core._qf_place_touch_areas(size) }, (_, i) => ({
+      name: core.UTF8ToString(core._qf_element_name(area(i, 4))),
+      rect: { left: area(i, 0), top: area(i, 1), width: area(i, 2), height: area(i, 3) },
+    }));
+  }, least);
 }
 
 // Touches a page point with one finger and lets go after check() has looked.
@@ -71,7 +83,8 @@ for (const phone of PHONES) {
 
       // The touch areas: 44 CSS px each way at least, on no other key and on no other area.
       const scale = box.width / 611;
-      const areas = touchAreas(KEYS.map((name) => ({ name, rect: rects[name] })), rects.Im_Base, 44 / scale);
+      const areas = await touchAreas(page, 44 / scale);
+      assert.deepEqual(areas.map((a) => a.name).sort(), [...KEYS].sort());
       for (const a of areas) {
         assert.ok(a.rect.width * scale >= 44 - 0.01 && a.rect.height * scale >= 44 - 0.01, `${a.name}: ${a.rect.width * scale} x ${a.rect.height * scale} px`);
         for (const other of [...KEYS.filter((k) => k !== a.name).map((k) => ({ name: k, rect: rects[k] })), ...areas.filter((o) => o !== a)]) {

@@ -9,6 +9,8 @@ import { readCatalogue, repoRoot } from './catalogue.mjs';
 import { installReader } from './lcdReader.mjs';
 
 export const site = path.resolve(process.env.QUILLFIN_WEB_DIR || path.join(repoRoot, 'build-web'));
+// The desktop program's pictures of its device window (tools/web/desktop-shots.sh).
+export const desktopShots = path.resolve(process.env.QUILLFIN_DESKTOP_SHOTS || path.join(repoRoot, 'build/desktop-shots'));
 export const catalogue = readCatalogue();
 const rects = Object.fromEntries(catalogue.map((e) => [e.name, e.rect]));
 
@@ -64,6 +66,18 @@ export async function pointOf(page, name, dx = null, dy = null) {
   const y = r.top + (dy ?? r.height / 2);
   return { x: box.left + x * box.scale, y: box.top + y * box.scale };
 }
+
+// The desktop program's device window at a zoom, as a PNG file's bytes in base64.
+export function desktopShot(zoom) {
+  const file = path.join(desktopShots, `device@${zoom}x.png`);
+  if (!fs.existsSync(file))
+    throw new Error(`no picture of the desktop program at ${file}: take it with tools/web/desktop-shots.sh (see dev.sh web_tests)`);
+  return fs.readFileSync(file).toString('base64');
+}
+
+// How many canvas pixels differ from the desktop program's window at the canvas's zoom.
+export const differencesFromDesktop = (page, zoom) =>
+  page.evaluate(([z, png]) => window.lcdReader.differencesFrom(z, png), [zoom, desktopShot(zoom)]);
 
 export const read = (page) => page.evaluate(() => window.lcdReader.read());
 export const lit = async (page, ...names) => page.evaluate((n) => window.lcdReader.lit(n), names);

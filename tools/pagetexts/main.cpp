@@ -1,7 +1,9 @@
 // pagetexts TEMPLATE OUTPUT
 // Writes the web page's template with each @NAME@ replaced by the program's text of that name,
 // HTML-escaped, so that the page's first paint (before its module has loaded) shows the same
-// words as every other frontend. An unknown name fails the build.
+// words as every other frontend, and picks the same pictures. An unknown name fails the build.
+#include "face/Placement.h"
+#include "face/RoomZoom.h"
 #include "face/Texts.h"
 
 #include <fstream>
@@ -28,6 +30,24 @@ std::string escaped(std::string_view text)
     return out;
 }
 
+// [[zoom, least width, least height], ...] for every picture zoom above the smallest: the
+// rooms (screen pixels) in which the zoom rule takes them, as a script literal.
+std::string leastRooms()
+{
+    using quillfin::face::Placement;
+    using quillfin::face::RoomZoom;
+    std::ostringstream out;
+    out.precision(17);
+    out << '[';
+    for (int zoom = Placement::kMinZoom + 1; zoom <= Placement::kMaxZoom; ++zoom) {
+        const RoomZoom::Room least = RoomZoom::leastRoomFor(zoom);
+        out << (zoom > Placement::kMinZoom + 1 ? "," : "") << '[' << zoom << ',' << least.width << ',' << least.height
+            << ']';
+    }
+    out << ']';
+    return out.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -46,6 +66,7 @@ int main(int argc, char** argv)
         {"PLAY", std::string(Texts::kPlay)},
         {"HOME_PAGE", std::string(Texts::kHomePage)},
         {"MAIL_ADDRESS", std::string(Texts::kMailAddress)},
+        {"PICTURE_ZOOM_ROOMS", leastRooms()},
     };
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) {

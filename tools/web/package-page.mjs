@@ -18,7 +18,6 @@ if (!artDir || !outDir) {
   process.exit(2);
 }
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const MAX_ZOOM = 4;
 
 // The element names and kinds, from the core's own catalogue.
 const catalogueText = fs.readFileSync(path.join(root, 'src/lcd/Catalogue.h'), 'utf8');
@@ -49,7 +48,13 @@ function writeSheet(file, names) {
 
 fs.mkdirSync(path.join(outDir, 'pictures'), { recursive: true });
 writeSheet(path.join(outDir, 'pictures/sheet.bin'), pictured.map((e) => e.name));
-for (let zoom = 2; zoom <= MAX_ZOOM; ++zoom)
+// One sheet for every zoom the face was drawn at.
+const zooms = fs.readdirSync(artDir).map((f) => /^Im_Base@(\d+)x\.png$/.exec(f)?.[1]).filter(Boolean).map(Number);
+if (zooms.length === 0) {
+  console.error(`package-page: no face drawn at a larger zoom in ${artDir}`);
+  process.exit(1);
+}
+for (const zoom of zooms.sort((a, b) => a - b))
   writeSheet(path.join(outDir, `pictures/sheet@${zoom}x.bin`), drawnAtEveryZoom.map((e) => `${e.name}@${zoom}x`));
 
 // What the page needs to start and play without the network: everything at the top, the

@@ -4,17 +4,15 @@
 // core asks, and shows the cursor and hint the core names. Which element takes a press, the
 // capture until release, the drag and the looks are the core's, as on the desktop. A finger
 // also reaches a key in a larger area around its picture.
-import { Pictures, MAX_PICTURE_ZOOM } from './Pictures.js';
-import { room, chooseZoom, pictureZoom, onRoomChange } from './Viewport.js';
-import { touchAreas, keyAt } from './TouchAreas.js';
+import { Pictures } from './Pictures.js';
+import { room, onRoomChange } from './Viewport.js';
 
 const CURSORS = ['', 'hand', 'help'];
 // A finger held this long on the face opens the menu, unless it moved first.
 const LONG_PRESS_MS = 550;
 const LONG_PRESS_SLOP_PX = 10;
-// The smallest area a finger can hit surely, in CSS pixels, and the keys that get one.
+// The smallest area a finger can hit surely, in CSS pixels; the keys' areas are the core's.
 const TOUCH_TARGET_PX = 44;
-const TOUCH_KEYS = ['Puls_Left', 'Puls_Right', 'Puls_Time', 'Puls_ACL'];
 
 export class DeviceView {
   // hooks: afterInput() after anything reached the device; activated() when the device is
@@ -29,7 +27,9 @@ export class DeviceView {
     this.ctx = canvas.getContext('2d', { alpha: false });
     this.ctx.imageSmoothingEnabled = false;
     // The lit segments and digits at the device's own size, blown up onto the canvas in one
-    // piece, so that every segment is scaled by the same rule at any zoom.
+    // piece, so that every segment is scaled by the same rule at any zoom. Their pictures are
+    // black on white: laid on with the darker of two colours kept, their white lets what is
+    // under it through unchanged, with no pass over their pixels to make it see-through.
     this.lcd = document.createElement('canvas');
     this.lcd.width = canvas.width;
     this.lcd.height = canvas.height;
@@ -39,7 +39,6 @@ export class DeviceView {
     this.zoom = 1;             // screen pixels per device pixel
     this.pictureZoom = 1;      // the zoom the face and keys are drawn from
     this.scale = 1;            // CSS pixels per device pixel
-    this.touchAreas = [];
     this.left = 0;
     this.top = 0;
     this.moved = false;        // dragged since PLAY placed it
@@ -55,7 +54,10 @@ export class DeviceView {
     const lcd = this.lcdCtx;
     const z = this.zoom;
     const at = (v) => Math.round(v * z);
-    lcd.clearRect(0, 0, this.width, this.height);
+    lcd.globalCompositeOperation = 'source-over';
+    lcd.fillStyle = '#fff';
+    lcd.fillRect(0, 0, this.width, this.height);
+    lcd.globalCompositeOperation = 'darken';
     // The face and keys from their pictures at the nearest whole zoom, smoothed only when
     // that is not the zoom shown; the see-through pictures pixel by pixel, so that they stay
     // pure black.
@@ -82,22 +84,24 @@ export class DeviceView {
     }
     // The keys lie under the LCD's glass: the segments go over them.
     ctx.imageSmoothingEnabled = false;
+    ctx.globalCompositeOperation = 'darken';
     ctx.drawImage(this.lcd, 0, 0, this.canvas.width, this.canvas.height);
+    ctx.globalCompositeOperation = 'source-over';
   }
 
-  // The zoom the room allows (see Viewport.js), the canvas at that many screen pixels, and the
-  // device kept on the screen: centred until it is dragged, then moved back in if it sticks out.
+  // The zoom the core takes for the room on the screen, the canvas at that many screen pixels,
+  // and the device kept on the screen: centred until it is dragged, then moved back in if it
+  // sticks out.
   fit() {
     const dpr = window.devicePixelRatio || 1;
     const space = room();
-    const zoom = chooseZoom(space, dpr, this.width, this.height);
+    const zoom = this.core._qf_shown_zoom(space.width * dpr, space.height * dpr);
     const width = Math.round(this.width * zoom);
     const height = Math.round(this.height * zoom);
     this.zoom = zoom;
     this.scale = width / dpr / this.width;
-    this.pictureZoom = pictureZoom(zoom, MAX_PICTURE_ZOOM);
-    this.touchAreas = touchAreas(this.elements.filter((e) => TOUCH_KEYS.includes(e.name)),
-      { left: 0, top: 0, width: this.width, height: this.height }, TOUCH_TARGET_PX / this.scale);
+    this.pictureZoom = this.core._qf_picture_zoom(zoom);
+    this.core._qf_place_touch_areas(TOUCH_TARGET_PX / this.scale);
     // Set before the canvas counts in the layout, so that it never widens the page.
     this.canvas.style.width = `${width / dpr}px`;
     this.canvas.style.height = `${height / dpr}px`;
@@ -171,9 +175,9 @@ export class DeviceView {
     let p = this.canvasPoint(e);
     const touch = e.pointerType !== 'mouse';
     // A finger in a key's area is on that key: the areas never cover another key's picture.
-    const near = touch ? keyAt(this.touchAreas, p.x, p.y) : null;
-    if (near) {
-      const r = this.elements.find((k) => k.name === near).rect;
+    const near = touch ? this.core._qf_touch_key_at(p.x, p.y) : -1;
+    if (near >= 0) {
+      const r = this.elements[near].rect;
       p = { x: r.left + Math.floor(r.width / 2), y: r.top + Math.floor(r.height / 2) };
     }
     if (!this.core._qf_pointer_down(e.pointerId, p.x, p.y, e.button, e.buttons, touch ? 1 : 0))

@@ -2,10 +2,8 @@
 // at build time): sheet.bin holds every picture at 1x, sheet@<n>x.bin the full-colour ones
 // (face and keys) drawn at zoom n. Which elements have a picture and whose white is
 // see-through is the core's word (qf_element_has_picture / qf_element_see_through); a
-// see-through picture (segments, digit glyphs) becomes black on see-through and is only ever
-// blown up pixel by pixel.
-
-export const MAX_PICTURE_ZOOM = 4;
+// see-through picture (segments, digit glyphs) is pure black on white, laid on with only its
+// black kept (see DeviceView.paint), and only ever blown up pixel by pixel.
 
 export function sheetUrl(folder, zoom) {
   return zoom === 1 ? `${folder}/sheet.bin` : `${folder}/sheet@${zoom}x.bin`;
@@ -46,22 +44,6 @@ export async function fetchSheet(url) {
   return pictures;
 }
 
-function whiteToTransparent(img) {
-  const canvas = document.createElement('canvas');
-  canvas.width = img.width;
-  canvas.height = img.height;
-  const ctx = canvas.getContext('2d', { willReadFrequently: true });
-  ctx.drawImage(img, 0, 0);
-  const data = ctx.getImageData(0, 0, canvas.width, canvas.height);
-  const px = data.data;
-  for (let i = 0; i < px.length; i += 4) {
-    const white = px[i] === 255 && px[i + 1] === 255 && px[i + 2] === 255;
-    px[i + 3] = white ? 0 : 255;
-  }
-  ctx.putImageData(data, 0, 0);
-  return canvas;
-}
-
 export class Pictures {
   // elements: the catalogue [{name, rect, hasPicture, seeThrough}], indexed like the core's;
   // folder: where the sheets are.
@@ -96,7 +78,7 @@ export class Pictures {
           throw new Error(`${e.name}: missing from the picture sheet`);
         if (img.width !== e.rect.width || img.height !== e.rect.height)
           throw new Error(`${e.name} is ${img.width} x ${img.height}, not ${e.rect.width} x ${e.rect.height}`);
-        this.byIndex[i] = e.seeThrough ? whiteToTransparent(img) : img;
+        this.byIndex[i] = img;
       });
       return;
     }

@@ -3,20 +3,34 @@
 // so until then a play is silently dropped rather than queued to burst out later. A browser
 // without Web Audio plays the game in silence: the sounds are still fetched and their lengths
 // read from their headers, so that the device times its sequences as with sound.
+// Opening the sound output can hold the page up for a long moment, so it is opened only once
+// the page is ready (wake), or at the first gesture if that comes sooner; the sounds are
+// decoded meanwhile without it.
 
 const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+const OfflineContextClass = window.OfflineAudioContext || window.webkitOfflineAudioContext;
 
 export class Sounds {
   constructor(folder) {
     this.folder = folder;
-    this.ctx = AudioContextClass ? new AudioContextClass() : null;
+    this.ctx = null;            // the sound output, once woken
+    // Decodes without opening the output; where there is no such thing, the output decodes.
+    this.decoder = AudioContextClass && OfflineContextClass ? new OfflineContextClass(1, 1, 44100) : null;
     this.decoded = new Map();   // "SOUND/START.WAV" -> AudioBuffer or Error
     this.channels = [];         // channel -> AudioBuffer
     this.playing = [];          // channel -> AudioBufferSourceNode
     this.errors = [];
     this.muted = false;
-    this.silent = !this.ctx;    // no sound output at all
+    this.silent = !AudioContextClass;  // no sound output at all
+    if (AudioContextClass && !this.decoder)
+      this.wake();
     this.unlockOnGesture();
+  }
+
+  // Opens the sound output, if it is not open yet.
+  wake() {
+    if (!this.ctx && AudioContextClass)
+      this.ctx = new AudioContextClass();
   }
 
   async load(names) {
@@ -27,7 +41,8 @@ export class Sounds {
         if (!response.ok)
           throw new Error(`${key}: ${response.status} ${response.statusText}`);
         const bytes = await response.arrayBuffer();
-        this.decoded.set(key, this.ctx ? await this.ctx.decodeAudioData(bytes) : { duration: waveSeconds(bytes, key) });
+        const decoder = this.decoder || this.ctx;
+        this.decoded.set(key, decoder ? await decoder.decodeAudioData(bytes) : { duration: waveSeconds(bytes, key) });
       } catch (e) {
         this.decoded.set(key, e instanceof Error ? e : new Error(`${key}: ${e}`));
       }
@@ -92,10 +107,11 @@ export class Sounds {
   }
 
   unlockOnGesture() {
-    if (!this.ctx)
+    if (this.silent)
       return;
     const events = ['pointerup', 'keydown', 'touchend', 'click'];
     const unlock = () => {
+      this.wake();
       this.ctx.resume().then(() => {
         if (this.ctx.state === 'running')
           events.forEach((e) => document.removeEventListener(e, unlock, true));

@@ -2,13 +2,12 @@
 // device (its creation opens the store and the sounds), then the splash's PLAY brings it up.
 // The keys go to the core as the browser names them; the core's one key rule does the rest.
 // A part of the page that does not arrive ends the start with a message and "Try again".
-import { Pictures, fetchSheet, sheetUrl, MAX_PICTURE_ZOOM } from './Pictures.js';
+import { Pictures, fetchSheet, sheetUrl } from './Pictures.js';
 import { Sounds } from './Sounds.js';
 import { Store } from './Store.js';
 import { Driver } from './Driver.js';
 import { DeviceView } from './DeviceView.js';
 import { Dialogs } from './Dialogs.js';
-import { room, chooseZoom, pictureZoom } from './Viewport.js';
 import { PageActions, notice } from './PageActions.js';
 import { Gamepad } from './Gamepad.js';
 import { Announcer } from './Announcer.js';
@@ -43,11 +42,10 @@ function catalogue(core) {
 const PAGE_KEYS = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', 'F1', 'F2', 'F3', 'F4', 'F10', 'ContextMenu']);
 const modifiers = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
 
-// The sheets at 1x and at the zoom the screen will show, asked for at once, beside the
-// WebAssembly.
+// The sheets at 1x and at the zoom the screen will show (as the page's head worked it out),
+// asked for at once, beside the WebAssembly.
 function askForSheets() {
-  const device = document.getElementById('Form1');
-  const zoom = pictureZoom(chooseZoom(room(), window.devicePixelRatio || 1, device.width, device.height), MAX_PICTURE_ZOOM);
+  const zoom = Number(document.documentElement.dataset.pictureZoom) || 1;
   const sheets = new Map();
   for (const z of new Set([1, zoom])) {
     const sheet = fetchSheet(sheetUrl('pictures', z));
@@ -58,6 +56,7 @@ function askForSheets() {
 }
 
 async function boot() {
+  performance.mark('quillfin-boot');
   const sheets = askForSheets();
   const sounds = new Sounds('SOUND');
   const store = new Store();
@@ -137,7 +136,7 @@ async function boot() {
     if (typeof createQuillfinCore !== 'function')
       throw new Error('quillfin-core.js did not arrive.');
     // The sounds load and decode while the core starts and the pictures come in.
-    const soundsLoaded = sounds.load(SOUND_FILES).then(progressed);
+    const soundsLoaded = sounds.load(SOUND_FILES).then(() => { performance.mark('quillfin-sounds'); progressed(); });
     for (const sheet of sheets.values())
       sheet.then(progressed, () => {});
     core = await createQuillfinCore({
@@ -149,10 +148,11 @@ async function boot() {
       console.warn('quillfin-core:', e);
       throw new Error('quillfin-core.wasm did not arrive or is damaged.');
     });
+    performance.mark('quillfin-core');
     progressed();
     elements = catalogue(core);
     const pictures = new Pictures(elements, 'pictures');
-    await Promise.all([pictures.load(sheets), soundsLoaded]);
+    await Promise.all([pictures.load(sheets).then(() => performance.mark('quillfin-pictures')), soundsLoaded]);
     view = new DeviceView(document.getElementById('Form1'), core, elements, pictures, {
       afterInput,
       activated: () => dialogs.deviceActivated(),
@@ -173,6 +173,8 @@ async function boot() {
   core._qf_take_changed();
   performance.mark('quillfin-device-ready');
   dialogs.ready();
+  // The sound output opens once PLAY can be pressed, not before.
+  setTimeout(() => sounds.wake(), 0);
 
   const withKeys = () => {
     deviceHasKeys = dialogs.deviceHasKeys();
