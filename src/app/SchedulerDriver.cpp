@@ -5,12 +5,8 @@
 
 namespace quillfin::app {
 
-SchedulerDriver::SchedulerDriver(timing::Scheduler& scheduler) : scheduler_(scheduler)
+SchedulerDriver::SchedulerDriver(timing::Scheduler& scheduler) : scheduler_(scheduler), timer_([this] { wake(); })
 {
-    timer_.setSingleShot(true);
-    // A coarse timer may fire up to 5 % late; the game tick's rhythm would wobble.
-    timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { wake(); });
     scheduler_.setDueListener([this](std::optional<timing::TimeMs> due) { arm(due); });
 }
 
@@ -29,7 +25,8 @@ void SchedulerDriver::arm(std::optional<timing::TimeMs> due)
     if (armedFor_ == due && timer_.isActive())
         return;
     const timing::TimeMs wait = std::clamp<timing::TimeMs>(*due - scheduler_.now(), 0, std::numeric_limits<int>::max());
-    timer_.start(static_cast<int>(wait));
+    // Counted from now() in whole milliseconds, the wait would end up to a millisecond late.
+    timer_.start(static_cast<int>(wait), scheduler_.steadyNsAt(*due));
     armedFor_ = due;
 }
 

@@ -2,17 +2,17 @@
 // (device time in ms, on the scheduler's own clock).
 #pragma once
 
+#include "app/DueTimer.h"
 #include "timing/Scheduler.h"
-
-#include <QTimer>
 
 #include <optional>
 
 namespace quillfin::app {
 
 // Lets the Qt event loop drive the device's timers: one precise single-shot wake-up at the
-// scheduler's next due moment, on the scheduler's own clock, re-armed whenever the scheduler
-// says that moment changed. Between events nothing runs.
+// scheduler's next due moment, on the scheduler's own clock (to the microsecond where that is
+// the machine's steady clock), re-armed whenever the scheduler says that moment changed.
+// Between events nothing runs.
 class SchedulerDriver {
 public:
     explicit SchedulerDriver(timing::Scheduler& scheduler);
@@ -28,7 +28,7 @@ private:
     void wake();
 
     timing::Scheduler& scheduler_;
-    QTimer timer_;
+    DueTimer timer_;
     std::optional<timing::TimeMs> armedFor_;
 };
 
