@@ -1,10 +1,9 @@
 #include "ProcessFigures.h"
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <string>
-
-#include <sys/resource.h>
 
 namespace quillfin::bench {
 
@@ -14,16 +13,20 @@ long long ProcessFigures::epochNs()
         .count();
 }
 
-double ProcessFigures::cpuMs()
+double ProcessFigures::cpuMs(pid_t pid)
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    // The process's own processor clock keeps the time of threads that have ended, where a sum
+    // over /proc/PID/task would lose them.
+    clockid_t clock = CLOCK_PROCESS_CPUTIME_ID;
+    timespec t{};
+    if ((pid != 0 && clock_getcpuclockid(pid, &clock) != 0) || clock_gettime(clock, &t) != 0)
+        return -1;
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-long ProcessFigures::peakKiB()
+long ProcessFigures::peakKiB(pid_t pid)
 {
-    std::ifstream status("/proc/self/status");
+    std::ifstream status(pid == 0 ? std::string("/proc/self/status") : "/proc/" + std::to_string(pid) + "/status");
     std::string key;
     long value = 0;
     while (status >> key) {

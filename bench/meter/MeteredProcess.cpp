@@ -1,10 +1,10 @@
 #include "MeteredProcess.h"
 
+#include "ProcessFigures.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
-#include <fstream>
 #include <stdexcept>
 
 #include <sys/resource.h>
@@ -85,28 +85,12 @@ void MeteredProcess::resume()
 
 double MeteredProcess::cpuMs() const
 {
-    // The process's own processor clock: nanosecond resolution, and it keeps the time of
-    // threads that have ended, where a sum over /proc/PID/task would lose them.
-    clockid_t clock{};
-    timespec t{};
-    if (clock_getcpuclockid(pid_, &clock) != 0 || clock_gettime(clock, &t) != 0)
-        return -1;
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    return bench::ProcessFigures::cpuMs(pid_);
 }
 
 long MeteredProcess::peakKiB() const
 {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            status >> value;
-            return value;
-        }
-        status.ignore(1 << 16, '\n');
-    }
-    return -1;
+    return bench::ProcessFigures::peakKiB(pid_);
 }
 
 }  // namespace quillfin::meter

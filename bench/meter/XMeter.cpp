@@ -7,11 +7,15 @@
 //   x_meter keys [--rounds N] [--presses N] [--zoom Z] [--hogs N] [--dir FOLDER] LABEL=COMMAND...
 //     An arrow key pressed through XTEST, to the first drawing that reaches the screen where the
 //     man (or the baseline's block) arrives, each press toward a place it can go.
+//   x_meter cpu PID
+//     The processor time the process has used so far, every thread it ever ran, in ms to the
+//     nanosecond (for scripts: /proc counts in 10 ms ticks).
 // The first LABEL=COMMAND is measured against each of the others (its baselines); a COMMAND is
 // split at spaces. --hogs starts that many busy loops for the whole measurement. Each start
 // gets an empty XDG_CONFIG_HOME. Run it on a display of its own without a window manager:
 //   xvfb-run -n 95 -s "-screen 0 1024x768x24" build/bench/x_meter startup ...
 #include "MeteredProcess.h"
+#include "ProcessFigures.h"
 #include "SampleStats.h"
 #include "XWatch.h"
 #include "lcd/Catalogue.h"
@@ -432,6 +436,16 @@ Options parse(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "cpu") {
+        const long pid = std::atol(argv[2]);
+        const double ms = pid > 0 ? bench::ProcessFigures::cpuMs(static_cast<pid_t>(pid)) : -1;
+        if (ms < 0) {
+            std::fprintf(stderr, "x_meter: cannot read the processor clock of process %s\n", argv[2]);
+            return 2;
+        }
+        std::printf("%.3f\n", ms);
+        return 0;
+    }
     try {
         const Options o = parse(argc, argv);
         MeteredProcess::watchAheadOfOthers();
@@ -439,7 +453,7 @@ int main(int argc, char** argv)
             return runStartup(o);
         if (o.mode == "keys")
             return runKeys(o);
-        throw std::runtime_error("unknown mode '" + o.mode + "': startup or keys");
+        throw std::runtime_error("unknown mode '" + o.mode + "': startup, keys or cpu");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "x_meter: %s\n", e.what());
         return 2;

@@ -2,27 +2,20 @@
 
 namespace quillfin::app {
 
-namespace {
-
-QTimer& singleShot(QTimer& timer)
-{
-    timer.setSingleShot(true);
-    // A coarse timer may fire up to 5 % late; the game tick's rhythm would wobble.
-    timer.setTimerType(Qt::PreciseTimer);
-    return timer;
-}
-
-}  // namespace
-
 SchedulerDriver::SchedulerDriver(timing::Scheduler& scheduler)
-    : wakeUp_(scheduler, [timer = &singleShot(timer_)](std::optional<timing::TimeMs> wait) {
-          if (wait)
-              timer->start(static_cast<int>(*wait));  // at most WakeUpDriver::kLongestWait
-          else
-              timer->stop();
+    : scheduler_(scheduler),
+      timer_([this] { wakeUp_.wake(); }),
+      wakeUp_(scheduler, [this](std::optional<timing::TimeMs> wait) {
+          if (!wait) {
+              timer_.stop();
+              return;
+          }
+          // The wait counts whole milliseconds from now() and would end up to one late: the
+          // timer is given the due moment itself too, where the clock can name it.
+          const std::optional<timing::TimeMs> due = wakeUp_.armedFor();
+          timer_.start(static_cast<int>(*wait),  // at most WakeUpDriver::kLongestWait
+                       due ? scheduler_.steadyNsAt(*due) : std::nullopt);
       })
-{
-    QObject::connect(&timer_, &QTimer::timeout, [this] { wakeUp_.wake(); });
-}
+{}
 
 }  // namespace quillfin::app

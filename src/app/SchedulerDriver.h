@@ -2,15 +2,17 @@
 // shared face::WakeUpDriver asks (waits in ms on the scheduler's clock).
 #pragma once
 
+#include "app/DueTimer.h"
 #include "face/WakeUpDriver.h"
 #include "timing/Scheduler.h"
-
-#include <QTimer>
 
 #include <optional>
 
 namespace quillfin::app {
 
+// One precise single-shot wake-up at the scheduler's next due moment, on the scheduler's own
+// clock (to the microsecond where that is the machine's steady clock). Between events nothing
+// runs.
 class SchedulerDriver {
 public:
     explicit SchedulerDriver(timing::Scheduler& scheduler);
@@ -21,7 +23,8 @@ public:
     std::optional<timing::TimeMs> armedFor() const { return wakeUp_.armedFor(); }
 
 private:
-    QTimer timer_;
+    timing::Scheduler& scheduler_;
+    DueTimer timer_;
     // After the timer: it arms the timer as soon as it is made, and lets go of it first.
     face::WakeUpDriver wakeUp_;
 };

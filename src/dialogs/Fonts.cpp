@@ -1,8 +1,37 @@
 #include "dialogs/Fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace quillfin::dialogs {
+
+namespace {
+
+// The face named where it is installed, else its first installed stand-in, else the name as it
+// is. Qt would end up with the same face for a name that is not installed, but only after
+// asking fontconfig for every font that might stand in for it, once for each size and weight:
+// a fifth of the splash's font work.
+QString installedFamily(const QString& family)
+{
+    const QStringList installed = QFontDatabase::families();
+    // Spelled as the font database spells it (the substitution table keeps its names in lower case).
+    const auto find = [&installed](const QString& name) {
+        const auto at = std::find_if(installed.begin(), installed.end(),
+                                     [&name](const QString& i) { return i.compare(name, Qt::CaseInsensitive) == 0; });
+        return at == installed.end() ? QString() : *at;
+    };
+    if (const QString named = find(family); !named.isEmpty())
+        return named;
+    for (const QString& standIn : QFont::substitutes(family)) {
+        if (const QString named = find(standIn); !named.isEmpty())
+            return named;
+    }
+    return family;
+}
+
+}  // namespace
 
 void installFontSubstitutions()
 {
@@ -14,7 +43,7 @@ void installFontSubstitutions()
 
 QFont pixelFont(const QString& family, int pixelHeight, bool bold, bool underline)
 {
-    QFont font(family);
+    QFont font(installedFamily(family));
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     font.setUnderline(underline);

@@ -19,4 +19,9 @@ TimeMs SteadyClock::now() const
     return (steadyNs() - originNs_) / 1'000'000;
 }
 
+std::optional<std::int64_t> SteadyClock::steadyNsAt(TimeMs t) const
+{
+    return originNs_ + t * 1'000'000;
+}
+
 }  // namespace quillfin::timing

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace quillfin::timing {
 
@@ -12,6 +13,10 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual TimeMs now() const = 0;
+    // The moment now() first reads t, on std::chrono::steady_clock (nanoseconds since its
+    // epoch), for a waiter that can sleep finer than a millisecond; nothing for a clock that
+    // does not follow the machine's.
+    virtual std::optional<std::int64_t> steadyNsAt(TimeMs) const { return std::nullopt; }
 };
 
 // Test clock: time only moves when a test moves it.
@@ -29,6 +34,7 @@ class SteadyClock final : public Clock {
 public:
     SteadyClock();
     TimeMs now() const override;
+    std::optional<std::int64_t> steadyNsAt(TimeMs t) const override;
 
 private:
     std::int64_t originNs_;

@@ -20,6 +20,8 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     TimeMs now() const { return clock_.now(); }
+    // Where the moment t lies on the machine's steady clock, when the clock follows it.
+    std::optional<std::int64_t> steadyNsAt(TimeMs t) const { return clock_.steadyNsAt(t); }
 
     // Fires every timer whose event is due at the clock's present time, each at most once,
     // earliest first. Handlers may enable, disable or reprogram any timer meanwhile.

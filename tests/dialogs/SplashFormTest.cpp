@@ -1,6 +1,7 @@
 #include "FakeOpener.h"
 
 #include "dialogs/AboutForm.h"
+#include "dialogs/LinkLabel.h"
 #include "dialogs/Placement.h"
 #include "dialogs/SplashForm.h"
 
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
@@ -27,6 +29,7 @@
 
 using quillfin::dialogs::AboutForm;
 using quillfin::dialogs::centredOrigin;
+using quillfin::dialogs::LinkLabel;
 using quillfin::dialogs::SplashForm;
 
 namespace {
@@ -186,6 +189,10 @@ TEST_F(SplashFixture, LinksAreReachedWithTabAndOpenedWithReturnOrSpace)
 {
     ASSERT_TRUE(activate(splash));
     EXPECT_EQ(QApplication::focusWidget(), &splash) << "a link holds the keyboard before Tab, so Return is no PLAY";
+    // A link lays its text out through a text document only once it has the focus: on the
+    // screen it costs the start-up as much as all the other labels' texts together.
+    for (const QLabel* link : splash.findChildren<LinkLabel*>())
+        EXPECT_EQ(link->findChild<QTextDocument*>(), nullptr) << link->objectName().toStdString();
     const struct {
         const char* name;
         Qt::Key key;

@@ -2,13 +2,16 @@
 # Processor time per second of wall time of the real program, in clock mode (TIME clicked) and
 # while playing (random arrow presses; a press while no game runs starts the next game), beside
 # startup_baseline --keys (a Qt program showing one picture, moving a block on the arrow keys)
-# given the same presses; with the context switches per second of each thread (how often it
-# wakes), and each program's whole life as the kernel reports it when it ends.
+# given the same presses, and beside the same baseline with --tick 120, which also moves a second
+# block at the game's tick (what any program showing the device's moving segments must do);
+# with the context switches per second of each thread (how often it wakes), and each program's
+# whole life as the kernel reports it when it ends.
 #   xvfb-run -n 92 -s "-screen 0 1024x768x24" tools/perf/cpu.sh [clock_s=30] [play_s=60]
 # Targets: clock mode <= 0.5 %, playing <= 2 % of one core and <= 2x the baseline under the same
 # presses; ~1 wake-up a second in clock mode.
-# Processor time of a phase is the process's own count, which keeps the time of threads that
-# ended; switches are counted per thread id, from zero for a thread born in the phase; a thread
+# Processor time of a phase is the process's own clock (x_meter cpu, to the nanosecond), which
+# keeps the time of threads that ended; a thread's own share is its time on the processor as the
+# scheduler counts it (/proc/PID/task/TID/schedstat, ns); switches are counted per thread id, from zero for a thread born in the phase; a thread
 # that ended in the phase is listed with what was seen of it, and the whole-life totals (wait4,
 # through GNU time) count every thread.
 set -euo pipefail
@@ -16,8 +19,10 @@ set -euo pipefail
 
 CLOCK_S=${1:-30}
 PLAY_S=${2:-60}
-HZ=$(getconf CLK_TCK)
 BASELINE="${STARTUP_BASELINE:-$PERF_ROOT/build/bench/startup_baseline}"
+METER="${X_METER:-$PERF_ROOT/build/bench/x_meter}"
+
+cpu_ms() { "$METER" cpu "$1"; }
 
 # Starts "$@" under GNU time in the run folder with a fresh configuration; sets QF_PID (the
 # program), TIME_PID and LIFE (where its whole-life figures land when it ends).
@@ -50,18 +55,19 @@ measure() {
     local seconds=$1 before after c0 c1 t0 t1
     shift
     before=$(thread_table "$QF_PID")
-    c0=$(cpu_ticks "$QF_PID"); t0=$(now_ns)
+    c0=$(cpu_ms "$QF_PID"); t0=$(now_ns)
     "$@" "$seconds"
-    c1=$(cpu_ticks "$QF_PID"); t1=$(now_ns)
+    c1=$(cpu_ms "$QF_PID"); t1=$(now_ns)
     after=$(thread_table "$QF_PID")
-    awk -v c="$((c1 - c0))" -v hz="$HZ" -v ns="$((t1 - t0))" 'BEGIN {
-        printf "  CPU %.3f %% of one core (%d ticks of 1/%d s in %.1f s)\n", 100 * c / hz / (ns / 1e9), c, hz, ns / 1e9 }'
-    awk -v s="$seconds" -v hz="$HZ" '
+    LAST_PCT=$(awk -v c0="$c0" -v c1="$c1" -v ns="$((t1 - t0))" 'BEGIN { printf "%.3f", 100 * (c1 - c0) / (ns / 1e6) }')
+    awk -v c0="$c0" -v c1="$c1" -v ns="$((t1 - t0))" 'BEGIN {
+        printf "  CPU %.3f %% of one core (%.1f ms in %.1f s)\n", 100 * (c1 - c0) / (ns / 1e6), c1 - c0, ns / 1e9 }'
+    awk -v s="$seconds" '
         FNR == NR { sw[$1] = $3; ti[$1] = $4; nm[$1] = $2; next }
         { seen[$1] = 1
           d = $3 - ($1 in sw ? sw[$1] : 0); c = $4 - ($1 in ti ? ti[$1] : 0); total += d
           if (d > 0 || c > 0)
-              printf "    thread %-24s %8.1f switches/s %7.3f %% CPU%s\n", $2 "(" $1 ")", d / s, 100 * c / hz / s,
+              printf "    thread %-24s %8.1f switches/s %7.3f %% CPU%s\n", $2 "(" $1 ")", d / s, 100 * c / 1e9 / s,
                      ($1 in sw) ? "" : " (born in this phase)" }
         END { for (t in sw) if (!(t in seen)) { ended++; printf "    thread %s(%s) ended in this phase\n", nm[t], t }
               printf "  %.1f context switches/s over the threads alive at its end%s\n", total / s,
@@ -95,17 +101,29 @@ measure "$CLOCK_S" idle
 
 echo "quillfin, playing, $PLAY_S s (xdotool presses every 0.1-0.9 s):"
 measure "$PLAY_S" play
+PLAYING_PCT=$LAST_PCT
 echo "  VmHWM $(status_kb "$QF_PID" VmHWM) kB, VmRSS $(status_kb "$QF_PID" VmRSS) kB after play"
 trap - EXIT
 stop_metered
 
-start_metered "$BASELINE" --keys
-trap stop_metered EXIT
-QF_WIN=$(xdotool search --sync --onlyvisible --pid "$QF_PID" | head -n1)
-xdotool windowfocus "$QF_WIN"
-sleep 0.3
-echo "baseline (startup_baseline --keys), the same presses, $PLAY_S s:"
-measure "$PLAY_S" play
-trap - EXIT
-stop_metered
+# Prints the baseline's share while given the same presses; sets LAST_PCT.
+measure_baseline() {
+    start_metered "$BASELINE" "$@"
+    trap stop_metered EXIT
+    QF_WIN=$(xdotool search --sync --onlyvisible --pid "$QF_PID" | head -n1)
+    xdotool windowfocus "$QF_WIN"
+    sleep 0.3
+    echo "baseline (startup_baseline $*), the same presses, $PLAY_S s:"
+    measure "$PLAY_S" play
+    trap - EXIT
+    stop_metered
+}
+
+measure_baseline --keys
+KEYS_PCT=$LAST_PCT
+measure_baseline --keys --tick 120
+TICK_PCT=$LAST_PCT
+awk -v q="$PLAYING_PCT" -v k="$KEYS_PCT" -v t="$TICK_PCT" 'BEGIN {
+    printf "playing: quillfin %.3f %%; baseline --keys %.3f %% (%.1fx); baseline --keys --tick 120 %.3f %% (%.1fx)\n",
+           q, k, (k > 0 ? q / k : 0), t, (t > 0 ? q / t : 0) }'
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

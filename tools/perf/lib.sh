@@ -65,18 +65,16 @@ tap() {
     xdotool keyup "$1"
 }
 
-# utime + stime of a process in clock ticks.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-
-# One line per thread: "tid name switches ticks" (voluntary and involuntary context switches,
-# utime + stime in clock ticks), keyed by the thread id so that two snapshots pair thread by thread.
+# One line per thread: "tid name switches ns" (voluntary and involuntary context switches, time
+# on the processor in nanoseconds as the scheduler counts it), keyed by the thread id so that two
+# snapshots pair thread by thread.
 thread_table() {
     local t
     for t in /proc/"$1"/task/*; do
-        [ -r "$t/stat" ] || continue
+        [ -r "$t/schedstat" ] || continue
         printf '%s %s %s %s\n' "${t##*/}" "$(tr ' ' '_' <"$t/comm" 2>/dev/null)" \
             "$(awk '/ctxt_switches/ {s += $2} END {print s + 0}' "$t/status" 2>/dev/null)" \
-            "$(sed 's/.*) //' "$t/stat" 2>/dev/null | awk '{print $12 + $13}')"
+            "$(awk '{print $1}' "$t/schedstat" 2>/dev/null)"
     done 2>/dev/null
 }
 
