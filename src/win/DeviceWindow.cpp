@@ -137,8 +137,16 @@ void DeviceWindow::placeHints()
 void DeviceWindow::setZoom(int zoom)
 {
     face_.setZoom(zoom);
-    SetWindowPos(hwnd_, nullptr, 0, 0, lcd::kWindowWidth * face_.zoom(), lcd::kWindowHeight * face_.zoom(),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = lcd::kWindowWidth * face_.zoom();
+    const int height = lcd::kWindowHeight * face_.zoom();
+    if (centred_) {
+        SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        // Until PLAY the window waits wholly off the screen at any zoom: its bottom-right corner
+        // stays where the design position puts it at the device's own size.
+        SetWindowPos(hwnd_, nullptr, kDesignLeft + lcd::kWindowWidth - width, kDesignTop + lcd::kWindowHeight - height,
+                     width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     placeHints();
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
@@ -148,6 +156,7 @@ void DeviceWindow::centre()
     const face::Point at =
         face::Placement::centredOrigin({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
                                        {lcd::kWindowWidth * face_.zoom(), lcd::kWindowHeight * face_.zoom()});
+    centred_ = true;
     SetWindowPos(hwnd_, HWND_TOP, at.x, at.y, 0, 0, SWP_NOSIZE);
     SetForegroundWindow(hwnd_);
 }

@@ -77,6 +77,7 @@ private:
     ResourcePictures& pictures_;
     HWND tooltip_ = nullptr;
     PopupMenu* menu_ = nullptr;
+    bool centred_ = false;  // PLAY has brought the window onto the screen
     std::function<void()> firstActivation_;
     std::function<void()> muteToggle_;
     std::function<void(int)> zoomChanged_;
