@@ -3,8 +3,8 @@
 # with the posix thread model's libstdc++) under -Wall -Wextra -pedantic -Wmicrosoft, to keep
 # them free of GCC extensions for other Windows compilers. Exit status: the files that fail.
 set -uo pipefail
-cd "$(dirname "$0")/.."
-gcc_dir=$(ls -d /usr/lib/gcc/x86_64-w64-mingw32/*-posix 2>/dev/null | head -1)
+cd "$(dirname "$0")/.." || exit 2
+gcc_dir=$(find /usr/lib/gcc/x86_64-w64-mingw32 -maxdepth 1 -name "*-posix" 2>/dev/null | head -1)
 if [ -z "$gcc_dir" ] || ! command -v clang++-14 >/dev/null; then
   echo "check-win-clang: needs clang-14 and g++-mingw-w64-x86-64-posix" >&2
   exit 2
