@@ -17,7 +17,7 @@ RUN_PACKAGES=(
 # What the test suite adds: `test` installs these as well.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick libxdamage-dev libxtst-dev time procps valgrind
+  xvfb xauth xdotool x11-utils imagemagick libxdamage-dev libxfixes-dev libxtst-dev time procps valgrind
   openbox weston qt6-wayland xwayland
   mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64 wixl zip
   clang-14 libclang-rt-14-dev libfuzzer-14-dev

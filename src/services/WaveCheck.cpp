@@ -1,30 +1,12 @@
 #include "services/WaveCheck.h"
 
+#include "services/WaveFormat.h"
+
 #include <cstring>
 
 namespace quillfin::services {
 
 namespace {
-
-// Format tags SDL decodes.
-constexpr std::uint16_t kPcm = 0x0001;
-constexpr std::uint16_t kMsAdpcm = 0x0002;
-constexpr std::uint16_t kFloat = 0x0003;
-constexpr std::uint16_t kALaw = 0x0006;
-constexpr std::uint16_t kMuLaw = 0x0007;
-constexpr std::uint16_t kImaAdpcm = 0x0011;
-constexpr std::uint16_t kExtensible = 0xfffe;
-
-std::uint32_t le32(const unsigned char* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8
-           | static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-std::uint16_t le16(const unsigned char* p)
-{
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
 
 WaveCheck::Result refuse(std::string reason)
 {
@@ -36,12 +18,12 @@ WaveCheck::Result refuse(std::string reason)
 bool bitsFit(std::uint16_t tag, std::uint16_t bits)
 {
     switch (tag) {
-    case kPcm: return bits == 8 || bits == 16 || bits == 24 || bits == 32;
-    case kFloat: return bits == 32;
-    case kALaw:
-    case kMuLaw: return bits == 8;
-    case kMsAdpcm:
-    case kImaAdpcm: return bits == 4;
+    case WaveFormat::kPcm: return bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    case WaveFormat::kFloat: return bits == 32;
+    case WaveFormat::kALaw:
+    case WaveFormat::kMuLaw: return bits == 8;
+    case WaveFormat::kMsAdpcm:
+    case WaveFormat::kImaAdpcm: return bits == 4;
     default: return false;
     }
 }
@@ -70,13 +52,14 @@ WaveCheck::Result WaveCheck::check(const unsigned char* bytes, std::size_t size)
     const unsigned char* fmt = nullptr;
     std::uint32_t fmtBytes = 0;
     std::uint64_t dataBytes = 0;
+    std::size_t dataOffset = 0;
     bool data = false;
     std::size_t at = 12;
     while (!data) {
         if (size - at < 8)
             return refuse(fmt ? "no sound data in the file" : "no format chunk in the file");
         const unsigned char* id = bytes + at;
-        const std::uint32_t length = le32(bytes + at + 4);
+        const std::uint32_t length = WaveFormat::le32(bytes + at + 4);
         at += 8;
         const std::size_t left = size - at;
         if (std::memcmp(id, "data", 4) == 0) {
@@ -86,6 +69,7 @@ WaveCheck::Result WaveCheck::check(const unsigned char* bytes, std::size_t size)
                 return refuse("the header claims " + std::to_string(length) + " bytes of sound, the file holds "
                               + std::to_string(left));
             dataBytes = length;
+            dataOffset = at;
             data = true;
             continue;
         }
@@ -102,16 +86,16 @@ WaveCheck::Result WaveCheck::check(const unsigned char* bytes, std::size_t size)
 
     if (fmtBytes < 16)
         return refuse("the format chunk is too short");
-    std::uint16_t tag = le16(fmt);
-    const int channels = le16(fmt + 2);
-    const std::uint32_t rate = le32(fmt + 4);
-    const std::uint16_t blockAlign = le16(fmt + 12);
-    const std::uint16_t bits = le16(fmt + 14);
-    if (tag == kExtensible) {
+    std::uint16_t tag = WaveFormat::le16(fmt);
+    const int channels = WaveFormat::le16(fmt + 2);
+    const std::uint32_t rate = WaveFormat::le32(fmt + 4);
+    const std::uint16_t blockAlign = WaveFormat::le16(fmt + 12);
+    const std::uint16_t bits = WaveFormat::le16(fmt + 14);
+    if (tag == WaveFormat::kExtensible) {
         if (fmtBytes < 40)
             return refuse("the extensible format chunk is too short");
-        tag = le16(fmt + 24);  // the first two bytes of the sub-format's GUID
-        if (tag != kPcm && tag != kFloat)
+        tag = WaveFormat::le16(fmt + 24);  // the first two bytes of the sub-format's GUID
+        if (tag != WaveFormat::kPcm && tag != WaveFormat::kFloat)
             return refuse("an encoding that is not supported");
     }
     if (!bitsFit(tag, bits))
@@ -127,8 +111,10 @@ WaveCheck::Result WaveCheck::check(const unsigned char* bytes, std::size_t size)
     r.channels = channels;
     r.bitsPerSample = bits;
     r.dataBytes = dataBytes;
+    r.dataOffset = dataOffset;
+    r.encoding = tag;
     const auto uchannels = static_cast<std::uint64_t>(channels);
-    if (tag == kMsAdpcm || tag == kImaAdpcm) {
+    if (tag == WaveFormat::kMsAdpcm || tag == WaveFormat::kImaAdpcm) {
         // Blocks of a few header samples per channel and then two samples a byte: never more
         // frames than two per byte per channel plus two per block.
         if (blockAlign < 4 * channels)

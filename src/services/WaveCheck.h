@@ -29,6 +29,8 @@ public:
         std::uint32_t rate = 0;
         int channels = 0;
         int bitsPerSample = 0;
+        std::uint16_t encoding = 0;  // the format tag (WaveFormat), an extensible format's own
+        std::size_t dataOffset = 0;  // where the sound data starts in the file
         std::uint64_t dataBytes = 0;
         std::uint64_t frames = 0;  // at most this many; exact for uncompressed sound
         long long lengthMs = 0;

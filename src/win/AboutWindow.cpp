@@ -15,8 +15,6 @@ namespace {
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 constexpr const wchar_t* kClassName = L"QuillfinAboutForm";
-constexpr COLORREF kSilver = RGB(192, 192, 192);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // The places of the five lines' caption and value labels, in the order of the texts' lines.
 struct LinePlaces {
@@ -40,20 +38,9 @@ AboutWindow::AboutWindow(ResourcePictures& pictures, HICON icon)
       caption_(DialogLook::font(L"Arial", 11, false)),
       value_(DialogLook::font(L"Arial", 11, true))
 {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &AboutWindow::windowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hIcon = icon;
-    wc.hIconSm = icon;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = kClassName;
-    RegisterClassExW(&wc);
-    const RECT frame = DialogLook::windowFor(kStyle, kExStyle, 0, 0, kClientWidth, kClientHeight);
     const std::wstring caption = WinText::wide(std::string(face::Texts::kAboutCaption));
-    hwnd_ = CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, 0, 0, frame.right - frame.left,
-                            frame.bottom - frame.top, nullptr, nullptr, wc.hInstance, this);
+    create({kClassName, icon, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))}, kStyle, kExStyle, caption.c_str(), 0,
+           0, kClientWidth, kClientHeight);
     // No minimise, maximise or size items in its system menu: a fixed dialog frame.
     if (HMENU system = GetSystemMenu(hwnd_, FALSE)) {
         DeleteMenu(system, SC_SIZE, MF_BYCOMMAND);
@@ -65,10 +52,6 @@ AboutWindow::AboutWindow(ResourcePictures& pictures, HICON icon)
 
 AboutWindow::~AboutWindow()
 {
-    if (hwnd_) {
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-        DestroyWindow(hwnd_);
-    }
     DeleteObject(caption_);
     DeleteObject(value_);
 }
@@ -92,27 +75,16 @@ void AboutWindow::paint()
     if (banner.valid())
         banner.draw(dc, 9, 9, std::min(252, banner.width()), std::min(84, banner.height()));
     // The raised frame around the banner, drawn above it, 4 pixels wider than the picture.
-    RECT bevel = DialogLook::place(9, 9, 256, 84);
-    DrawEdge(dc, &bevel, EDGE_BUMP, BF_RECT);
+    DialogLook::drawRidge(dc, DialogLook::place(9, 9, 256, 84));
     for (std::size_t i = 0; i < std::size(kLinePlaces); ++i) {
         const std::wstring question = WinText::wide(std::string(face::Texts::kAboutLines[i].question));
         const std::wstring answer = WinText::wide(std::string(face::Texts::kAboutLines[i].answer));
-        DialogLook::drawLabel(dc,
-                              {kLinePlaces[i].caption, question.c_str(), caption_, kSilver, DialogLook::Align::Left});
-        DialogLook::drawLabel(dc, {kLinePlaces[i].value, answer.c_str(), value_, kWhite, DialogLook::Align::Right});
+        DialogLook::drawLabel(
+            dc, {kLinePlaces[i].caption, question.c_str(), caption_, DialogLook::kSilver, DialogLook::Align::Left});
+        DialogLook::drawLabel(
+            dc, {kLinePlaces[i].value, answer.c_str(), value_, DialogLook::kWhite, DialogLook::Align::Right});
     }
     EndPaint(hwnd_, &ps);
-}
-
-LRESULT CALLBACK AboutWindow::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<AboutWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<AboutWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    return self ? self->handle(msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 LRESULT AboutWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -125,7 +97,7 @@ LRESULT AboutWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     default: break;
     }
-    return DefWindowProcW(hwnd_, msg, wParam, lParam);
+    return byDefault(msg, wParam, lParam);
 }
 
 }  // namespace quillfin::win

@@ -3,33 +3,28 @@
 #pragma once
 
 #include "face/Placement.h"
+#include "win/OwnedWindow.h"
 #include "win/ResourcePictures.h"
 
 #include <windows.h>
 
 namespace quillfin::win {
 
-class AboutWindow {
+class AboutWindow final : public OwnedWindow {
 public:
     static constexpr int kClientWidth = 275;
     static constexpr int kClientHeight = 224;
 
     AboutWindow(ResourcePictures& pictures, HICON icon);
-    ~AboutWindow();
-    AboutWindow(const AboutWindow&) = delete;
-    AboutWindow& operator=(const AboutWindow&) = delete;
-
-    HWND hwnd() const { return hwnd_; }
+    ~AboutWindow() override;
     // Visible and in front, where it was last (the top-left corner the first time).
     void show();
 
 private:
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void paint();
 
     ResourcePictures& pictures_;
-    HWND hwnd_ = nullptr;
     HFONT caption_;
     HFONT value_;
     face::Placement::AboutPlace place_;

@@ -54,6 +54,18 @@ int heldButtons(WPARAM keys)
            | ((keys & MK_MBUTTON) ? face::kHeldMiddle : 0);
 }
 
+// The button of a press or a release message.
+face::Button buttonOf(UINT msg)
+{
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: return face::Button::Left;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return face::Button::Right;
+    default: return face::Button::Middle;
+    }
+}
+
 const wchar_t* cursorOf(face::Cursor cursor)
 {
     switch (cursor) {
@@ -72,22 +84,12 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
       face_(device_, *this),
       pictures_(pictures)
 {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &DeviceWindow::windowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hIcon = icon;
-    wc.hIconSm = icon;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    RegisterClassExW(&wc);
     const std::wstring caption = WinText::wide(std::string(face::Texts::kWindowCaption));
-    hwnd_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, caption.c_str(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX,
-                            kDesignLeft, kDesignTop, lcd::kWindowWidth, lcd::kWindowHeight, nullptr, nullptr,
-                            wc.hInstance, this);
-    tooltip_ =
-        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, wc.hInstance, nullptr);
+    OwnedWindow::create({kClassName, icon, nullptr}, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, WS_EX_APPWINDOW,
+                        caption.c_str(), kDesignLeft, kDesignTop, lcd::kWindowWidth, lcd::kWindowHeight);
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
     placeHints();
     device_.setChangeListener([this](const lcd::Rect& r) {
         const lcd::Rect w = face_.onWindow(r);
@@ -99,10 +101,6 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
 DeviceWindow::~DeviceWindow()
 {
     device_.setChangeListener({});
-    if (hwnd_) {
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-        DestroyWindow(hwnd_);
-    }
 }
 
 void DeviceWindow::show()
@@ -139,8 +137,16 @@ void DeviceWindow::placeHints()
 void DeviceWindow::setZoom(int zoom)
 {
     face_.setZoom(zoom);
-    SetWindowPos(hwnd_, nullptr, 0, 0, lcd::kWindowWidth * face_.zoom(), lcd::kWindowHeight * face_.zoom(),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = lcd::kWindowWidth * face_.zoom();
+    const int height = lcd::kWindowHeight * face_.zoom();
+    if (centred_) {
+        SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        // Until PLAY the window waits wholly off the screen at any zoom: its bottom-right corner
+        // stays where the design position puts it at the device's own size.
+        SetWindowPos(hwnd_, nullptr, kDesignLeft + lcd::kWindowWidth - width, kDesignTop + lcd::kWindowHeight - height,
+                     width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     placeHints();
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
@@ -150,6 +156,7 @@ void DeviceWindow::centre()
     const face::Point at =
         face::Placement::centredOrigin({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
                                        {lcd::kWindowWidth * face_.zoom(), lcd::kWindowHeight * face_.zoom()});
+    centred_ = true;
     SetWindowPos(hwnd_, HWND_TOP, at.x, at.y, 0, 0, SWP_NOSIZE);
     SetForegroundWindow(hwnd_);
 }
@@ -205,50 +212,38 @@ void DeviceWindow::toggleMute()
         muteToggle_();
 }
 
-LRESULT CALLBACK DeviceWindow::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<DeviceWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<DeviceWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    return self ? self->handle(msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
 void DeviceWindow::paint()
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
-    // The device is drawn at its own size off the screen (so the face never flickers under a
-    // segment), then blown up pixel by pixel to the zoom.
+    // Drawn off the screen first, so the face never flickers under a segment. At a zoom the
+    // face and the buttons are their pictures drawn at that size; the LCD's pictures are blown
+    // up pixel by pixel.
     const int zoom = face_.zoom();
     const RECT& r = ps.rcPaint;
-    const RECT device{r.left / zoom, r.top / zoom, (r.right + zoom - 1) / zoom, (r.bottom + zoom - 1) / zoom};
-    const int w = device.right - device.left;
-    const int h = device.bottom - device.top;
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
     if (w > 0 && h > 0) {
         HDC buffer = CreateCompatibleDC(dc);
         HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
         HGDIOBJ old = SelectObject(buffer, bitmap);
-        SetViewportOrgEx(buffer, -device.left, -device.top, nullptr);
-        FillRect(buffer, &device, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        const lcd::Rect dirty{device.left, device.top, w, h};
+        SetViewportOrgEx(buffer, -r.left, -r.top, nullptr);
+        FillRect(buffer, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        const lcd::Rect dirty{r.left, r.top, w, h};
         face::forEachDraw(device_.lcd(), [&](const face::Draw& d) {
-            if (!d.at.intersects(dirty))
+            const lcd::Rect at = face_.onWindow(d.at);
+            if (!at.intersects(dirty))
                 return;
             const Picture& picture = pictures_.get(std::string(lcd::info(d.picture).name),
                                                    d.seeThroughWhite ? ResourcePictures::Ground::WhiteSeeThrough
-                                                                     : ResourcePictures::Ground::AsDrawn);
+                                                                     : ResourcePictures::Ground::AsDrawn,
+                                                   zoom);
             if (picture.valid())
-                picture.draw(buffer, d.at.left, d.at.top, std::min(d.at.width, picture.width()),
-                             std::min(d.at.height, picture.height()));
+                picture.draw(buffer, at.left, at.top, std::min(at.width, picture.width()),
+                             std::min(at.height, picture.height()));
         });
         SetViewportOrgEx(buffer, 0, 0, nullptr);
-        if (zoom == 1)
-            BitBlt(dc, device.left, device.top, w, h, buffer, 0, 0, SRCCOPY);
-        else
-            StretchBlt(dc, device.left * zoom, device.top * zoom, w * zoom, h * zoom, buffer, 0, 0, w, h, SRCCOPY);
+        BitBlt(dc, r.left, r.top, w, h, buffer, 0, 0, SRCCOPY);
         SelectObject(buffer, old);
         DeleteObject(bitmap);
         DeleteDC(buffer);
@@ -291,26 +286,18 @@ LRESULT DeviceWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: {
-        const face::Button b = msg == WM_LBUTTONDOWN   ? face::Button::Left
-                               : msg == WM_RBUTTONDOWN ? face::Button::Right
-                                                       : face::Button::Middle;
+    case WM_MBUTTONDOWN:
         // The element that takes the press keeps the mouse until every button is up.
-        if (face_.press(0, x, y, b, held))
+        if (face_.press(0, x, y, buttonOf(msg), held))
             SetCapture(hwnd_);
         return 0;
-    }
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_MBUTTONUP: {
-        const face::Button b = msg == WM_LBUTTONUP   ? face::Button::Left
-                               : msg == WM_RBUTTONUP ? face::Button::Right
-                                                     : face::Button::Middle;
+    case WM_MBUTTONUP:
         if (held == face::kHeldNone && GetCapture() == hwnd_)
             ReleaseCapture();
-        face_.release(0, x, y, b, held);
+        face_.release(0, x, y, buttonOf(msg), held);
         return 0;
-    }
     case WM_MOUSEMOVE: {
         const POINT at = pointerOnWindow();
         face_.move(0, at.x, at.y, held);
@@ -354,7 +341,7 @@ LRESULT DeviceWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     default: break;
     }
-    return DefWindowProcW(hwnd_, msg, wParam, lParam);
+    return byDefault(msg, wParam, lParam);
 }
 
 }  // namespace quillfin::win

@@ -7,6 +7,7 @@
 #include "face/Frontend.h"
 #include "game/Device.h"
 #include "lcd/Catalogue.h"
+#include "win/OwnedWindow.h"
 #include "win/PopupMenu.h"
 #include "win/ResourcePictures.h"
 
@@ -16,7 +17,7 @@
 
 namespace quillfin::win {
 
-class DeviceWindow final : private face::Frontend {
+class DeviceWindow final : public OwnedWindow, private face::Frontend {
 public:
     static constexpr const wchar_t* kClassName = L"QuillfinForm1";
     // The design position: wholly off the screen until PLAY centres the window.
@@ -29,7 +30,6 @@ public:
     DeviceWindow(const DeviceWindow&) = delete;
     DeviceWindow& operator=(const DeviceWindow&) = delete;
 
-    HWND hwnd() const { return hwnd_; }
     game::Device& device() { return device_; }
     face::DeviceFace& face() { return face_; }
 
@@ -66,8 +66,7 @@ private:
     void zoomChanged(int zoom) override;
     void toggleMute() override;
 
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void paint();
     void key(bool down, WPARAM vk, LPARAM flags);
     POINT pointerOnWindow() const;
@@ -76,9 +75,9 @@ private:
     game::Device device_;
     face::DeviceFace face_;
     ResourcePictures& pictures_;
-    HWND hwnd_ = nullptr;
     HWND tooltip_ = nullptr;
     PopupMenu* menu_ = nullptr;
+    bool centred_ = false;  // PLAY has brought the window onto the screen
     std::function<void()> muteToggle_;
     std::function<void(int)> zoomChanged_;
     std::function<void(face::MenuCommand)> command_;

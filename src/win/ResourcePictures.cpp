@@ -4,6 +4,8 @@
 
 #include <wincodec.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -85,16 +87,71 @@ ResourcePictures::~ResourcePictures()
     delete factory_;
 }
 
-const Picture& ResourcePictures::get(const std::string& name, Ground ground)
+std::string ResourcePictures::resourceName(const std::string& name, int zoom)
 {
-    auto found = pictures_.find(name);
+    return zoom == 1 ? name : name + "_" + std::to_string(zoom) + "x";
+}
+
+const Picture& ResourcePictures::get(const std::string& name, Ground ground, int zoom)
+{
+    const auto key = std::make_tuple(name, ground, zoom);
+    auto found = pictures_.find(key);
     if (found != pictures_.end())
         return found->second;
-    Picture& picture = pictures_[name];
+    Picture made;
+    if (ground == Ground::AsDrawn || zoom == 1)
+        made = decode(resourceName(name, ground == Ground::AsDrawn ? zoom : 1), ground);
+    else
+        made = enlarged(get(name, ground, 1), zoom);
+    return pictures_[key] = std::move(made);
+}
+
+namespace {
+
+// A top-down 32-bit DIB section of width x height; its bits through bits.
+HBITMAP newBitmap(int width, int height, void** bits)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+}  // namespace
+
+Picture ResourcePictures::enlarged(const Picture& source, int zoom)
+{
+    Picture picture;
+    void* bits = nullptr;
+    HBITMAP bitmap = source.valid() ? newBitmap(source.width_ * zoom, source.height_ * zoom, &bits) : nullptr;
+    if (!bitmap)
+        return picture;
+    const auto* from = reinterpret_cast<const std::uint32_t*>(source.bits_);
+    auto* to = static_cast<std::uint32_t*>(bits);
+    const int width = source.width_ * zoom;
+    for (int y = 0; y < source.height_ * zoom; ++y) {
+        const std::uint32_t* row = from + static_cast<std::ptrdiff_t>(y / zoom) * source.width_;
+        for (int x = 0; x < width; ++x)
+            *to++ = row[x / zoom];
+    }
+    picture.bitmap_ = bitmap;
+    picture.bits_ = static_cast<unsigned char*>(bits);
+    picture.width_ = width;
+    picture.height_ = source.height_ * zoom;
+    return picture;
+}
+
+Picture ResourcePictures::decode(const std::string& resource, Ground ground)
+{
+    Picture picture;
     if (!factory_->wic.get())
         return picture;
 
-    const std::wstring resName = WinText::wide(name);
+    const std::wstring resName = WinText::wide(resource);
     HRSRC res = FindResourceW(nullptr, resName.c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
     HGLOBAL loaded = res ? LoadResource(nullptr, res) : nullptr;
     const void* data = loaded ? LockResource(loaded) : nullptr;
@@ -118,15 +175,8 @@ const Picture& ResourcePictures::get(const std::string& name, Ground ground)
     UINT h = 0;
     converter->GetSize(&w, &h);
 
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = static_cast<LONG>(w);
-    info.bmiHeader.biHeight = -static_cast<LONG>(h);  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = newBitmap(static_cast<int>(w), static_cast<int>(h), &bits);
     if (!bitmap)
         return picture;
     if (FAILED(converter->CopyPixels(nullptr, w * 4, w * h * 4, static_cast<BYTE*>(bits)))) {

@@ -1,11 +1,13 @@
 // ResourcePictures: the PNG pictures embedded in the program file (RCDATA named after each
-// element), decoded once by WIC into premultiplied 32-bit DIB sections. Sizes in pixels.
+// element, <name>_<zoom>x for one drawn at a zoom's size), decoded once by WIC into
+// premultiplied 32-bit DIB sections. Sizes in pixels.
 #pragma once
 
 #include <windows.h>
 
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace quillfin::win {
 
@@ -48,14 +50,22 @@ public:
     // as the see-through ground, so only its black shows over the face.
     enum class Ground { AsDrawn, WhiteSeeThrough };
 
-    // The picture of that resource name, decoded at the first request; an invalid one when the
-    // program file has no such picture or it does not decode.
-    const Picture& get(const std::string& name, Ground ground = Ground::AsDrawn);
+    // The picture of that name at a zoom, made at the first request: as drawn, the one drawn
+    // at the zoom's size (<name>_<zoom>x); with a see-through white, the picture blown up pixel
+    // by pixel, so it stays pure black and see-through. An invalid one when the program file
+    // has no such picture or it does not decode.
+    const Picture& get(const std::string& name, Ground ground = Ground::AsDrawn, int zoom = 1);
+
+    // The resource name of a picture drawn at a zoom's size.
+    static std::string resourceName(const std::string& name, int zoom);
 
 private:
+    Picture decode(const std::string& resource, Ground ground);
+    static Picture enlarged(const Picture& source, int zoom);
+
     struct Factory;
     Factory* factory_;
-    std::map<std::string, Picture> pictures_;
+    std::map<std::tuple<std::string, Ground, int>, Picture> pictures_;
 };
 
 }  // namespace quillfin::win

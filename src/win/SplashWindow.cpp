@@ -2,12 +2,14 @@
 
 #include "face/Placement.h"
 #include "face/Texts.h"
+#include "win/DialogLook.h"
 #include "win/WinText.h"
 
 #include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace quillfin::win {
@@ -15,8 +17,6 @@ namespace quillfin::win {
 namespace {
 
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kAqua = RGB(0, 255, 255);
 constexpr const wchar_t* kClassName = L"QuillfinSplashForm";
 
 const RECT kTitle = DialogLook::place(10, 16, 249, 15);
@@ -33,32 +33,18 @@ SplashWindow::SplashWindow(ResourcePictures& pictures, HICON icon)
       link_(DialogLook::font(L"Arial", 12, false, true)),
       button_(DialogLook::font(L"MS Sans Serif", 11, true))
 {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &SplashWindow::windowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hIcon = icon;
-    wc.hIconSm = icon;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = kClassName;
-    RegisterClassExW(&wc);
-    const RECT frame = DialogLook::windowFor(kStyle, 0, 0, 0, kClientWidth, kClientHeight);
     const std::wstring caption = WinText::wide(std::string(face::Texts::kSplashCaption));
-    hwnd_ = CreateWindowExW(0, kClassName, caption.c_str(), kStyle, 0, 0, frame.right - frame.left,
-                            frame.bottom - frame.top, nullptr, nullptr, wc.hInstance, this);
-    play_button_ = CreateWindowExW(0, L"BUTTON", WinText::wide(std::string(face::Texts::kPlay)).c_str(),
-                                   WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 102, 258, 65, 25, hwnd_,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPlayId)), wc.hInstance, nullptr);
+    create({kClassName, icon, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))}, kStyle, 0, caption.c_str(), 0, 0,
+           kClientWidth, kClientHeight);
+    // Drawn by the window: a light grey caption on a dark face.
+    play_button_ = CreateWindowExW(
+        0, L"BUTTON", WinText::wide(std::string(face::Texts::kPlay)).c_str(), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 102,
+        258, 65, 25, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPlayId)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(play_button_, WM_SETFONT, reinterpret_cast<WPARAM>(button_), FALSE);
 }
 
 SplashWindow::~SplashWindow()
 {
-    if (hwnd_) {
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-        DestroyWindow(hwnd_);
-    }
     DeleteObject(heading_);
     DeleteObject(link_);
     DeleteObject(button_);
@@ -122,27 +108,16 @@ void SplashWindow::paint()
     const std::wstring version = WinText::wide(face::Texts::versionLine());
     const std::wstring http = WinText::wide(std::string(face::Texts::kHomePage));
     const std::wstring email = WinText::wide(std::string(face::Texts::kMailAddress));
-    DialogLook::drawLabel(dc, {kTitle, title.c_str(), heading_, kWhite, Align::Centre});
-    DialogLook::drawLabel(dc, {kVersion, version.c_str(), heading_, kWhite, Align::Centre});
+    DialogLook::drawLabel(dc, {kTitle, title.c_str(), heading_, DialogLook::kWhite, Align::Centre});
+    DialogLook::drawLabel(dc, {kVersion, version.c_str(), heading_, DialogLook::kWhite, Align::Centre});
     const Picture& box = pictures_.get("Im_Piccina");
     if (box.valid())
         box.draw(dc, kPiccina.left, kPiccina.top, std::min(200, box.width()), std::min(119, box.height()));
-    DialogLook::drawLabel(dc, {kHttpPlace, http.c_str(), link_, kAqua, Align::Centre});
-    DialogLook::drawLabel(dc, {kEmailPlace, email.c_str(), link_, kAqua, Align::Centre});
+    DialogLook::drawLabel(dc, {kHttpPlace, http.c_str(), link_, DialogLook::kAqua, Align::Centre});
+    DialogLook::drawLabel(dc, {kEmailPlace, email.c_str(), link_, DialogLook::kAqua, Align::Centre});
     EndPaint(hwnd_, &ps);
     if (firstPaint_)
         std::exchange(firstPaint_, nullptr)();
-}
-
-LRESULT CALLBACK SplashWindow::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<SplashWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<SplashWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    return self ? self->handle(msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 LRESULT SplashWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -150,6 +125,15 @@ LRESULT SplashWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_PAINT: paint(); return 0;
     case WM_CTLCOLORBTN: return reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->hwndItem != play_button_)
+            break;
+        wchar_t text[32] = {};
+        GetWindowTextW(play_button_, text, static_cast<int>(std::size(text)));
+        DialogLook::drawButton(item->hDC, item->rcItem, text, button_, (item->itemState & ODS_SELECTED) != 0);
+        return TRUE;
+    }
     case WM_COMMAND:
         if (LOWORD(wParam) == kPlayId) {
             Puls_PlayClick();
@@ -182,7 +166,7 @@ LRESULT SplashWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     default: break;
     }
-    return DefWindowProcW(hwnd_, msg, wParam, lParam);
+    return byDefault(msg, wParam, lParam);
 }
 
 }  // namespace quillfin::win

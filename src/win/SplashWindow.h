@@ -2,7 +2,7 @@
 // the boxed handheld, two links and PLAY, centred on the screen. Client pixels.
 #pragma once
 
-#include "win/DialogLook.h"
+#include "win/OwnedWindow.h"
 #include "win/ResourcePictures.h"
 
 #include <windows.h>
@@ -12,18 +12,14 @@
 
 namespace quillfin::win {
 
-class SplashWindow {
+class SplashWindow final : public OwnedWindow {
 public:
     static constexpr int kClientWidth = 269;
     static constexpr int kClientHeight = 293;
     static constexpr int kPlayId = IDOK;
 
     SplashWindow(ResourcePictures& pictures, HICON icon);
-    ~SplashWindow();
-    SplashWindow(const SplashWindow&) = delete;
-    SplashWindow& operator=(const SplashWindow&) = delete;
-
-    HWND hwnd() const { return hwnd_; }
+    ~SplashWindow() override;
     // Shown centred and brought to the front; never again once PLAY has hidden it.
     void show();
     bool played() const { return played_; }
@@ -39,13 +35,11 @@ public:
     void La_EmailClick() const;
 
 private:
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void paint();
     int linkAt(POINT p) const;
 
     ResourcePictures& pictures_;
-    HWND hwnd_ = nullptr;
     HWND play_button_ = nullptr;
     HFONT heading_;
     HFONT link_;

@@ -1,6 +1,7 @@
 #include "win/WaveDecoder.h"
 
 #include "services/WaveCheck.h"
+#include "services/WaveFormat.h"
 #include "win/WinText.h"
 
 #include <algorithm>
@@ -13,23 +14,9 @@
 namespace quillfin::win {
 
 using services::WaveCheck;
+using services::WaveFormat;
 
 namespace {
-
-constexpr std::uint16_t kPcm = 0x0001;
-constexpr std::uint16_t kFloat = 0x0003;
-constexpr std::uint16_t kExtensible = 0xfffe;
-
-std::uint32_t le32(const unsigned char* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8
-           | static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-std::uint16_t le16(const unsigned char* p)
-{
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
 
 WaveDecoder::Decoded failure(std::string text)
 {
@@ -38,51 +25,24 @@ WaveDecoder::Decoded failure(std::string text)
     return d;
 }
 
-struct Chunks {
-    const unsigned char* fmt = nullptr;
-    std::size_t fmtSize = 0;
-    const unsigned char* data = nullptr;
-    std::size_t dataSize = 0;
-};
-
-Chunks findChunks(const std::vector<unsigned char>& bytes)
-{
-    Chunks c;
-    std::size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        const std::uint32_t size = le32(&bytes[at + 4]);
-        const std::size_t body = at + 8;
-        const std::size_t avail = std::min<std::size_t>(size, bytes.size() - body);
-        if (std::memcmp(&bytes[at], "fmt ", 4) == 0) {
-            c.fmt = &bytes[body];
-            c.fmtSize = avail;
-        } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
-            c.data = &bytes[body];
-            c.dataSize = avail;
-        }
-        at = body + size + (size & 1u);
-    }
-    return c;
-}
-
 // One sample of one channel as a value in [-1, 1].
 double sampleAt(const unsigned char* p, std::uint16_t tag, int bits)
 {
-    if (tag == kFloat) {
+    if (tag == WaveFormat::kFloat) {
         float f;
         std::memcpy(&f, p, sizeof f);
         return std::isfinite(f) ? std::clamp(static_cast<double>(f), -1.0, 1.0) : 0.0;
     }
     switch (bits) {
     case 8: return (static_cast<int>(p[0]) - 128) / 128.0;
-    case 16: return static_cast<std::int16_t>(le16(p)) / 32768.0;
+    case 16: return static_cast<std::int16_t>(WaveFormat::le16(p)) / 32768.0;
     case 24: {
         std::int32_t v = static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16);
         if (v & 0x800000)
             v -= 0x1000000;
         return v / 8388608.0;
     }
-    default: return static_cast<std::int32_t>(le32(p)) / 2147483648.0;
+    default: return static_cast<std::int32_t>(WaveFormat::le32(p)) / 2147483648.0;
     }
 }
 
@@ -94,28 +54,22 @@ WaveDecoder::Decoded WaveDecoder::decode(const std::vector<unsigned char>& bytes
     const WaveCheck::Result checked = WaveCheck::check(bytes.data(), bytes.size());
     if (!checked.ok)
         return failure("Cannot play sound file '" + name + "': " + checked.reason);
-    const Chunks chunks = findChunks(bytes);
-    if (!chunks.fmt || chunks.fmtSize < 16 || !chunks.data)
-        return failure("Cannot read sound file '" + name + "' as WAV: no format or no sound in it");
-    std::uint16_t tag = le16(chunks.fmt);
-    if (tag == kExtensible && chunks.fmtSize >= 26)
-        tag = le16(chunks.fmt + 24);
-    if (tag != kPcm && tag != kFloat)
+    const std::uint16_t tag = checked.encoding;
+    if (tag != WaveFormat::kPcm && tag != WaveFormat::kFloat)
         return failure("Cannot play sound file '" + name + "': only uncompressed sound is played here");
 
     const int channels = checked.channels;
     const int bits = checked.bitsPerSample;
     const std::size_t frameBytes = static_cast<std::size_t>(channels) * static_cast<std::size_t>(bits / 8);
-    // A wave file cut short is damage, not a shorter sound.
-    if (frameBytes == 0 || chunks.dataSize < checked.dataBytes)
-        return failure("Cannot read sound file '" + name + "' as WAV: it is cut short");
+    // The check has held the data to what the file holds.
+    const unsigned char* data = bytes.data() + checked.dataOffset;
     const std::size_t frames = static_cast<std::size_t>(checked.dataBytes) / frameBytes;
 
     std::vector<double> mono(frames);
     for (std::size_t f = 0; f < frames; ++f) {
         double sum = 0;
         for (int ch = 0; ch < channels; ++ch)
-            sum += sampleAt(chunks.data + f * frameBytes + static_cast<std::size_t>(ch * bits / 8), tag, bits);
+            sum += sampleAt(data + f * frameBytes + static_cast<std::size_t>(ch * bits / 8), tag, bits);
         mono[f] = sum / channels;
     }
 

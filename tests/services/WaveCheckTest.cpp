@@ -191,4 +191,22 @@ TEST(WaveCheckTest, EveryCutOfAGoodFileIsRefusedOrTakenShorter)
     }
 }
 
+TEST(WaveCheckTest, SaysWhereTheSoundIsAndHowItIsEncoded)
+{
+    // The decoders read the samples from here: past every chunk before them, with an
+    // extensible format's own encoding.
+    const std::string sound(882, '\x7f');
+    const std::string lead = chunk("LIST", "INFOsome") + chunk("fmt ", fmt16(44100)) + chunk("odd ", "x");
+    const std::string file = riff(lead + chunk("data", sound));
+    const WaveCheck::Result r = check(file);
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_EQ(r.encoding, 1);
+    EXPECT_EQ(r.dataOffset, 12 + lead.size() + 8);
+    EXPECT_EQ(file.substr(r.dataOffset, r.dataBytes), sound);
+
+    const WaveCheck::Result e = check(extensible(3, 32, 480));
+    ASSERT_TRUE(e.ok) << e.reason;
+    EXPECT_EQ(e.encoding, 3);
+}
+
 }  // namespace

@@ -1,13 +1,21 @@
 // win-screen-check: reads the device window off a screenshot of the Windows program under wine,
 // with the desktop end-to-end tests' own reader and the pictures both programs embed.
 //   win-screen-check lcd SHOT.png X Y            the lit segments and the number, one line each
-//   win-screen-check all-segments SHOT.png X Y   exit 0 when the window at X, Y is, pixel for
+//   win-screen-check all-segments SHOT.png X Y [ZOOM]
+//                                                exit 0 when the window at X, Y is, pixel for
 //                                                 pixel, the face with the all-segments screen
+//                                                 at that zoom (1 unless given), over the part
+//                                                 of it that is on the screen
 //   win-screen-check play-game-a - X Y           plays the running game A on the screen with
 //                                                 the arrow keys (xdotool) until its third miss;
 //                                                 prints the final score
+//   win-screen-check cursor                      the X server's cursor now, one line equal for
+//                                                 equal cursors
 #include "LcdReader.h"
+#include "XCursorShape.h"
 
+#include "app/ElementPictures.h"
+#include "face/DrawList.h"
 #include "game/Device.h"
 #include "replay/RecordingHost.h"
 #include "timing/Random.h"
@@ -23,14 +31,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 using namespace quillfin;
 
 namespace {
 
-// The device right after its creation, drawn as the Windows program draws it: the face, then
-// every shown element in stacking order.
-QImage allSegmentsPicture()
+// The device right after its creation at a zoom, drawn by the desktop program's own rule: the
+// face, then every shown element in stacking order, each picture as the desktop program reads
+// it at that zoom.
+QImage allSegmentsPicture(int zoom)
 {
     timing::VirtualTime time;
     timing::ClockedTimeOfDay timeOfDay(time.clock());
@@ -38,34 +49,16 @@ QImage allSegmentsPicture()
     replay::RecordingHost host;
     game::Device device(time.scheduler(), timeOfDay, random, host);
     device.FormCreate();
-    QImage image(lcd::kWindowWidth, lcd::kWindowHeight, QImage::Format_RGB32);
+    const app::ElementPictures pictures(QStringLiteral(":/assets/"), zoom);
+    QImage image(lcd::kWindowWidth * zoom, lcd::kWindowHeight * zoom, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
-    for (const lcd::ElementInfo& info : lcd::kCatalogue) {
-        if (info.kind != lcd::Kind::Face && !device.lcd().lit(info.id))
-            continue;
-        QString name = QString::fromLatin1(info.name.data(), qsizetype(info.name.size()));
-        if (info.kind == lcd::Kind::DigitPlace) {
-            const int glyph = device.lcd().picture(info.id);
-            if (glyph == lcd::Lcd::kNoGlyph)
-                continue;
-            const std::string_view g = lcd::info(lcd::glyphElement(glyph)).name;
-            name = QString::fromLatin1(g.data(), qsizetype(g.size()));
-        } else if (info.kind != lcd::Kind::Face && info.kind != lcd::Kind::Button && info.kind != lcd::Kind::Segment) {
-            continue;
-        }
-        QImage picture(QStringLiteral(":/assets/") + name + QStringLiteral(".png"));
-        // The LCD's pictures show only their black: white is the see-through ground.
-        if (info.kind == lcd::Kind::Segment || info.kind == lcd::Kind::DigitPlace) {
-            picture = picture.convertToFormat(QImage::Format_ARGB32);
-            for (int y = 0; y < picture.height(); ++y) {
-                auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-                for (int x = 0; x < picture.width(); ++x)
-                    line[x] = (line[x] & 0xffffffu) == 0xffffffu ? 0u : (line[x] | 0xff000000u);
-            }
-        }
-        p.drawImage(QPoint(info.rect.left, info.rect.top), picture, QRect(0, 0, info.rect.width, info.rect.height));
-    }
+    face::forEachDraw(device.lcd(), [&](const face::Draw& d) {
+        const QImage& picture = pictures.picture(d.picture);
+        const QRect at(d.at.left * zoom, d.at.top * zoom, d.at.width * zoom, d.at.height * zoom);
+        if (!picture.isNull())
+            p.drawImage(at.topLeft(), picture, QRect(QPoint(0, 0), at.size()));
+    });
     return image;
 }
 
@@ -129,10 +122,15 @@ int playGameA(QPoint origin)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string_view(argv[1]) == "cursor") {
+        const std::string shape = e2e::XCursorShape::current();
+        std::printf("%s\n", shape.c_str());
+        return shape.empty() ? 1 : 0;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: win-screen-check lcd|all-segments SHOT.png X Y\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: win-screen-check lcd|all-segments|play-game-a SHOT.png X Y [ZOOM]\n");
         return 2;
     }
     const QString mode = QString::fromLocal8Bit(argv[1]);
@@ -156,17 +154,26 @@ int main(int argc, char** argv)
         return 0;
     }
     if (mode == QLatin1String("all-segments")) {
-        const QImage expected = allSegmentsPicture();
-        const QImage seen = shot.image.copy(QRect(shot.origin, expected.size()));
+        const int zoom = argc == 6 ? std::atoi(argv[5]) : 1;
+        if (zoom < 1 || zoom > 4) {
+            std::fprintf(stderr, "win-screen-check: no zoom %s\n", argv[5]);
+            return 2;
+        }
+        const QImage expected = allSegmentsPicture(zoom);
+        // The window may reach past the screen's edge at a zoom: what is on the screen is read.
+        const QRect onScreen = QRect(shot.origin, expected.size()) & shot.image.rect();
         int differing = 0;
-        for (int y = 0; y < expected.height(); ++y) {
-            for (int x = 0; x < expected.width(); ++x) {
-                if ((expected.pixel(x, y) & 0xffffff) != (seen.pixel(x, y) & 0xffffff))
+        for (int y = onScreen.top(); y <= onScreen.bottom(); ++y) {
+            for (int x = onScreen.left(); x <= onScreen.right(); ++x) {
+                const QPoint inWindow = QPoint(x, y) - shot.origin;
+                if ((expected.pixel(inWindow) & 0xffffff) != (shot.image.pixel(x, y) & 0xffffff))
                     ++differing;
             }
         }
-        std::printf("differing pixels %d of %d\n", differing, expected.width() * expected.height());
-        return differing == 0 ? 0 : 1;
+        std::printf("differing pixels %d of %d (%dx%d of the %dx%d window on the screen)\n", differing,
+                    onScreen.width() * onScreen.height(), onScreen.width(), onScreen.height(), expected.width(),
+                    expected.height());
+        return differing == 0 && !onScreen.isEmpty() ? 0 : 1;
     }
     std::fprintf(stderr, "win-screen-check: unknown mode %s\n", argv[1]);
     return 2;

@@ -47,6 +47,22 @@ geometry() {  # geometry ID: sets X Y WIDTH HEIGHT
 shot() { import -window root "$1"; }
 winepath_of() { "$WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 lcd() { "$check_tool" lcd "$1" "$DEV_X" "$DEV_Y"; }
+inspect_tool=$win/tests/win/win-inspect.exe
+inspect() { "$WINE" "$inspect_tool" "$@" 2>/dev/null | tr -d '\r'; }
+cursor_at() {  # cursor_at X Y: the X server's cursor with the pointer there
+  xdotool mousemove "$1" "$2"
+  sleep 0.3
+  "$check_tool" cursor
+}
+wait_tooltip() {  # wait_tooltip TEXT: up to 5 s for the tooltip on the screen to say TEXT; prints what it said
+  local said=
+  for _ in $(seq 10); do
+    said=$(inspect tooltip | sed -n 's/^tooltip //p')
+    [ "$said" = "$1" ] && break
+    sleep 0.2
+  done
+  echo "$said"
+}
 
 run_dir=$win/run
 start_program() {  # start_program DIR [ARGS...]: runs quillfin.exe from DIR; PROGRAM_PID
@@ -74,6 +90,20 @@ if [ -n "$run_ctest" ]; then
   expect "the cross-built test programs pass under wine" ctest --test-dir "$win" --output-on-failure
 fi
 
+# The shell hands web and mail links to wine's browser launcher, which runs the first program
+# of its lists: here one that writes down what it was given.
+opened=$win/e2e/opened.txt
+opener=$win/e2e/open-link.sh
+rm -f "$opened"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\n' "$opened" >"$opener"
+chmod +x "$opener"
+for list in Browsers Mailers; do
+  "$WINE" reg add 'HKCU\Software\Wine\WineBrowser' /v "$list" /d "$opener" /f >/dev/null 2>&1
+done
+# A text file opens in Notepad, as on Windows; the prefix wine makes knows the kind of file
+# but not its name ending.
+"$WINE" reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
+
 # --- start-up: the splash, then PLAY centres the device ---
 start_program "$run_dir"
 if splash=$(find_window 'About Quillfin\.\.\.' 60); then
@@ -89,6 +119,18 @@ geometry "$splash"
 # The client area is the window's bottom 269 x 293 (a caption, if drawn, sits above it).
 client_x=$((X + (WIDTH - 269) / 2))
 client_y=$((Y + HEIGHT - 293))
+
+# --- the splash's links: the hand over them, a click hands the address to the shell ---
+link_cursor=$(cursor_at $((client_x + 135)) $((client_y + 219)))
+xdotool click 1
+xdotool mousemove $((client_x + 135)) $((client_y + 241)) click 1
+for _ in $(seq 100); do [ "$(wc -l <"$opened" 2>/dev/null)" = 2 ] && break; sleep 0.1; done
+links=$(tr '\n' ' ' <"$opened" 2>/dev/null)
+expect "the web link opens https://quillfin.example.org/ in the browser (opened: $links)" \
+  grep -qF 'https://quillfin.example.org/' "$opened"
+expect "the e-mail link opens mailto:team@quillfin.example.org in the mailer" \
+  grep -qF 'mailto:team@quillfin.example.org' "$opened"
+
 xdotool mousemove $((client_x + 134)) $((client_y + 270)) click 1
 device=$(find_window 'Quillfin Simulator' 10) || device=
 if [ -n "$device" ]; then
@@ -115,6 +157,30 @@ sleep 0.5
 shot "$shots/all-segments.png"
 expect "the all-segments screen matches the pictures pixel for pixel" \
   "$check_tool" all-segments "$shots/all-segments.png" "$DEV_X" "$DEV_Y"
+
+# --- hints and cursors: the hand over TIME and ACL, the help cursor over the others ---
+if [ -x "$inspect_tool" ]; then
+  arrow_cursor=$(cursor_at $((DEV_X + 600)) $((DEV_Y + 10)))
+  time_cursor=$(cursor_at $((DEV_X + 83)) $((DEV_Y + 86)))
+  hint=$(wait_tooltip "Click to view current time (hold to view alarm time)")
+  expect "the hint over TIME shows its text (\"$hint\")" \
+    test "$hint" = "Click to view current time (hold to view alarm time)"
+  acl_cursor=$(cursor_at $((DEV_X + 87)) $((DEV_Y + 185)))
+  left_cursor=$(cursor_at $((DEV_X + 85)) $((DEV_Y + 234)))
+  hint=$(wait_tooltip "Use left arrow key to start/move left")
+  expect "the hint over the left button shows its text (\"$hint\")" test "$hint" = "Use left arrow key to start/move left"
+  alarm_cursor=$(cursor_at $((DEV_X + 87)) $((DEV_Y + 137)))
+  echo "     cursors: arrow $arrow_cursor; hand $time_cursor; help $left_cursor"
+  expect "one cursor over TIME, ACL and the splash's links (the hand)" \
+    test -n "$time_cursor" -a "$time_cursor" = "$acl_cursor" -a "$time_cursor" = "$link_cursor"
+  expect "one cursor over the left button and the alarm (help)" test -n "$left_cursor" -a "$left_cursor" = "$alarm_cursor"
+  expect "the hand, the help cursor and the face's arrow differ" \
+    test "$time_cursor" != "$arrow_cursor" -a "$left_cursor" != "$arrow_cursor" -a "$time_cursor" != "$left_cursor"
+  xdotool mousemove $((DEV_X + 600)) $((DEV_Y + 10))
+  sleep 0.3
+else
+  fail "the hints: no $inspect_tool (tools/build-win.sh --tests makes it)"
+fi
 
 # --- TIME held: the alarm time; released: the clock ---
 xdotool mousemove $((DEV_X + 83)) $((DEV_Y + 86)) mousedown 1
@@ -180,11 +246,30 @@ expect "dragging the face moves the device with the pointer (to $X,$Y)" test "$X
 DEV_X=$X
 DEV_Y=$Y
 
-# --- the zoom from the keyboard, remembered, and back ---
+# --- the zoom from the keyboard, drawn from the pictures of its size, remembered, and back ---
+# To the screen's corner first, so that most of the doubled window is on the screen.
+xdotool mousemove $((DEV_X + 300)) $((DEV_Y + 200)) mousedown 1
+xdotool mousemove $((DEV_X / 2 + 300)) $((DEV_Y / 2 + 200))
+sleep 0.1
+xdotool mousemove 300 200
+sleep 0.1
+xdotool mouseup 1
+sleep 0.3
+geometry "$device"
+DEV_X=$X
+DEV_Y=$Y
 xdotool key ctrl+plus
 sleep 0.5
 geometry "$device"
 expect "Ctrl+Plus doubles the device window (${WIDTH}x$HEIGHT)" test "$WIDTH,$HEIGHT" = "1222,638"
+# The game above has ended in the clock: ACL brings every segment back.
+xdotool mousemove $((DEV_X + 2 * 87)) $((DEV_Y + 2 * 185)) click 1
+# Off the button (onto the face, which has no hint), so that no tooltip covers the screen.
+xdotool mousemove $((DEV_X + 1000)) $((DEV_Y + 20))
+sleep 0.5
+shot "$shots/all-segments-zoom2.png"
+expect "at zoom 2 the all-segments screen is the desktop program's drawing at zoom 2 pixel for pixel" \
+  "$check_tool" all-segments "$shots/all-segments-zoom2.png" "$DEV_X" "$DEV_Y" 2
 reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' /v Zoom 2>/dev/null | tr -d '\r')
 expect "the zoom is remembered in the registry" bash -c "grep -Eq 'Zoom[[:space:]]+REG_SZ[[:space:]]+2\$' <<<\"\$0\"" "$reg"
 xdotool key ctrl+0
@@ -204,6 +289,22 @@ if about=$(find_window 'About the author\.\.\.' 10); then
 else
   fail "F1 opens the about window"
 fi
+
+# --- the right-click menu, an item chosen with the keyboard: View 'Readme.txt' ---
+focus_device
+xdotool mousemove $((DEV_X + 600)) $((DEV_Y + 160)) click 3
+sleep 0.5
+shot "$shots/menu.png"
+menu_state=$(inspect menu)
+expect "a right click on the face shows the pop-up menu ($menu_state)" test "$menu_state" = "menu shown"
+xdotool key Down Down Return
+if find_window '.*[Rr]eadme.*' 20 >/dev/null; then
+  ok "Down, Down, Return in the menu opens readme.txt through the shell"
+  "$WINE" taskkill /f /im notepad.exe >/dev/null 2>&1
+else
+  fail "Down, Down, Return in the menu opens readme.txt through the shell"
+fi
+
 focus_device
 xdotool key Escape
 status=$(wait_status 15)
@@ -256,6 +357,8 @@ if [ -n "$msi" ]; then
       geometry "$splash"
       xdotool mousemove $((X + (WIDTH - 269) / 2 + 134)) $((Y + HEIGHT - 293 + 270)) click 1
       sleep 1
+      DEV_X=206
+      DEV_Y=224
       focus_device
       xdotool key Escape
     else

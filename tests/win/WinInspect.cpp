@@ -1,0 +1,70 @@
+// win-inspect: tells, from a process of its own in the same wine session, what the windows of
+// the program under test show that a screenshot does not say plainly.
+//   win-inspect tooltip   the text of the tooltip on the screen (exit 1 when none is shown)
+//   win-inspect menu      whether a pop-up menu is on the screen (exit 1 when none is shown)
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The first visible top-level window of the class, of any process.
+HWND visibleOfClass(const wchar_t* className)
+{
+    struct Search {
+        const wchar_t* className;
+        HWND found;
+    } search{className, nullptr};
+    EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            wchar_t name[64] = {};
+            GetClassNameW(hwnd, name, 64);
+            if (lstrcmpiW(name, s->className) == 0 && IsWindowVisible(hwnd)) {
+                s->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string utf8(const wchar_t* text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+    out.resize(out.find('\0'));
+    return out;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    const std::wstring what = argc == 2 ? argv[1] : L"";
+    if (what == L"tooltip") {
+        HWND tip = visibleOfClass(L"tooltips_class32");
+        if (!tip) {
+            std::puts("no tooltip");
+            return 1;
+        }
+        // The system carries WM_GETTEXT's buffer across processes; a tooltip answers with the
+        // text it shows.
+        wchar_t text[256] = {};
+        DWORD_PTR copied = 0;
+        SendMessageTimeoutW(tip, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &copied);
+        std::printf("tooltip %s\n", utf8(text).c_str());
+        return 0;
+    }
+    if (what == L"menu") {
+        // The system's class of pop-up menus.
+        const bool shown = visibleOfClass(L"#32768") != nullptr;
+        std::puts(shown ? "menu shown" : "no menu");
+        return shown ? 0 : 1;
+    }
+    std::fputs("usage: win-inspect tooltip|menu\n", stderr);
+    return 2;
+}
