@@ -162,8 +162,7 @@ QRect DeviceWindow::screenArea() const
 int DeviceWindow::largestFittingZoom() const
 {
     const QRect area = screenArea();
-    return face::ZoomFit::largestFitting({area.width(), area.height()},
-                                         {{{lcd::kWindowWidth, lcd::kWindowHeight}, {}}});
+    return face::ZoomFit::deviceLimit({area.width(), area.height()});
 }
 
 QRect DeviceWindow::onWindow(const lcd::Rect& deviceRect) const

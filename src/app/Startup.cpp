@@ -78,15 +78,7 @@ int Startup::chooseZoom(std::optional<int> requested, services::Settings& settin
         if (const auto error = settings.setZoom(*requested))
             std::fprintf(stderr, "quillfin: cannot remember --zoom: %s\n", error->c_str());
     }
-    const int wanted = requested.value_or(settings.zoom());
-    // The splash's title bar, its own or a window manager's, is not zoomed; this is room for
-    // the tallest of them.
-    constexpr int kTitleBarRoom = 40;
-    const int fitting = face::ZoomFit::largestFitting(
-        {area.width(), area.height()},
-        {{{lcd::kWindowWidth, lcd::kWindowHeight}, {}},
-         {{dialogs::SplashForm::kClientWidth, dialogs::SplashForm::kClientHeight}, {0, kTitleBarRoom}}});
-    return std::min(wanted, fitting);
+    return face::ZoomFit::atStart(requested.value_or(settings.zoom()), {area.width(), area.height()});
 }
 
 void Startup::setZoom(int zoom)

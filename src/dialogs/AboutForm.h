@@ -25,8 +25,8 @@ public:
     void build();
     bool built() const { return built_; }
 
-    static constexpr int kClientWidth = 275;
-    static constexpr int kClientHeight = 224;
+    static constexpr int kClientWidth = face::Placement::kAboutClient.width;
+    static constexpr int kClientHeight = face::Placement::kAboutClient.height;
 
     // Shown at a whole multiple of its size, as the device window is (1 to 4); taken up by
     // build() when it comes before.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dialogs/DialogZoom.h"
+#include "face/Placement.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -32,8 +33,8 @@ public:
                ShellOpener* opener = nullptr, QWidget* parent = nullptr);
     ~SplashForm() override;
 
-    static constexpr int kClientWidth = 269;
-    static constexpr int kClientHeight = 293;
+    static constexpr int kClientWidth = face::Placement::kSplashClient.width;
+    static constexpr int kClientHeight = face::Placement::kSplashClient.height;
 
     static QUrl homePage();
     static QUrl mailAddress();

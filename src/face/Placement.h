@@ -22,6 +22,10 @@ struct Placement {
     static constexpr int kMaxZoom = 4;
     static int clampZoom(int zoom) { return zoom < kMinZoom ? kMinZoom : zoom > kMaxZoom ? kMaxZoom : zoom; }
 
+    // The dialogs' client areas at zoom 1, in every frontend.
+    static constexpr Size kSplashClient{269, 293};
+    static constexpr Size kAboutClient{275, 224};
+
     // Where a window of `window` size sits in the middle of an area of `area` size (relative
     // to the area's corner): half the spare room on each axis, rounded down, and never left of
     // or above the corner when the window is the larger one.

@@ -1,5 +1,7 @@
 #include "face/ZoomFit.h"
 
+#include "lcd/Catalogue.h"
+
 #include <algorithm>
 
 namespace quillfin::face {
@@ -15,6 +17,21 @@ int ZoomFit::largestFitting(Size area, std::initializer_list<Window> windows)
             return zoom;
     }
     return Placement::kMinZoom;
+}
+
+int ZoomFit::deviceLimit(Size area)
+{
+    return largestFitting(area, {{{lcd::kWindowWidth, lcd::kWindowHeight}, {}}});
+}
+
+int ZoomFit::atStart(int wanted, Size area)
+{
+    // The splash's title bar, its own or a window system's, is not zoomed; this is room for
+    // the tallest of them.
+    constexpr int kTitleBarRoom = 40;
+    const int fitting = largestFitting(
+        area, {{{lcd::kWindowWidth, lcd::kWindowHeight}, {}}, {Placement::kSplashClient, {0, kTitleBarRoom}}});
+    return std::min(Placement::clampZoom(wanted), fitting);
 }
 
 ZoomFit::Rect ZoomFit::keepCentreOn(Rect before, Size size, Rect area)

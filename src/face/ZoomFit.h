@@ -26,6 +26,12 @@ public:
     // The largest offered zoom at which every window fits area; the smallest when none does,
     // since a window smaller than the device cannot be had.
     static int largestFitting(Size area, std::initializer_list<Window> windows);
+    // The largest zoom at which the device window fits area: where Ctrl+Plus stops.
+    static int deviceLimit(Size area);
+    // The zoom a start shows: the one wanted (asked for, or remembered), lowered to the largest
+    // at which the device window and the splash (under a title bar that does not grow) fit
+    // area, so that PLAY is on the screen. The lowered zoom is the screen's, not a choice to keep.
+    static int atStart(int wanted, Size area);
 
     // Where a window that was at before goes at the new size: its centre kept, then moved in
     // so that it lies on area wherever it can (its top-left corner when it is larger).

@@ -1,7 +1,6 @@
 // AboutWindow: AboutForm on Win32, the black 275 x 224 window with the banner in its raised
 // frame and five caption/value lines, first shown at the screen's top-left. Client pixels.
 #pragma once
-
 #include "face/Placement.h"
 #include "win/OwnedWindow.h"
 #include "win/ResourcePictures.h"
@@ -12,8 +11,8 @@ namespace quillfin::win {
 
 class AboutWindow final : public OwnedWindow {
 public:
-    static constexpr int kClientWidth = 275;
-    static constexpr int kClientHeight = 224;
+    static constexpr int kClientWidth = face::Placement::kAboutClient.width;
+    static constexpr int kClientHeight = face::Placement::kAboutClient.height;
 
     AboutWindow(ResourcePictures& pictures, HICON icon);
     ~AboutWindow() override;

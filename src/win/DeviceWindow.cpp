@@ -4,6 +4,7 @@
 #include "face/Looks.h"
 #include "face/Placement.h"
 #include "face/Texts.h"
+#include "face/ZoomFit.h"
 #include "win/WinText.h"
 
 #include <commctrl.h>
@@ -197,6 +198,16 @@ void DeviceWindow::runMenuCommand(face::MenuCommand command)
 {
     if (command_)
         command_(command);
+}
+
+int DeviceWindow::zoomLimit() const
+{
+    // Growing stops where the window would no longer fit the work area of its monitor.
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromWindow(hwnd(), MONITOR_DEFAULTTOPRIMARY), &info))
+        return face::Placement::kMaxZoom;
+    return face::ZoomFit::deviceLimit({info.rcWork.right - info.rcWork.left, info.rcWork.bottom - info.rcWork.top});
 }
 
 void DeviceWindow::zoomChanged(int zoom)

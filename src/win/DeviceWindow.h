@@ -64,6 +64,7 @@ private:
     void openMenu(bool atPointer) override;
     void runMenuCommand(face::MenuCommand command) override;
     void zoomChanged(int zoom) override;
+    int zoomLimit() const override;
     void toggleMute() override;
 
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -2,6 +2,7 @@
 // the boxed handheld, two links and PLAY, centred on the screen. Client pixels.
 #pragma once
 
+#include "face/Placement.h"
 #include "win/OwnedWindow.h"
 #include "win/ResourcePictures.h"
 
@@ -14,8 +15,8 @@ namespace quillfin::win {
 
 class SplashWindow final : public OwnedWindow {
 public:
-    static constexpr int kClientWidth = 269;
-    static constexpr int kClientHeight = 293;
+    static constexpr int kClientWidth = face::Placement::kSplashClient.width;
+    static constexpr int kClientHeight = face::Placement::kSplashClient.height;
     static constexpr int kPlayId = IDOK;
 
     SplashWindow(ResourcePictures& pictures, HICON icon);

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "face/Menu.h"
 #include "face/Texts.h"
+#include "face/ZoomFit.h"
 #include "game/HiScores.h"
 #include "services/Settings.h"
 #include "timing/Random.h"
@@ -189,10 +190,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         if (const std::optional<int> zoom = options.zoom()) {
             if (const auto error = settings.setZoom(*zoom))
                 std::fprintf(stderr, "quillfin: cannot remember --zoom: %s\n", error->c_str());
-            form1.setZoom(*zoom);
-        } else {
-            form1.setZoom(settings.zoom());
         }
+        // A zoom too large for this screen is lowered for this run only: PLAY stays in reach.
+        RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        form1.setZoom(face::ZoomFit::atStart(options.zoom().value_or(settings.zoom()),
+                                             {work.right - work.left, work.bottom - work.top}));
         form1.setZoomChangeHandler([&settings](int zoom) {
             if (const auto error = settings.setZoom(zoom))
                 std::fprintf(stderr, "quillfin: cannot remember the zoom: %s\n", error->c_str());

@@ -33,6 +33,30 @@ TEST(ZoomFit, TheLargestOfferedZoomAtWhichEveryWindowFits)
     EXPECT_EQ(ZoomFit::largestFitting({1300, 700}, {device, withTitle}), 1);
 }
 
+TEST(ZoomFit, AStartLowersAZoomThatWouldNotFitAndNeverRaisesOne)
+{
+    const struct {
+        const char* what;
+        int wanted;
+        Size area;
+        int shown;
+    } cases[] = {
+        {"4 on 1024 x 768", 4, {1024, 768}, 1},
+        {"4 on a laptop's 1366 x 728 work area", 4, {1366, 728}, 2},
+        {"3 where 3 fits", 3, {1920, 1040}, 3},
+        {"2 on a large screen stays 2", 2, {3840, 2100}, 2},
+        {"a damaged wish is brought into range", 9, {3840, 2100}, Placement::kMaxZoom},
+        {"nothing below the smallest", 0, {3840, 2100}, Placement::kMinZoom},
+        {"a screen smaller than the device", 3, {600, 300}, Placement::kMinZoom},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ZoomFit::atStart(c.wanted, c.area), c.shown);
+    }
+    EXPECT_EQ(ZoomFit::deviceLimit({1221, 638}), 1);
+    EXPECT_EQ(ZoomFit::deviceLimit({1222, 638}), 2);
+}
+
 TEST(ZoomFit, AResizedWindowKeepsItsCentreAndStaysOnTheArea)
 {
     const ZoomFit::Rect area{0, 0, 1366, 768};
