@@ -32,9 +32,12 @@ TEST(SteadyClock, EachMillisecondBeginsAtTheMomentItNames)
         EXPECT_GT(*clock.steadyNsAt(shown + 1), before);
         EXPECT_EQ(*clock.steadyNsAt(shown + 1) - *clock.steadyNsAt(shown), 1'000'000);
 
-        std::this_thread::sleep_until(
-            std::chrono::steady_clock::time_point(std::chrono::nanoseconds(*clock.steadyNsAt(shown + 1))));
-        EXPECT_GE(clock.now(), shown + 1) << "woke at the named moment, the clock still showed the millisecond before";
+        // Waits on the steady clock itself: a platform's sleep may end a little early (MinGW's
+        // counts whole milliseconds), and the mapping, not the sleep, is under test here.
+        const std::int64_t due = *clock.steadyNsAt(shown + 1);
+        while (steadyNs() < due)
+            std::this_thread::yield();
+        EXPECT_GE(clock.now(), shown + 1) << "at the named moment, the clock still showed the millisecond before";
     }
 }
 
