@@ -19,6 +19,12 @@ native=$(cd "$2" && pwd)
 shots=${3:-$win/e2e-shots}
 mkdir -p "$shots"
 check_tool=$native/tests/win/win-screen-check
+# A screen with room for the device at zoom 2: Ctrl+Plus grows it only as far as it fits.
+WINE_SCREEN=${WINE_SCREEN:-1600x1000x24}
+screen_size=${WINE_SCREEN%x*}
+# Where PLAY centres the device on it.
+CENTRE_X=$(((${screen_size%x*} - 611) / 2))
+CENTRE_Y=$(((${screen_size#*x} - 319) / 2))
 # shellcheck source=tests/win/wine-session.sh
 source "$here/wine-session.sh"
 
@@ -134,15 +140,15 @@ expect "the e-mail link opens mailto:team@quillfin.example.org in the mailer" \
 xdotool mousemove $((client_x + 134)) $((client_y + 270)) click 1
 device=$(find_window 'Quillfin Simulator' 10) || device=
 if [ -n "$device" ]; then
-  for _ in $(seq 50); do geometry "$device"; [ "$X" = 206 ] && break; sleep 0.1; done
+  for _ in $(seq 50); do geometry "$device"; [ "$X" = "$CENTRE_X" ] && break; sleep 0.1; done
   DEV_X=$X
   DEV_Y=$Y
-  expect "PLAY places the device at 206,224 (was $X,$Y, ${WIDTH}x$HEIGHT)" \
-    test "$X,$Y,$WIDTH,$HEIGHT" = "206,224,611,319"
+  expect "PLAY places the device at $CENTRE_X,$CENTRE_Y (was $X,$Y, ${WIDTH}x$HEIGHT)" \
+    test "$X,$Y,$WIDTH,$HEIGHT" = "$CENTRE_X,$CENTRE_Y,611,319"
 else
   fail "PLAY shows the device window"
-  DEV_X=206
-  DEV_Y=224
+  DEV_X=$CENTRE_X
+  DEV_Y=$CENTRE_Y
 fi
 splash_hidden() {
   for _ in $(seq 50); do
@@ -357,8 +363,8 @@ if [ -n "$msi" ]; then
       geometry "$splash"
       xdotool mousemove $((X + (WIDTH - 269) / 2 + 134)) $((Y + HEIGHT - 293 + 270)) click 1
       sleep 1
-      DEV_X=206
-      DEV_Y=224
+      DEV_X=$CENTRE_X
+      DEV_Y=$CENTRE_Y
       focus_device
       xdotool key Escape
     else
