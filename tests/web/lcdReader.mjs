@@ -22,6 +22,15 @@ export async function installReader(page, catalogue) {
       ctx.drawImage(img, 0, 0);
       return ctx.getImageData(0, 0, c.width, c.height).data;
     };
+    // How many pixels of two RGBA pictures of one size differ in colour (alpha aside).
+    const differentPixels = (got, want) => {
+      let diff = 0;
+      for (let i = 0; i < got.length; i += 4) {
+        if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2])
+          ++diff;
+      }
+      return diff;
+    };
     const masks = {};
     for (const e of elements) {
       if (e.kind === 'Segment' || e.kind === 'Glyph') {
@@ -120,13 +129,7 @@ export async function installReader(page, catalogue) {
             ink(masks[`Im_Num${ch}`], r.left, r.top);
           }
         });
-        const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        let diff = 0;
-        for (let i = 0; i < got.length; i += 4) {
-          if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2])
-            ++diff;
-        }
-        return diff;
+        return differentPixels(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data, want);
       },
       // Against a picture of the desktop program's window at the canvas's zoom (a PNG file in
       // base64): the number of canvas pixels whose colour differs.
@@ -139,13 +142,7 @@ export async function installReader(page, catalogue) {
         if (shot.width !== canvas.width || shot.height !== canvas.height)
           throw new Error(`the desktop's picture is ${shot.width} x ${shot.height}, the canvas ${canvas.width} x ${canvas.height}`);
         const want = pixels(shot);
-        const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        let diff = 0;
-        for (let i = 0; i < got.length; i += 4) {
-          if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2])
-            ++diff;
-        }
-        return diff;
+        return differentPixels(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data, want);
       },
     };
   }, catalogue);
