@@ -18,6 +18,7 @@
 #include "ProcessFigures.h"
 #include "SampleStats.h"
 #include "XWatch.h"
+#include "face/Placement.h"
 #include "lcd/Catalogue.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ using meter::XWatch;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kSplashTitle = "About Quillfin...";
-// The splash's PLAY button, in the splash's coordinates at zoom 1.
+// The splash's PLAY button, in the coordinates of the splash's client area at zoom 1.
 constexpr int kPlayX = 134;
 constexpr int kPlayY = 270;
 constexpr int kFaceWidth = 611;
@@ -290,7 +291,11 @@ std::vector<double> measureKeys(XWatch& watch, const Program& program, const Opt
             if (const auto splash = watch.mappedWindow(process.pid(), kSplashTitle)) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 const XWatch::Rect r = watch.onScreen(*splash);
-                watch.click(r.x + kPlayX * o.zoom, r.y + kPlayY * o.zoom);
+                // The splash's client area is the window's lower part, under its own title bar
+                // where it draws one.
+                const face::Size client = face::Placement::kSplashClient;
+                watch.click(r.x + (r.width - client.width * o.zoom) / 2 + kPlayX * o.zoom,
+                            r.y + r.height - client.height * o.zoom + kPlayY * o.zoom);
                 played = true;
             }
         }
