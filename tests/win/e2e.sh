@@ -53,8 +53,8 @@ geometry() {  # geometry ID: sets X Y WIDTH HEIGHT
 shot() { import -window root "$1"; }
 winepath_of() { "$WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 lcd() { "$check_tool" lcd "$1" "$DEV_X" "$DEV_Y"; }
-inspect_tool=$win/tests/win/win-inspect.exe
-inspect() { "$WINE" "$inspect_tool" "$@" 2>/dev/null | tr -d '\r'; }
+probe_tool=$win/tests/win/win-probe.exe
+probe() { "$WINE" "$probe_tool" "$@" 2>/dev/null | tr -d '\r'; }
 cursor_at() {  # cursor_at X Y: the X server's cursor with the pointer there
   xdotool mousemove "$1" "$2"
   sleep 0.3
@@ -63,7 +63,7 @@ cursor_at() {  # cursor_at X Y: the X server's cursor with the pointer there
 wait_tooltip() {  # wait_tooltip TEXT: up to 5 s for the tooltip on the screen to say TEXT; prints what it said
   local said=
   for _ in $(seq 10); do
-    said=$(inspect tooltip | sed -n 's/^tooltip //p')
+    said=$(probe tooltip | sed -n 's/^tooltip //p')
     [ "$said" = "$1" ] && break
     sleep 0.2
   done
@@ -165,7 +165,7 @@ expect "the all-segments screen matches the pictures pixel for pixel" \
   "$check_tool" all-segments "$shots/all-segments.png" "$DEV_X" "$DEV_Y"
 
 # --- hints and cursors: the hand over TIME and ACL, the help cursor over the others ---
-if [ -x "$inspect_tool" ]; then
+if [ -x "$probe_tool" ]; then
   arrow_cursor=$(cursor_at $((DEV_X + 600)) $((DEV_Y + 10)))
   time_cursor=$(cursor_at $((DEV_X + 83)) $((DEV_Y + 86)))
   hint=$(wait_tooltip "Click to view current time (hold to view alarm time)")
@@ -185,7 +185,7 @@ if [ -x "$inspect_tool" ]; then
   xdotool mousemove $((DEV_X + 600)) $((DEV_Y + 10))
   sleep 0.3
 else
-  fail "the hints: no $inspect_tool (tools/build-win.sh --tests makes it)"
+  fail "the hints: no $probe_tool (tools/build-win.sh --tests makes it)"
 fi
 
 # --- TIME held: the alarm time; released: the clock ---
@@ -301,7 +301,7 @@ focus_device
 xdotool mousemove $((DEV_X + 600)) $((DEV_Y + 160)) click 3
 sleep 0.5
 shot "$shots/menu.png"
-menu_state=$(inspect menu)
+menu_state=$(probe menu)
 expect "a right click on the face shows the pop-up menu ($menu_state)" test "$menu_state" = "menu shown"
 xdotool key Down Down Return
 if find_window '.*[Rr]eadme.*' 20 >/dev/null; then

@@ -1,7 +1,7 @@
-// win-inspect: tells, from a process of its own in the same wine session, what the windows of
+// win-probe: tells, from a process of its own in the same wine session, what the windows of
 // the program under test show that a screenshot does not say plainly.
-//   win-inspect tooltip   the text of the tooltip on the screen (exit 1 when none is shown)
-//   win-inspect menu      whether a pop-up menu is on the screen (exit 1 when none is shown)
+//   win-probe tooltip   the text of the tooltip on the screen (exit 1 when none is shown)
+//   win-probe menu      whether a pop-up menu is on the screen (exit 1 when none is shown)
 #include <windows.h>
 
 #include <cstdio>
@@ -65,6 +65,6 @@ int wmain(int argc, wchar_t** argv)
         std::puts(shown ? "menu shown" : "no menu");
         return shown ? 0 : 1;
     }
-    std::fputs("usage: win-inspect tooltip|menu\n", stderr);
+    std::fputs("usage: win-probe tooltip|menu\n", stderr);
     return 2;
 }
