@@ -20,24 +20,7 @@ TEST(DesktopScenario, PlacementDragKeyboardAndExit)
     DeviceSession session({runDir(), config.path(), QStringLiteral("dummy"), {}, {}});
     session.start();
 
-    // Before PLAY only the splash is in sight, centred where the program places its windows
-    // (a Wayland compositor places windows itself).
-    if (Desktop::kind() != Desktop::Kind::Bare) {
-        EXPECT_FALSE(session.shownDeviceWindow()) << "the device window is shown before PLAY";
-    }
-    EXPECT_FALSE(session.deviceSeenAt()) << "the device is in sight before PLAY";
-    const std::optional<QRect> splash = session.splashArea();
-    ASSERT_TRUE(splash) << "no splash dialog";
-    EXPECT_EQ(splash->size(), QSize(269, 293));
-    if (Desktop::kind() != Desktop::Kind::Wayland) {
-        ASSERT_NO_FATAL_FAILURE(expectSplashWindowCentred(session, *splash));
-    }
-
-    session.play();
-    if (Desktop::kind() != Desktop::Kind::Wayland) {
-        EXPECT_EQ(session.origin(), DeviceSession::centredOrigin()) << "PLAY does not centre the device";
-    }
-    EXPECT_FALSE(session.splashArea(0)) << "the splash dialog is still shown after PLAY";
+    ASSERT_NO_FATAL_FAILURE(playFromTheSplash(session));
 
     const QPoint before = session.origin();
     session.drag(QPoint(-60, 40));

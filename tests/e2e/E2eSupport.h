@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTime>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 // Small helpers the end-to-end tests share.
@@ -35,6 +37,32 @@ inline void expectSplashWindowCentred(DeviceSession& session, const QRect& splas
     EXPECT_EQ(window.topLeft(),
               QPoint((screenSize.width() - window.width()) / 2, (screenSize.height() - window.height()) / 2));
     EXPECT_EQ(window.bottomLeft(), splashClient.bottomLeft()) << "the client area is not at the window's foot";
+}
+
+// From a fresh start to the device after PLAY: before PLAY nothing of the device is in sight,
+// only the splash dialog, centred where the program places its windows (an X server alone keeps
+// the device window at its start place off the screen; elsewhere it is not shown at all); PLAY
+// then centres the device and hides the splash (a Wayland compositor places windows itself).
+// Use ASSERT_NO_FATAL_FAILURE around it.
+inline void playFromTheSplash(DeviceSession& session)
+{
+    if (Desktop::kind() == Desktop::Kind::Bare) {
+        EXPECT_EQ(Desktop::geometry(session.window()), QRect(-650, -400, 611, 319));
+    } else {
+        EXPECT_FALSE(session.shownDeviceWindow()) << "the device window is shown before PLAY";
+    }
+    EXPECT_FALSE(session.deviceSeenAt()) << "the device is in sight before PLAY";
+    const std::optional<QRect> splash = session.splashArea();
+    ASSERT_TRUE(splash) << "no splash dialog";
+    EXPECT_EQ(splash->size(), QSize(269, 293));
+    if (Desktop::kind() != Desktop::Kind::Wayland) {
+        ASSERT_NO_FATAL_FAILURE(expectSplashWindowCentred(session, *splash));
+    }
+    session.play();
+    if (Desktop::kind() != Desktop::Kind::Wayland) {
+        ASSERT_EQ(session.origin(), DeviceSession::centredOrigin()) << "PLAY does not centre the device";
+    }
+    EXPECT_FALSE(session.splashArea(0)) << "the splash dialog is still shown after PLAY";
 }
 
 // Where the program keeps the best scores under a configuration folder.

@@ -125,26 +125,7 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
         DeviceSession session(options);
         session.start();
 
-        // Before PLAY nothing of the device is in sight, only the splash dialog, centred where
-        // the program places its windows. An X server alone keeps the device window at its
-        // start place off the screen; elsewhere it is not shown at all before PLAY.
-        if (Desktop::kind() == Desktop::Kind::Bare) {
-            EXPECT_EQ(Desktop::geometry(session.window()), QRect(-650, -400, 611, 319));
-        } else {
-            EXPECT_FALSE(session.shownDeviceWindow()) << "the device window is shown before PLAY";
-        }
-        EXPECT_FALSE(session.deviceSeenAt()) << "the device is in sight before PLAY";
-        const std::optional<QRect> splash = session.splashArea();
-        ASSERT_TRUE(splash) << "no splash dialog";
-        EXPECT_EQ(splash->size(), QSize(269, 293));
-        if (Desktop::kind() != Desktop::Kind::Wayland) {
-            ASSERT_NO_FATAL_FAILURE(expectSplashWindowCentred(session, *splash));
-        }
-        session.play();
-        if (Desktop::kind() != Desktop::Kind::Wayland) {
-            ASSERT_EQ(session.origin(), DeviceSession::centredOrigin()) << "PLAY does not centre the device";
-        }
-        EXPECT_FALSE(session.splashArea(0)) << "the splash dialog is still shown after PLAY";
+        ASSERT_NO_FATAL_FAILURE(playFromTheSplash(session));
         const Screen& screen = session.screen();
 
         {
