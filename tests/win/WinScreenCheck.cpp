@@ -1,6 +1,8 @@
 // win-screen-check: reads the device window off a screenshot of the Windows program under wine,
 // with the desktop end-to-end tests' own reader and the pictures both programs embed.
-//   win-screen-check lcd SHOT.png X Y            the lit segments and the number, one line each
+//   win-screen-check lcd SHOT.png X Y [ZOOM]     the lit segments and the number, one line each,
+//                                                 of the window at X, Y at that zoom (1 unless
+//                                                 given)
 //   win-screen-check all-segments SHOT.png X Y [ZOOM]
 //                                                exit 0 when the window at X, Y is, pixel for
 //                                                 pixel, the face with the all-segments screen
@@ -60,6 +62,24 @@ QImage allSegmentsPicture(int zoom)
             p.drawImage(at.topLeft(), picture, QRect(QPoint(0, 0), at.size()));
     });
     return image;
+}
+
+// The device window of a shot at a zoom, brought to the device's own size by taking the top-left
+// pixel of every zoom x zoom block: the LCD's pictures are blown up pixel by pixel at a zoom, so
+// the reader sees them as at zoom 1.
+e2e::Shot deviceSize(const e2e::Shot& shot, int zoom)
+{
+    e2e::Shot small;
+    small.image = QImage(lcd::kWindowWidth, lcd::kWindowHeight, QImage::Format_RGB32);
+    small.image.fill(Qt::white);
+    for (int y = 0; y < lcd::kWindowHeight; ++y) {
+        for (int x = 0; x < lcd::kWindowWidth; ++x) {
+            const QPoint at = shot.origin + QPoint(x * zoom, y * zoom);
+            if (shot.image.rect().contains(at))
+                small.image.setPixel(x, y, shot.image.pixel(at));
+        }
+    }
+    return small;
 }
 
 QImage grabScreen()
@@ -146,7 +166,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "win-screen-check: cannot read %s\n", argv[2]);
         return 2;
     }
+    const int zoom = argc == 6 ? std::atoi(argv[5]) : 1;
+    if (zoom < 1 || zoom > 4) {
+        std::fprintf(stderr, "win-screen-check: no zoom %s\n", argv[5]);
+        return 2;
+    }
     if (mode == QLatin1String("lcd")) {
+        if (zoom > 1)
+            shot = deviceSize(shot, zoom);
         const e2e::LcdReader& reader = e2e::LcdReader::instance();
         std::printf("number %s\n", qPrintable(reader.number(shot).replace(QLatin1Char(' '), QLatin1Char('_'))));
         std::printf("score %d\n", reader.score(shot));
@@ -154,11 +181,6 @@ int main(int argc, char** argv)
         return 0;
     }
     if (mode == QLatin1String("all-segments")) {
-        const int zoom = argc == 6 ? std::atoi(argv[5]) : 1;
-        if (zoom < 1 || zoom > 4) {
-            std::fprintf(stderr, "win-screen-check: no zoom %s\n", argv[5]);
-            return 2;
-        }
         const QImage expected = allSegmentsPicture(zoom);
         // The window may reach past the screen's edge at a zoom: what is on the screen is read.
         const QRect onScreen = QRect(shot.origin, expected.size()) & shot.image.rect();
