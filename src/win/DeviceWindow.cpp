@@ -160,6 +160,11 @@ void DeviceWindow::centre()
     centred_ = true;
     SetWindowPos(hwnd_, HWND_TOP, at.x, at.y, 0, 0, SWP_NOSIZE);
     SetForegroundWindow(hwnd_);
+    // Drawn now, not when the queue next runs dry: what PLAY does next (hiding the splash) may
+    // hold this thread for seconds (wine without a window manager waits that long for one to
+    // withdraw the splash), and until its first paint the window shows whatever was on the
+    // screen under it.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 void DeviceWindow::controllerKey(game::Key key, bool pressed)

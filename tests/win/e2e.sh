@@ -22,9 +22,8 @@ check_tool=$native/tests/win/win-screen-check
 # A screen with room for the device at zoom 2: Ctrl+Plus grows it only as far as it fits.
 WINE_SCREEN=${WINE_SCREEN:-1600x1000x24}
 screen_size=${WINE_SCREEN%x*}
-# Where PLAY centres the device on it.
-CENTRE_X=$(((${screen_size%x*} - 611) / 2))
-CENTRE_Y=$(((${screen_size#*x} - 319) / 2))
+# Where PLAY centres the device on it: "X Y" at a zoom.
+centre_at() { echo $(((${screen_size%x*} - 611 * $1) / 2)) $(((${screen_size#*x} - 319 * $1) / 2)); }
 # shellcheck source=tests/win/wine-session.sh
 source "$here/wine-session.sh"
 
@@ -68,6 +67,38 @@ wait_tooltip() {  # wait_tooltip TEXT: up to 5 s for the tooltip on the screen t
     sleep 0.2
   done
   echo "$said"
+}
+
+splash_client() {  # splash_client ID: sets client_x, client_y, the splash's client area's corner
+  geometry "$1"
+  # The client area is the window's bottom 269 x 293 (a caption, if drawn, sits above it).
+  client_x=$((X + (WIDTH - 269) / 2))
+  client_y=$((Y + HEIGHT - 293))
+}
+# press_play SPLASH ZOOM SHOT: PLAY clicked on the splash; the device must then be in the middle
+# of the screen at that zoom and drawn there at once, every segment lit, pixel for pixel, in a
+# shot ($shots/SHOT.png) taken while the splash may still be going (without a window manager,
+# wine holds the program for up to 2 s when it hides the splash). Sets device, DEV_X, DEV_Y.
+press_play() {
+  local zoom=$2 name=$3 cx cy
+  read -r cx cy < <(centre_at "$zoom")
+  splash_client "$1"
+  xdotool mousemove $((client_x + 134)) $((client_y + 270)) click 1
+  DEV_X=$cx
+  DEV_Y=$cy
+  if ! device=$(find_window 'Quillfin Simulator' 10); then
+    fail "PLAY shows the device window"
+    return
+  fi
+  for _ in $(seq 50); do geometry "$device"; [ "$X,$Y" = "$cx,$cy" ] && break; sleep 0.1; done
+  expect "PLAY places the device at $cx,$cy at zoom $zoom (was $X,$Y, ${WIDTH}x$HEIGHT)" \
+    test "$X,$Y,$WIDTH,$HEIGHT" = "$cx,$cy,$((611 * zoom)),$((319 * zoom))"
+  DEV_X=$X
+  DEV_Y=$Y
+  sleep 0.3
+  shot "$shots/$name.png"
+  expect "right after PLAY the device shows every segment at zoom $zoom, pixel for pixel" \
+    "$check_tool" all-segments "$shots/$name.png" "$DEV_X" "$DEV_Y" "$zoom"
 }
 
 run_dir=$win/run
@@ -121,10 +152,7 @@ else
 fi
 sleep 0.5
 shot "$shots/splash.png"
-geometry "$splash"
-# The client area is the window's bottom 269 x 293 (a caption, if drawn, sits above it).
-client_x=$((X + (WIDTH - 269) / 2))
-client_y=$((Y + HEIGHT - 293))
+splash_client "$splash"
 
 # --- the splash's links: the hand over them, a click hands the address to the shell ---
 link_cursor=$(cursor_at $((client_x + 135)) $((client_y + 219)))
@@ -137,19 +165,7 @@ expect "the web link opens https://quillfin.example.org/ in the browser (opened:
 expect "the e-mail link opens mailto:team@quillfin.example.org in the mailer" \
   grep -qF 'mailto:team@quillfin.example.org' "$opened"
 
-xdotool mousemove $((client_x + 134)) $((client_y + 270)) click 1
-device=$(find_window 'Quillfin Simulator' 10) || device=
-if [ -n "$device" ]; then
-  for _ in $(seq 50); do geometry "$device"; [ "$X" = "$CENTRE_X" ] && break; sleep 0.1; done
-  DEV_X=$X
-  DEV_Y=$Y
-  expect "PLAY places the device at $CENTRE_X,$CENTRE_Y (was $X,$Y, ${WIDTH}x$HEIGHT)" \
-    test "$X,$Y,$WIDTH,$HEIGHT" = "$CENTRE_X,$CENTRE_Y,611,319"
-else
-  fail "PLAY shows the device window"
-  DEV_X=$CENTRE_X
-  DEV_Y=$CENTRE_Y
-fi
+press_play "$splash" 1 all-segments
 splash_hidden() {
   for _ in $(seq 50); do
     xdotool search --onlyvisible --name '^About Quillfin\.\.\.$' >/dev/null || return 0
@@ -158,11 +174,6 @@ splash_hidden() {
   return 1
 }
 expect "PLAY hides the splash" splash_hidden
-
-sleep 0.5
-shot "$shots/all-segments.png"
-expect "the all-segments screen matches the pictures pixel for pixel" \
-  "$check_tool" all-segments "$shots/all-segments.png" "$DEV_X" "$DEV_Y"
 
 # --- hints and cursors: the hand over TIME and ACL, the help cursor over the others ---
 if [ -x "$probe_tool" ]; then
@@ -325,6 +336,26 @@ else
   fail "the program wrote its figures"
 fi
 
+# --- a start at zoom 2 from the command line: PLAY shows the doubled device at once, and a
+# game A runs on it; the zoom is remembered for the installed program's run below ---
+start_program "$run_dir" --zoom 2
+if splash=$(find_window 'About Quillfin\.\.\.' 30); then
+  press_play "$splash" 2 all-segments-start-zoom2
+  # The pointer rests on the LCD, which has no hint; the device has the focus since PLAY.
+  xdotool key Left
+  sleep 2
+  shot "$shots/mid-game-zoom2.png"
+  lit=$("$check_tool" lcd "$shots/mid-game-zoom2.png" "$DEV_X" "$DEV_Y" 2 | sed -n 's/^lit //p')
+  expect "Left starts game A on the doubled device, the fisherman in the middle ($lit)" \
+    bash -c "grep -q 'lit: Im_Man2 .*Im_GameA;' <<<\"\$0\"" "$lit"
+  xdotool key Escape
+  status=$(wait_status 15)
+  expect "Esc ends the zoom-2 run with status 0 (status $status)" test "$status" = 0
+  [ "$status" = running ] && "$WINE" taskkill /f /im quillfin.exe >/dev/null 2>&1
+else
+  fail "a start with --zoom 2 shows the splash"
+fi
+
 # --- a missing GOT.WAV: the error box, then a failed start ---
 broken=$win/e2e/broken-run
 rm -rf "$broken"
@@ -360,11 +391,8 @@ if [ -n "$msi" ]; then
     start_program "$installed_dir"
     if splash=$(find_window 'About Quillfin\.\.\.' 30); then
       ok "the installed program starts from its folder"
-      geometry "$splash"
-      xdotool mousemove $((X + (WIDTH - 269) / 2 + 134)) $((Y + HEIGHT - 293 + 270)) click 1
-      sleep 1
-      DEV_X=$CENTRE_X
-      DEV_Y=$CENTRE_Y
+      # At the zoom the run before remembered in the registry.
+      press_play "$splash" 2 all-segments-installed
       focus_device
       xdotool key Escape
     else
