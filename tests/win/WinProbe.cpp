@@ -2,6 +2,7 @@
 // the program under test show that a screenshot does not say plainly.
 //   win-probe tooltip   the text of the tooltip on the screen (exit 1 when none is shown)
 //   win-probe menu      whether a pop-up menu is on the screen (exit 1 when none is shown)
+//   win-probe foreground  the class of the window the keyboard goes to (exit 1 when none)
 #include <windows.h>
 
 #include <cstdio>
@@ -65,6 +66,19 @@ int wmain(int argc, wchar_t** argv)
         std::puts(shown ? "menu shown" : "no menu");
         return shown ? 0 : 1;
     }
-    std::fputs("usage: win-probe tooltip|menu\n", stderr);
+    if (what == L"foreground") {
+        // Keys go to the foreground window, whatever the X server's focus says (with no window
+        // manager it is the root, for every window).
+        HWND front = GetForegroundWindow();
+        if (!front) {
+            std::puts("none");
+            return 1;
+        }
+        wchar_t name[64] = {};
+        GetClassNameW(front, name, 64);
+        std::printf("%s\n", utf8(name).c_str());
+        return 0;
+    }
+    std::fputs("usage: win-probe tooltip|menu|foreground\n", stderr);
     return 2;
 }

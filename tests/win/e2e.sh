@@ -295,8 +295,17 @@ geometry "$device"
 expect "Ctrl+0 gives the device its own size again (${WIDTH}x$HEIGHT)" test "$WIDTH,$HEIGHT" = "611,319"
 
 # --- F1: the about window; Esc: the end, status 0 ---
-# A click on the face (no drag) gives the device window the focus, as a user would.
-focus_device() { xdotool mousemove $((DEV_X + 600)) $((DEV_Y + 160)) click 1; sleep 0.3; }
+# A click on the face (no drag) brings the device window to the front, as a user would; the
+# keys that follow wait until wine says it is there, since a loaded machine can take longer
+# than any fixed pause.
+focus_device() {
+  xdotool mousemove $((DEV_X + 600)) $((DEV_Y + 160)) click 1
+  for _ in $(seq 20); do
+    [ "$(probe foreground)" = QuillfinForm1 ] && return
+    sleep 0.2
+  done
+  echo "note: the device is not in front after a click on it (front: $(probe foreground))" >&2
+}
 focus_device
 xdotool key F1
 if about=$(find_window 'About the author\.\.\.' 10); then
