@@ -2,15 +2,17 @@
 //   node tools/web/package-page.mjs ART_IMAGES_DIR OUT_DIR
 // - packs the device's pictures into one file per zoom, pictures/sheet.bin (every element
 //   picture at 1x) and pictures/sheet@<n>x.bin (the face and keys drawn at zoom n), so that the
-//   page asks for one or two files instead of one per picture;
+//   page asks for one or two files instead of one per picture, and decodes one picture per
+//   file instead of one per element;
 // - names the service worker's cache after the page's contents and gives it the list of files
 //   the page needs to run offline.
-// A sheet is "QFPK", a little-endian uint32 length of a JSON index [{name, offset, length}],
-// the index, then the PNG files' bytes one after another (offsets from the end of the index).
+// A sheet is "QFPK", a little-endian uint32 length of a JSON index [{name, left, top, width,
+// height}], the index, then one PNG file with every picture at its place in the index.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { readPng, writePng } from './png.mjs';
 
 const [artDir, outDir] = process.argv.slice(2);
 if (!artDir || !outDir) {
@@ -29,21 +31,45 @@ if (elements.length < 60) {
 const pictured = elements.filter((e) => ['Face', 'Button', 'Segment', 'Glyph'].includes(e.kind));
 const drawnAtEveryZoom = elements.filter((e) => ['Face', 'Button'].includes(e.kind));
 
-function writeSheet(file, names) {
-  const index = [];
-  const parts = [];
-  let offset = 0;
-  for (const name of names) {
-    const bytes = fs.readFileSync(path.join(artDir, `${name}.png`));
-    index.push({ name, offset, length: bytes.length });
-    parts.push(bytes);
-    offset += bytes.length;
+// The pictures laid out in rows, tallest first, as wide as the widest picture, with a pixel
+// of white between them.
+function layOut(pictures) {
+  const width = Math.max(...pictures.map((p) => p.width));
+  const places = [];
+  let x = 0;
+  let y = 0;
+  let rowHeight = 0;
+  for (const p of [...pictures].sort((a, b) => b.height - a.height || b.width - a.width)) {
+    if (x > 0 && x + p.width > width) {
+      y += rowHeight + 1;
+      x = 0;
+      rowHeight = 0;
+    }
+    places.push({ picture: p, left: x, top: y });
+    x += p.width + 1;
+    rowHeight = Math.max(rowHeight, p.height);
   }
+  return { width, height: y + rowHeight, places };
+}
+
+function writeSheet(file, names) {
+  const pictures = names.map((name) => ({ name, ...readPng(fs.readFileSync(path.join(artDir, `${name}.png`)), `${name}.png`) }));
+  const { width, height, places } = layOut(pictures);
+  const data = new Uint8Array(width * height * 4).fill(255);
+  for (const { picture, left, top } of places) {
+    for (let y = 0; y < picture.height; ++y)
+      data.set(picture.data.subarray(y * picture.width * 4, (y + 1) * picture.width * 4), ((top + y) * width + left) * 4);
+  }
+  // In the catalogue's order, as the page looks them up.
+  const index = names.map((name) => {
+    const { picture, left, top } = places.find((p) => p.picture.name === name);
+    return { name, left, top, width: picture.width, height: picture.height };
+  });
   const json = Buffer.from(JSON.stringify(index), 'utf8');
   const head = Buffer.alloc(8);
   head.write('QFPK', 0, 'ascii');
   head.writeUInt32LE(json.length, 4);
-  fs.writeFileSync(file, Buffer.concat([head, json, ...parts]));
+  fs.writeFileSync(file, Buffer.concat([head, json, writePng({ width, height, data })]));
 }
 
 fs.mkdirSync(path.join(outDir, 'pictures'), { recursive: true });

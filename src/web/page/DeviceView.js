@@ -80,7 +80,7 @@ export class DeviceView {
       if (Pictures.drawnAtEveryZoom(this.elements[index]))
         colour(index, r);
       else
-        lcd.drawImage(picture, r.left, r.top);
+        this.pictures.drawSeeThrough(lcd, index, r.left, r.top);
     }
     // The keys lie under the LCD's glass: the segments go over them.
     ctx.imageSmoothingEnabled = false;

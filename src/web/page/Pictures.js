@@ -1,7 +1,7 @@
-// The device's element pictures, ready to blit. They come in sheets (one file per zoom, made
-// at build time): sheet.bin holds every picture at 1x, sheet@<n>x.bin the full-colour ones
-// (face and keys) drawn at zoom n. Which elements have a picture and whose white is
-// see-through is the core's word (qf_element_has_picture / qf_element_see_through); a
+// The device's element pictures, ready to blit. They come in sheets (one file and one picture
+// per zoom, made at build time): sheet.bin holds every picture at 1x, sheet@<n>x.bin the
+// full-colour ones (face and keys) drawn at zoom n. Which elements have a picture and whose
+// white is see-through is the core's word (qf_element_has_picture / qf_element_see_through); a
 // see-through picture (segments, digit glyphs) is pure black on white, laid on with only its
 // black kept (see DeviceView.paint), and only ever blown up pixel by pixel.
 
@@ -9,7 +9,8 @@ export function sheetUrl(folder, zoom) {
   return zoom === 1 ? `${folder}/sheet.bin` : `${folder}/sheet@${zoom}x.bin`;
 }
 
-// Fetches a sheet and decodes its pictures: a Map name -> ImageBitmap.
+// Fetches a sheet and decodes its one picture: a Map name -> {sheet, left, top, width,
+// height}, each element's place in the decoded sheet.
 export async function fetchSheet(url) {
   const response = await fetch(url);
   if (!response.ok)
@@ -25,23 +26,21 @@ export async function fetchSheet(url) {
   } catch {
     throw new Error(`${url}: damaged picture sheet`);
   }
-  const sound = (e) => typeof e?.name === 'string' && Number.isInteger(e.offset) && Number.isInteger(e.length) &&
-    e.offset >= 0 && e.length > 0;
-  if (!Array.isArray(index) || !index.every(sound))
+  const whole = (v) => Number.isInteger(v) && v >= 0;
+  const sound = (e) => typeof e?.name === 'string' && whole(e.left) && whole(e.top) && whole(e.width) && whole(e.height) &&
+    e.width > 0 && e.height > 0;
+  if (!Array.isArray(index) || index.length === 0 || !index.every(sound))
     throw new Error(`${url}: damaged picture sheet`);
-  const data = 8 + indexLength;
-  const pictures = new Map();
-  await Promise.all(index.map(async ({ name, offset, length }) => {
-    if (data + offset + length > bytes.length)
-      throw new Error(`${url}: ${name} is cut short`);
-    const blob = new Blob([bytes.subarray(data + offset, data + offset + length)], { type: 'image/png' });
-    try {
-      pictures.set(name, await createImageBitmap(blob));
-    } catch {
-      throw new Error(`${url}: ${name} cannot be decoded`);
-    }
-  }));
-  return pictures;
+  let sheet;
+  try {
+    sheet = await createImageBitmap(new Blob([bytes.subarray(8 + indexLength)], { type: 'image/png' }));
+  } catch {
+    throw new Error(`${url}: its picture cannot be decoded`);
+  }
+  const outside = index.find((e) => e.left + e.width > sheet.width || e.top + e.height > sheet.height);
+  if (outside)
+    throw new Error(`${url}: ${outside.name} lies outside the sheet`);
+  return new Map(index.map(({ name, left, top, width, height }) => [name, { sheet, left, top, width, height }]));
 }
 
 export class Pictures {
@@ -50,7 +49,7 @@ export class Pictures {
   constructor(elements, folder) {
     this.elements = elements;
     this.folder = folder;
-    this.byIndex = new Array(elements.length).fill(null);
+    this.byIndex = null;       // array by index, once the 1x sheet is in
     this.zoomed = new Map();   // zoom -> array by index (face and keys), once its sheet is in
     this.pending = new Map();  // zoom -> Promise of its sheet
   }
@@ -62,50 +61,55 @@ export class Pictures {
     await Promise.all([this.take(1), ...[...sheets.keys()].filter((z) => z !== 1).map((z) => this.take(z))]);
   }
 
-  // Loads a zoom's sheet if it is not there yet; resolves when it is.
+  // Loads a zoom's sheet if it is not there yet; resolves when it is. The see-through pictures
+  // stay places in their sheet, only ever copied pixel for pixel; the full-colour ones, which
+  // may be drawn smoothed at another size, are cut out, so that nothing beside them in the
+  // sheet bleeds in.
   async take(zoom) {
     if (this.has(zoom))
       return;
     if (!this.pending.has(zoom))
       this.pending.set(zoom, fetchSheet(sheetUrl(this.folder, zoom)));
     const sheet = await this.pending.get(zoom);
-    if (zoom === 1) {
-      this.elements.forEach((e, i) => {
-        if (!e.hasPicture)
-          return;
-        const img = sheet.get(e.name);
-        if (!img)
-          throw new Error(`${e.name}: missing from the picture sheet`);
-        if (img.width !== e.rect.width || img.height !== e.rect.height)
-          throw new Error(`${e.name} is ${img.width} x ${img.height}, not ${e.rect.width} x ${e.rect.height}`);
-        this.byIndex[i] = img;
-      });
-      return;
-    }
-    const list = new Array(this.elements.length).fill(null);
-    this.elements.forEach((e, i) => {
-      if (!Pictures.drawnAtEveryZoom(e))
-        return;
-      const img = sheet.get(`${e.name}@${zoom}x`);
-      if (!img || img.width !== e.rect.width * zoom || img.height !== e.rect.height * zoom)
-        throw new Error(`${e.name}@${zoom}x: missing from the picture sheet or of the wrong size`);
-      list[i] = img;
-    });
-    this.zoomed.set(zoom, list);
+    const name = (e) => (zoom === 1 ? e.name : `${e.name}@${zoom}x`);
+    const wanted = (e) => (zoom === 1 ? e.hasPicture : Pictures.drawnAtEveryZoom(e));
+    const list = await Promise.all(this.elements.map(async (e) => {
+      if (!wanted(e))
+        return null;
+      const place = sheet.get(name(e));
+      if (!place)
+        throw new Error(`${name(e)}: missing from the picture sheet`);
+      if (place.width !== e.rect.width * zoom || place.height !== e.rect.height * zoom)
+        throw new Error(`${name(e)} is ${place.width} x ${place.height}, not ${e.rect.width * zoom} x ${e.rect.height * zoom}`);
+      if (e.seeThrough)
+        return place;
+      return createImageBitmap(place.sheet, place.left, place.top, place.width, place.height);
+    }));
+    if (zoom === 1)
+      this.byIndex = list;
+    else
+      this.zoomed.set(zoom, list);
   }
 
   // The full-colour pictures are drawn anew at every zoom; the see-through ones only at 1x.
   static drawnAtEveryZoom(e) { return e.hasPicture && !e.seeThrough; }
 
   // Whether a zoom's pictures are in.
-  has(zoom) { return zoom === 1 ? this.byIndex.some(Boolean) : this.zoomed.has(zoom); }
+  has(zoom) { return zoom === 1 ? this.byIndex !== null : this.zoomed.has(zoom); }
 
-  of(index) { return this.byIndex[index]; }
+  // The face's or a key's picture at 1x, or a see-through picture's place in its sheet.
+  of(index) { return this.byIndex?.[index] ?? null; }
+
+  // Lays a see-through picture on at (x, y), pixel for pixel.
+  drawSeeThrough(ctx, index, x, y) {
+    const p = this.byIndex[index];
+    ctx.drawImage(p.sheet, p.left, p.top, p.width, p.height, x, y, p.width, p.height);
+  }
 
   // The face's or a key's picture drawn at zoom, or null while its sheet is not in.
   at(index, zoom) {
     if (zoom === 1)
-      return this.byIndex[index];
+      return this.of(index);
     return this.zoomed.get(zoom)?.[index] ?? null;
   }
 }
