@@ -4,6 +4,8 @@
 //   picture at 1x) and pictures/sheet@<n>x.bin (the face and keys drawn at zoom n), so that the
 //   page asks for one or two files instead of one per picture, and decodes one picture per
 //   file instead of one per element;
+// - joins the page's modules into main.js (tools/web/bundle.mjs), so that the page asks for one
+//   script instead of one per module;
 // - names the service worker's cache after the page's contents and gives it the list of files
 //   the page needs to run offline.
 // A sheet is "QFPK", a little-endian uint32 length of a JSON index [{name, left, top, width,
@@ -12,6 +14,7 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { bundle } from './bundle.mjs';
 import { readPng, writePng } from './png.mjs';
 
 const [artDir, outDir] = process.argv.slice(2);
@@ -82,6 +85,12 @@ if (zooms.length === 0) {
 }
 for (const zoom of zooms.sort((a, b) => a - b))
   writeSheet(path.join(outDir, `pictures/sheet@${zoom}x.bin`), drawnAtEveryZoom.map((e) => `${e.name}@${zoom}x`));
+
+// The page's modules in one script; the copied modules go.
+const page = path.join(root, 'src/web/page');
+fs.writeFileSync(path.join(outDir, 'main.js'), bundle(path.join(page, 'main.js')));
+for (const file of fs.readdirSync(page).filter((f) => f.endsWith('.js') && !['main.js', 'sw.js'].includes(f)))
+  fs.rmSync(path.join(outDir, file), { force: true });
 
 // What the page needs to start and play without the network: everything at the top, the
 // sounds, the sheets and the pictures the page's windows show. The single element pictures
