@@ -1,9 +1,9 @@
 // Finishes the built page folder (tools/build-web.sh runs it):
 //   node tools/web/package-page.mjs ART_IMAGES_DIR OUT_DIR
-// - packs the device's pictures into one file per zoom, pictures/sheet.bin (every element
-//   picture at 1x) and pictures/sheet@<n>x.bin (the face and keys drawn at zoom n), so that the
-//   page asks for one or two files instead of one per picture, and decodes one picture per
-//   file instead of one per element;
+// - packs the device's pictures into sheets, pictures/sheet.bin (the see-through segments and
+//   digits, drawn at 1x only) and pictures/sheet@<n>x.bin (the face and keys drawn at zoom n,
+//   1x included), so that the page asks for two files instead of one per picture, decodes one
+//   picture per file instead of one per element, and none it does not show;
 // - joins the page's modules into main.js (tools/web/bundle.mjs), so that the page asks for one
 //   script instead of one per module;
 // - names the service worker's cache after the page's contents and gives it the list of files
@@ -31,7 +31,7 @@ if (elements.length < 60) {
   console.error('package-page: the catalogue could not be read from src/lcd/Catalogue.h');
   process.exit(1);
 }
-const pictured = elements.filter((e) => ['Face', 'Button', 'Segment', 'Glyph'].includes(e.kind));
+const seeThrough = elements.filter((e) => ['Segment', 'Glyph'].includes(e.kind));
 const drawnAtEveryZoom = elements.filter((e) => ['Face', 'Button'].includes(e.kind));
 
 // The pictures laid out in rows, tallest first, as wide as the widest picture, with a pixel
@@ -76,7 +76,8 @@ function writeSheet(file, names) {
 }
 
 fs.mkdirSync(path.join(outDir, 'pictures'), { recursive: true });
-writeSheet(path.join(outDir, 'pictures/sheet.bin'), pictured.map((e) => e.name));
+writeSheet(path.join(outDir, 'pictures/sheet.bin'), seeThrough.map((e) => e.name));
+writeSheet(path.join(outDir, 'pictures/sheet@1x.bin'), drawnAtEveryZoom.map((e) => e.name));
 // One sheet for every zoom the face was drawn at.
 const zooms = fs.readdirSync(artDir).map((f) => /^Im_Base@(\d+)x\.png$/.exec(f)?.[1]).filter(Boolean).map(Number);
 if (zooms.length === 0) {
