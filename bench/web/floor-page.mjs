@@ -5,6 +5,10 @@
 //   node bench/web/floor-page.mjs build-web build-floor && node bench/web/load.mjs 5 build-web build-floor
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { bundle } from '../../tools/web/bundle.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
 const [from, to] = process.argv.slice(2).map((p) => p && path.resolve(p));
 if (!from || !to || !fs.existsSync(path.join(from, 'index.html'))) {
@@ -26,24 +30,20 @@ if (html.length === before || /href="(pictures\/sheet|SOUND\/)/.test(html)) {
 }
 fs.writeFileSync(path.join(to, 'index.html'), html);
 
-fs.writeFileSync(path.join(to, 'main.js'), `// The floor: the core started, nothing else.
+// The page's own way to start the core, and nothing after it.
+const entry = path.join(to, 'floor.js');
+fs.copyFileSync(path.join(root, 'src/web/page/Core.js'), path.join(to, 'Core.js'));
+fs.writeFileSync(entry, `import { startCore } from './Core.js';
+
 performance.mark('quillfin-boot');
-let refused;
-const notInstantiated = new Promise((_, reject) => { refused = reject; });
-Promise.race([notInstantiated, createQuillfinCore({
-  webHost: {},
-  instantiateWasm(imports, receive) {
-    window.quillfinWasm.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-      .catch(refused);
-    return {};
-  },
-  print: () => {},
-  printErr: () => {},
-})]).then(() => {
+startCore({}).then(() => {
   performance.mark('quillfin-core');
   performance.mark('quillfin-device-ready');
   document.getElementById('Puls_Play').disabled = false;
   document.getElementById('LoadProgress').hidden = true;
 }, (e) => window.quillfinLoadFailed(String(e)));
 `);
+fs.writeFileSync(path.join(to, 'main.js'), bundle(entry));
+fs.rmSync(entry);
+fs.rmSync(path.join(to, 'Core.js'));
 console.log(`floor-page: ${to}`);

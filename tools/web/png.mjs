@@ -19,6 +19,25 @@ function crc32(bytes) {
   return (c ^ 0xffffffff) >>> 0;
 }
 
+// A PNG row filter's guess at a byte from its left (a), upper (b) and upper-left (c)
+// neighbours: none, left, up, average or Paeth.
+function predict(filter, a, b, c) {
+  if (filter === 1)
+    return a;
+  if (filter === 2)
+    return b;
+  if (filter === 3)
+    return (a + b) >> 1;
+  if (filter === 4) {
+    const p = a + b - c;
+    const pa = Math.abs(p - a);
+    const pb = Math.abs(p - b);
+    const pc = Math.abs(p - c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+  }
+  return 0;
+}
+
 // Channels per pixel of each colour type: grey, RGB, palette, grey + alpha, RGBA.
 const CHANNELS = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 };
 
@@ -63,27 +82,13 @@ export function readPng(bytes, name = 'picture') {
   const rows = Buffer.alloc(stride * height);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
+    if (filter > 4)
+      fail(`unknown row filter ${filter}`);
     const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     const out = rows.subarray(y * stride, (y + 1) * stride);
     const above = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
     for (let i = 0; i < stride; ++i) {
-      const a = i >= step ? out[i - step] : 0;
-      const b = above[i];
-      const c = i >= step ? above[i - step] : 0;
-      let predicted = 0;
-      if (filter === 1) predicted = a;
-      else if (filter === 2) predicted = b;
-      else if (filter === 3) predicted = (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c;
-        const pa = Math.abs(p - a);
-        const pb = Math.abs(p - b);
-        const pc = Math.abs(p - c);
-        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      } else if (filter !== 0) {
-        fail(`unknown row filter ${filter}`);
-      }
-      out[i] = (line[i] + predicted) & 0xff;
+      out[i] = (line[i] + predict(filter, i >= step ? out[i - step] : 0, above[i], i >= step ? above[i - step] : 0)) & 0xff;
     }
   }
   const data = new Uint8Array(width * height * 4);
@@ -142,20 +147,7 @@ export function writePng({ width, height, data }) {
     for (let filter = 0; filter <= 4; ++filter) {
       let sum = 0;
       for (let i = 0; i < stride; ++i) {
-        const a = i >= channels ? line[i - channels] : 0;
-        const b = above[i];
-        const c = i >= channels ? above[i - channels] : 0;
-        let predicted = 0;
-        if (filter === 1) predicted = a;
-        else if (filter === 2) predicted = b;
-        else if (filter === 3) predicted = (a + b) >> 1;
-        else if (filter === 4) {
-          const p = a + b - c;
-          const pa = Math.abs(p - a);
-          const pb = Math.abs(p - b);
-          const pc = Math.abs(p - c);
-          predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-        }
+        const predicted = predict(filter, i >= channels ? line[i - channels] : 0, above[i], i >= channels ? above[i - channels] : 0);
         const v = (line[i] - predicted) & 0xff;
         candidate[i] = v;
         sum += v < 128 ? v : 256 - v;

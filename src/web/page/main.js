@@ -11,6 +11,7 @@ import { Dialogs } from './Dialogs.js';
 import { PageActions, notice } from './PageActions.js';
 import { Gamepad } from './Gamepad.js';
 import { Announcer } from './Announcer.js';
+import { startCore } from './Core.js';
 
 const SOUND_FILES = ['START.WAV', 'FISH.WAV', 'GOT.WAV'];
 
@@ -137,21 +138,7 @@ async function boot() {
     const soundsLoaded = sounds.load(SOUND_FILES).then(() => { performance.mark('quillfin-sounds'); progressed(); });
     for (const sheet of [sheets.seeThrough, ...sheets.zoomed.values()])
       sheet.then(progressed, () => {});
-    // The module compiled from the page's head; the core's script only instantiates it. A
-    // failure there never settles the script's own promise, so it is raced.
-    let refused;
-    const notInstantiated = new Promise((_, reject) => { refused = reject; });
-    core = await Promise.race([notInstantiated, createQuillfinCore({
-      webHost,
-      instantiateWasm(imports, receive) {
-        window.quillfinWasm.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-          .catch(refused);
-        return {};
-      },
-      // The runtime's own reasons are for its developers; the user gets ours.
-      print: () => {},
-      printErr: () => {},
-    })]).catch((e) => {
+    core = await startCore(webHost).catch((e) => {
       console.warn('quillfin-core:', e);
       throw new Error('quillfin-core.wasm did not arrive or is damaged.');
     });
