@@ -55,7 +55,7 @@ const FAILURES = [
   ['a damaged WebAssembly module', { damage: { '/quillfin-core.wasm': Buffer.from('not a module at all') } }],
   ['a missing quillfin-core.js', { hide: ['/quillfin-core.js'] }],
   ['a missing main.js', { hide: ['/main.js'] }],
-  ['a missing module of the page', { hide: ['/Pictures.js'] }],
+  ['a damaged main.js', { damage: { '/main.js': Buffer.from('export const half = ') } }],
   ['a missing picture sheet', { hide: ['/pictures/sheet.bin'] }],
   ['a damaged picture sheet', { damage: { '/pictures/sheet.bin': Buffer.from('QFPK\u0004\u0000\u0000\u0000[{}]') } }],
 ];

@@ -22,15 +22,35 @@ const countTimers = () => {
   const rafOriginal = window.requestAnimationFrame;
   window.requestAnimationFrame = (...a) => { ++window.frameCalls; return rafOriginal(...a); };
 };
-// Records every sound the page starts: its length in ms.
+// Records every sound the page starts: its length in ms, and the sound itself.
 const recordSounds = () => {
   window.soundStarts = [];
+  window.soundsStarted = [];
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function (...a) {
     window.soundStarts.push(Math.round(this.buffer.duration * 1000));
+    window.soundsStarted.push(this.buffer);
     return start.apply(this, a);
   };
 };
+// How many samples of a sound the page started differ from the browser's own decoding of the
+// file, at the file's own rate (so that nothing is resampled): the channels, the length and
+// every sample must match.
+const differencesFromDecoder = (page, index, file) => page.evaluate(async ([i, f]) => {
+  const played = window.soundsStarted[i];
+  const bytes = await (await fetch(f)).arrayBuffer();
+  const decoded = await new OfflineAudioContext(1, 1, played.sampleRate).decodeAudioData(bytes);
+  if (decoded.numberOfChannels !== played.numberOfChannels || decoded.length !== played.length)
+    return `${played.numberOfChannels} x ${played.length} samples, the decoder's ${decoded.numberOfChannels} x ${decoded.length}`;
+  let differ = 0;
+  for (let c = 0; c < played.numberOfChannels; ++c) {
+    const a = played.getChannelData(c);
+    const b = decoded.getChannelData(c);
+    for (let k = 0; k < a.length; ++k)
+      differ += a[k] === b[k] ? 0 : 1;
+  }
+  return differ;
+}, [index, file]);
 async function callsDuring(page, ms) {
   const before0 = await page.evaluate(() => [window.timerCalls, window.frameCalls]);
   await page.waitForTimeout(ms);
@@ -139,6 +159,8 @@ test('splash, all segments, TIME, ACL, a whole game A and its best score after a
   const tune = await page.evaluate(() => window.soundStarts);
   assert.equal(tune.length, 1);
   assert.ok(tune[0] > 500, `a start tune of ${tune[0]} ms`);
+  // The tune read straight from its wave file is the browser decoder's, sample for sample.
+  assert.equal(await differencesFromDecoder(page, 0, 'SOUND/START.WAV'), 0);
   await page.keyboard.up('ArrowLeft');
   await until('the fisherman in the middle', async () => (await lit(page, 'Im_Man2')).Im_Man2);
   // One move per press: the keyboard's repeats of a held key do not walk on.

@@ -98,12 +98,10 @@ export async function installReader(page, catalogue) {
         const bytes = new Uint8Array(await (await fetch(`pictures/sheet@${zoom}x.bin`)).arrayBuffer());
         const indexLength = new DataView(bytes.buffer).getUint32(4, true);
         const index = JSON.parse(new TextDecoder().decode(bytes.subarray(8, 8 + indexLength)));
+        const sheet = await createImageBitmap(new Blob([bytes.subarray(8 + indexLength)], { type: 'image/png' }));
         const zoomed = {};
-        for (const { name, offset, length } of index) {
-          const start = 8 + indexLength + offset;
-          const img = await createImageBitmap(new Blob([bytes.subarray(start, start + length)], { type: 'image/png' }));
-          zoomed[name.replace(/@\d+x$/, '')] = pixels(img);
-        }
+        for (const { name, left, top, width, height } of index)
+          zoomed[name.replace(/@\d+x$/, '')] = pixels(await createImageBitmap(sheet, left, top, width, height));
         const want = new Uint8ClampedArray(zoomed.Im_Base);
         for (const b of buttonsShown) {
           const r = byName[b].rect;

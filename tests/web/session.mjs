@@ -22,7 +22,11 @@ export async function launch() {
     headless: true,
     chromiumSandbox: false,
     args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run'],
+      '--no-first-run',
+      // Every new window (each test's browser context) otherwise loads the browser's own
+      // address-bar pop-up, a web page of its own that no one sees here, in the background:
+      // hundreds of ms of both cores while the page under test loads.
+      '--disable-features=WebUIOmniboxPopup,WebUIOmniboxFullPopup,WebUIOmniboxAimPopup,PreloadTopChromeWebUI'],
   });
 }
 

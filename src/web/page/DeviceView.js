@@ -62,7 +62,9 @@ export class DeviceView {
     // that is not the zoom shown; the see-through pictures pixel by pixel, so that they stay
     // pure black.
     const colour = (i, r) => {
-      const picture = this.pictures.at(i, this.pictureZoom) || this.pictures.of(i);
+      const picture = this.pictures.at(i, this.pictureZoom);
+      if (!picture)
+        return;
       const w = at(r.left + r.width) - at(r.left);
       const h = at(r.top + r.height) - at(r.top);
       ctx.imageSmoothingEnabled = picture.width !== w || picture.height !== h;
@@ -73,14 +75,13 @@ export class DeviceView {
     const n = core._qf_draw_list();
     for (let i = 0; i < n; ++i) {
       const index = core._qf_draw_picture(i);
-      const picture = this.pictures.of(index);
-      if (!picture)
+      if (!this.elements[index]?.hasPicture)
         continue;
       const r = { left: core._qf_draw_rect(i, 0), top: core._qf_draw_rect(i, 1), width: core._qf_draw_rect(i, 2), height: core._qf_draw_rect(i, 3) };
       if (Pictures.drawnAtEveryZoom(this.elements[index]))
         colour(index, r);
       else
-        lcd.drawImage(picture, r.left, r.top);
+        this.pictures.drawSeeThrough(lcd, index, r.left, r.top);
     }
     // The keys lie under the LCD's glass: the segments go over them.
     ctx.imageSmoothingEnabled = false;
@@ -111,7 +112,7 @@ export class DeviceView {
       this.ctx.imageSmoothingEnabled = false;
     }
     this.paint();
-    // A zoom whose pictures are not in yet is drawn from the small ones until they come.
+    // A zoom whose pictures are not in yet is drawn from those of another until they come.
     if (!this.pictures.has(this.pictureZoom)) {
       const wanted = this.pictureZoom;
       this.pictures.take(wanted).then(() => { if (this.pictureZoom === wanted) this.paint(); }, () => {});

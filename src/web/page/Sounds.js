@@ -1,5 +1,5 @@
 // The three sound players' output through Web Audio. The sounds are fetched and decoded
-// before the device opens them; a browser plays nothing until the page's first user gesture,
+// (plain PCM read straight from the file) before the device opens them; a browser plays nothing until the page's first user gesture,
 // so until then a play is silently dropped rather than queued to burst out later. A browser
 // without Web Audio plays the game in silence: the sounds are still fetched and their lengths
 // read from their headers, so that the device times its sequences as with sound.
@@ -9,20 +9,21 @@
 
 const AudioContextClass = window.AudioContext || window.webkitAudioContext;
 const OfflineContextClass = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+// Wave files are little-endian; an Int16Array reads in the machine's own order.
+const LITTLE_ENDIAN = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
 
 export class Sounds {
   constructor(folder) {
     this.folder = folder;
     this.ctx = null;            // the sound output, once woken
-    // Decodes without opening the output; where there is no such thing, the output decodes.
-    this.decoder = AudioContextClass && OfflineContextClass ? new OfflineContextClass(1, 1, 44100) : null;
+    this.decoder = null;        // for a sound that is not plain PCM, made when one comes
     this.decoded = new Map();   // "SOUND/START.WAV" -> AudioBuffer or Error
     this.channels = [];         // channel -> AudioBuffer
     this.playing = [];          // channel -> AudioBufferSourceNode
     this.errors = [];
     this.muted = false;
     this.silent = !AudioContextClass;  // no sound output at all
-    if (AudioContextClass && !this.decoder)
+    if (AudioContextClass && !OfflineContextClass)
       this.wake();
     this.unlockOnGesture();
   }
@@ -41,12 +42,21 @@ export class Sounds {
         if (!response.ok)
           throw new Error(`${key}: ${response.status} ${response.statusText}`);
         const bytes = await response.arrayBuffer();
-        const decoder = this.decoder || this.ctx;
-        this.decoded.set(key, decoder ? await decoder.decodeAudioData(bytes) : { duration: waveSeconds(bytes, key) });
+        let sound = AudioContextClass ? pcmBuffer(bytes, key) : { duration: wave(bytes, key).seconds };
+        if (!sound)
+          sound = await this.browserDecoder().decodeAudioData(bytes);
+        this.decoded.set(key, sound);
       } catch (e) {
         this.decoded.set(key, e instanceof Error ? e : new Error(`${key}: ${e}`));
       }
     }));
+  }
+
+  // Decodes without opening the output; where there is no such thing, the output decodes.
+  browserDecoder() {
+    if (!this.decoder && OfflineContextClass)
+      this.decoder = new OfflineContextClass(1, 1, 44100);
+    return this.decoder || this.ctx;
   }
 
   // The device asks by its relative path, "./SOUND/START.WAV" or ".\SOUND\START.WAV".
@@ -121,20 +131,61 @@ export class Sounds {
   }
 }
 
-// The length of a RIFF wave file's sound, from its format and data chunks.
-function waveSeconds(buffer, key) {
+// A RIFF wave file's format and where its sound data lies: {format, channels, rate, bits,
+// at, length, seconds} (at and length in bytes).
+function wave(buffer, key) {
   const view = new DataView(buffer);
   const tag = (at) => String.fromCharCode(...new Uint8Array(buffer, at, 4));
   if (buffer.byteLength < 12 || tag(0) !== 'RIFF' || tag(8) !== 'WAVE')
     throw new Error(`${key}: not a wave file`);
-  let byteRate = 0;
+  let fmt = null;
   for (let at = 12; at + 8 <= buffer.byteLength;) {
     const size = view.getUint32(at + 4, true);
-    if (tag(at) === 'fmt ' && at + 16 <= buffer.byteLength)
-      byteRate = view.getUint32(at + 16, true);
-    if (tag(at) === 'data' && byteRate > 0)
-      return Math.min(size, buffer.byteLength - at - 8) / byteRate;
+    if (tag(at) === 'fmt ' && at + 24 <= buffer.byteLength) {
+      fmt = { format: view.getUint16(at + 8, true), channels: view.getUint16(at + 10, true), rate: view.getUint32(at + 12, true),
+        byteRate: view.getUint32(at + 16, true), bits: view.getUint16(at + 22, true) };
+    }
+    if (tag(at) === 'data' && fmt && fmt.byteRate > 0) {
+      const length = Math.min(size, buffer.byteLength - at - 8);
+      return { ...fmt, at: at + 8, length, seconds: length / fmt.byteRate };
+    }
     at += 8 + size + (size & 1);
   }
   throw new Error(`${key}: a wave file without sound data`);
+}
+
+// Plain 8- or 16-bit PCM, the sounds' own format, read straight into an AudioBuffer at the
+// file's rate: there is nothing to decode, and the browser's decoder would only add its trip
+// to another thread and back. Anything else (or a browser without AudioBuffer's constructor)
+// gives null, for the browser's decoder.
+function pcmBuffer(buffer, key) {
+  const w = wave(buffer, key);
+  const bytesPerSample = w.bits / 8;
+  if (w.format !== 1 || (w.bits !== 8 && w.bits !== 16) || w.channels < 1 || typeof AudioBuffer !== 'function' ||
+      (w.bits === 16 && !LITTLE_ENDIAN))
+    return null;
+  const frames = Math.floor(w.length / (bytesPerSample * w.channels));
+  let sound;
+  try {
+    sound = new AudioBuffer({ numberOfChannels: w.channels, length: Math.max(1, frames), sampleRate: w.rate });
+  } catch {
+    return null;   // a rate or a channel count this browser does not take
+  }
+  // The samples copied out, so that they start where an Int16Array may.
+  const data = buffer.slice(w.at, w.at + frames * w.channels * bytesPerSample);
+  const pcm = w.bits === 16 ? new Int16Array(data) : new Uint8Array(data);
+  const zero = w.bits === 16 ? 0 : 128;
+  // Scaled as the browser's own decoder scales them (the lowest value to -1, the highest to
+  // +1, each side by its own single-precision factor), so that the sound is the same sample
+  // for sample whichever way it was read.
+  const below = 1 / (w.bits === 16 ? 32768 : 128);
+  const above = Math.fround(1 / (w.bits === 16 ? 32767 : 127));
+  for (let c = 0; c < w.channels; ++c) {
+    const samples = sound.getChannelData(c);
+    for (let i = 0, at = c; i < frames; ++i, at += w.channels) {
+      const v = pcm[at] - zero;
+      samples[i] = v < 0 ? v * below : v * above;
+    }
+  }
+  return sound;
 }

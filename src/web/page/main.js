@@ -2,7 +2,7 @@
 // device (its creation opens the store and the sounds), then the splash's PLAY brings it up.
 // The keys go to the core as the browser names them; the core's one key rule does the rest.
 // A part of the page that does not arrive ends the start with a message and "Try again".
-import { Pictures, fetchSheet, sheetUrl } from './Pictures.js';
+import { Pictures, SEE_THROUGH_SHEET, fetchSheet, sheetUrl } from './Pictures.js';
 import { Sounds } from './Sounds.js';
 import { Store } from './Store.js';
 import { Driver } from './Driver.js';
@@ -11,6 +11,7 @@ import { Dialogs } from './Dialogs.js';
 import { PageActions, notice } from './PageActions.js';
 import { Gamepad } from './Gamepad.js';
 import { Announcer } from './Announcer.js';
+import { startCore } from './Core.js';
 
 const SOUND_FILES = ['START.WAV', 'FISH.WAV', 'GOT.WAV'];
 
@@ -42,17 +43,15 @@ function catalogue(core) {
 const PAGE_KEYS = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', 'F1', 'F2', 'F3', 'F4', 'F10', 'ContextMenu']);
 const modifiers = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
 
-// The sheets at 1x and at the zoom the screen will show (as the page's head worked it out),
-// asked for at once, beside the WebAssembly.
+// The see-through pictures' sheet and the face and keys at the zoom the screen will show (as
+// the page's head worked it out), asked for at once, beside the WebAssembly.
 function askForSheets() {
   const zoom = Number(document.documentElement.dataset.pictureZoom) || 1;
-  const sheets = new Map();
-  for (const z of new Set([1, zoom])) {
-    const sheet = fetchSheet(sheetUrl('pictures', z));
+  const seeThrough = fetchSheet(SEE_THROUGH_SHEET);
+  const zoomed = new Map([[zoom, fetchSheet(sheetUrl(zoom))]]);
+  for (const sheet of [seeThrough, ...zoomed.values()])
     sheet.catch(() => {});   // reported where it is awaited
-    sheets.set(z, sheet);
-  }
-  return sheets;
+  return { seeThrough, zoomed };
 }
 
 async function boot() {
@@ -137,22 +136,17 @@ async function boot() {
       throw new Error('quillfin-core.js did not arrive.');
     // The sounds load and decode while the core starts and the pictures come in.
     const soundsLoaded = sounds.load(SOUND_FILES).then(() => { performance.mark('quillfin-sounds'); progressed(); });
-    for (const sheet of sheets.values())
+    for (const sheet of [sheets.seeThrough, ...sheets.zoomed.values()])
       sheet.then(progressed, () => {});
-    core = await createQuillfinCore({
-      webHost,
-      // The runtime's own reasons are for its developers; the user gets ours.
-      print: () => {},
-      printErr: () => {},
-    }).catch((e) => {
+    core = await startCore(webHost).catch((e) => {
       console.warn('quillfin-core:', e);
       throw new Error('quillfin-core.wasm did not arrive or is damaged.');
     });
     performance.mark('quillfin-core');
     progressed();
     elements = catalogue(core);
-    const pictures = new Pictures(elements, 'pictures');
-    await Promise.all([pictures.load(sheets).then(() => performance.mark('quillfin-pictures')), soundsLoaded]);
+    const pictures = new Pictures(elements);
+    await Promise.all([pictures.load(sheets.seeThrough, sheets.zoomed).then(() => performance.mark('quillfin-pictures')), soundsLoaded]);
     view = new DeviceView(document.getElementById('Form1'), core, elements, pictures, {
       afterInput,
       activated: () => dialogs.deviceActivated(),
