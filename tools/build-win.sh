@@ -24,10 +24,19 @@ for arg in "$@"; do
 done
 
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+if command -v ccache >/dev/null && [ -z "${CCACHE_DISABLE:-}" ]; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+# generator_for DIR: GENERATOR, Ninja for a new build folder where it is installed; a folder
+# made before keeps the generator it was made with.
+generator_for() {
+  GENERATOR=()
+  if [ ! -f "$1/CMakeCache.txt" ] && command -v ninja >/dev/null; then GENERATOR=(-G Ninja); fi
+}
 
 if [ ! -f "$native/CMakeCache.txt" ]; then
-  cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
+  generator_for "$native"
+  cmake -S . -B "$native" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
 fi
 cmake --build "$native" --target assetgen soundgen -j"$jobs"
 
@@ -35,7 +44,8 @@ art=$out/art
 mkdir -p "$art"
 QT_QPA_PLATFORM=offscreen "$native/tools/assetgen/assetgen" assets "$art" >/dev/null
 
-cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+generator_for "$out"
+cmake -S . -B "$out" "${GENERATOR[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
       -DCMAKE_BUILD_TYPE=Release -DQUILLFIN_FRONTEND=OFF -DQUILLFIN_BENCH=OFF -DQUILLFIN_WIN32=ON \
       -DQUILLFIN_TESTS="$tests" -DQUILLFIN_GTEST_SOURCE=/usr/src/googletest \
       -DQUILLFIN_ART_DIR="$art/images" -DQUILLFIN_WERROR="${QUILLFIN_WERROR:-OFF}" "${launcher[@]}" >/dev/null
