@@ -18,6 +18,7 @@
 
 #include "app/ElementPictures.h"
 #include "face/DrawList.h"
+#include "face/Placement.h"
 #include "game/Device.h"
 #include "replay/RecordingHost.h"
 #include "timing/Random.h"
@@ -167,7 +168,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const int zoom = argc == 6 ? std::atoi(argv[5]) : 1;
-    if (zoom < 1 || zoom > 4) {
+    if (face::Placement::clampZoom(zoom) != zoom) {
         std::fprintf(stderr, "win-screen-check: no zoom %s\n", argv[5]);
         return 2;
     }
