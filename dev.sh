@@ -5,6 +5,8 @@
 #   ./dev.sh packages run|test   list the Debian packages either command installs
 set -euo pipefail
 cd "$(dirname "$0")"
+# shellcheck source=tools/build-common.sh
+source tools/build-common.sh
 
 # What building and running the program needs, and no more: `run` installs only these. (On a
 # Wayland desktop Qt falls back to XWayland without qt6-wayland, which the tests install.)
@@ -67,16 +69,13 @@ install_missing() {
 
 werror() { if [ -n "${CI:-}" ]; then echo ON; else echo OFF; fi; }
 
-# configure_tree DIR [CMAKE_OPTION...]: configures a build folder. A new one is made for Ninja
-# where it is installed, which compiles a program's files while the libraries it links are still
-# being built (Make waits for them); a folder made before keeps the generator it was made with.
+# configure_tree DIR [CMAKE_OPTION...]: configures a build folder (a new one for Ninja where it
+# is installed).
 configure_tree() {
-  local dir=$1 generator=()
+  local dir=$1 GENERATOR
   shift
-  if [ ! -f "$dir/CMakeCache.txt" ] && command -v ninja >/dev/null; then
-    generator=(-G Ninja)
-  fi
-  cmake -S . -B "$dir" "${generator[@]}" -DQUILLFIN_WERROR="$(werror)" "$@"
+  new_tree_generator "$dir"
+  cmake -S . -B "$dir" "${GENERATOR[@]}" -DQUILLFIN_WERROR="$(werror)" "$@"
 }
 
 # configure [CMAKE_OPTION...]: the plain build in build/.

@@ -11,6 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+# shellcheck source=tools/build-common.sh
+source tools/build-common.sh
 out=${QUILLFIN_WEB_OUT:-$root/build-web}
 native=$root/build
 work=$native/web
@@ -24,15 +26,14 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # Debian ships emscripten's system libraries prebuilt in a frozen cache: nothing is built or
 # downloaded into it, so the build works offline and as any user.
 
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
-
 if [ ! -f "$native/CMakeCache.txt" ]; then
-  cmake -S . -B "$native" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  new_tree_generator "$native"
+  cmake -S . -B "$native" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$native" --target assetgen soundgen pagetexts -j"$jobs"
 
-emcmake cmake -S src/web -B "$work" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+new_tree_generator "$work"
+emcmake cmake -S src/web -B "$work" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DQUILLFIN_WEB_TESTS="$tests" -DQUILLFIN_WERROR="${QUILLFIN_WERROR:-OFF}" >/dev/null
 targets=(quillfin-core)
 [ "$tests" = ON ] && targets+=(core_tests)
@@ -50,7 +51,7 @@ for page in src/web/page/*.html; do
   "$native/tools/pagetexts" "$page" "$out/$(basename "$page")"
 done
 cp src/web/page/*.css src/web/page/*.js src/web/page/*.webmanifest "$out/"
-version=$(sed -n 's/^project(Quillfin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(project_version)
 for doc in readme.txt whatsnew.txt; do
   sed "s/@PROJECT_VERSION@/$version/g" "docs/$doc" >"$out/$doc"
 done

@@ -10,6 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+# shellcheck source=tools/build-common.sh
+source tools/build-common.sh
 native=$root/build
 out=${QUILLFIN_WIN_BUILD:-$root/build-win}
 jobs=${JOBS:-$(nproc)}
@@ -27,15 +29,9 @@ launcher=()
 if command -v ccache >/dev/null && [ -z "${CCACHE_DISABLE:-}" ]; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-# generator_for DIR: GENERATOR, Ninja for a new build folder where it is installed; a folder
-# made before keeps the generator it was made with.
-generator_for() {
-  GENERATOR=()
-  if [ ! -f "$1/CMakeCache.txt" ] && command -v ninja >/dev/null; then GENERATOR=(-G Ninja); fi
-}
 
 if [ ! -f "$native/CMakeCache.txt" ]; then
-  generator_for "$native"
+  new_tree_generator "$native"
   cmake -S . -B "$native" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
 fi
 cmake --build "$native" --target assetgen soundgen -j"$jobs"
@@ -44,7 +40,7 @@ art=$out/art
 mkdir -p "$art"
 QT_QPA_PLATFORM=offscreen "$native/tools/assetgen/assetgen" assets "$art" >/dev/null
 
-generator_for "$out"
+new_tree_generator "$out"
 cmake -S . -B "$out" "${GENERATOR[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
       -DCMAKE_BUILD_TYPE=Release -DQUILLFIN_FRONTEND=OFF -DQUILLFIN_BENCH=OFF -DQUILLFIN_WIN32=ON \
       -DQUILLFIN_TESTS="$tests" -DQUILLFIN_GTEST_SOURCE=/usr/src/googletest \
@@ -59,7 +55,7 @@ mkdir -p "$out/run/SOUND"
 "$native/tools/soundgen/soundgen" "$out/run/SOUND" >/dev/null
 # Windows line ends in the documents, for every editor the shell may open them with, and the
 # project's version written in.
-version=$(sed -n 's/^project(Quillfin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(project_version)
 for doc in readme.txt whatsnew.txt; do
   sed -e "s/@PROJECT_VERSION@/$version/g" -e 's/\r*$/\r/' "docs/$doc" >"$out/run/$doc"
 done
