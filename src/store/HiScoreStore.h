@@ -2,6 +2,7 @@
 // of a registry ini-file. Values are 32-bit integers stored as their decimal text.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,6 +46,11 @@ public:
     // write, to be reported, instead of ending the program with SIGXFSZ. Process-wide: once at
     // start-up.
     static void ignoreFileSizeSignal();
+
+    // How long a save waits for another copy's save to end before it is given up: long enough
+    // for any save, short enough that a frozen holder (a stopped process, a hung network file
+    // system) is not felt as a hang. Milliseconds of the steady clock.
+    static constexpr std::chrono::milliseconds kLockWait{1000};
 
     // The messages of a refused write, as the user sees them.
     static std::string createKeyError(const std::string& key);

@@ -2,6 +2,8 @@
 // save. The wait for the lock is bounded (milliseconds of the steady clock).
 #pragma once
 
+#include "store/HiScoreStore.h"
+
 #include <chrono>
 #include <string>
 
@@ -20,9 +22,7 @@ public:
         Failed,      // the file or its lock could not be opened
     };
 
-    // Long enough for any other copy's save to end, short enough that a frozen holder (a
-    // stopped process, a hung network file system) is not felt as a hang.
-    static constexpr std::chrono::milliseconds kWait{1000};
+    static constexpr std::chrono::milliseconds kWait = HiScoreStore::kLockWait;
 
     explicit LockedFile(const std::string& path, std::chrono::milliseconds wait = kWait);
     ~LockedFile();

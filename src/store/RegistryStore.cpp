@@ -1,6 +1,9 @@
 #include "store/RegistryStore.h"
 
-#include <vector>
+#include "store/RegistryText.h"
+
+#include <cstdint>
+#include <iostream>
 
 namespace quillfin::store {
 
@@ -14,16 +17,6 @@ std::wstring wide(const std::string& text)
     std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
     if (n > 0)
         MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-    return out;
-}
-
-// Only digits, blanks and signs matter to the number; anything else just has to stay invalid.
-std::string narrow(const std::wstring& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (wchar_t c : text)
-        out += (c > 0 && c < 0x80) ? static_cast<char>(c) : '?';
     return out;
 }
 
@@ -53,38 +46,30 @@ bool createKey(HKEY root, const std::string& path, Key& key)
 std::optional<std::string> valueText(HKEY key, const std::string& ident)
 {
     const std::wstring name = wide(ident);
-    DWORD type = 0;
-    DWORD bytes = 0;
-    LONG status = RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &bytes);
-    std::vector<wchar_t> data;
-    // The value may grow between the two calls; ask again with the new size.
-    while (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
-        if (type != REG_SZ && type != REG_EXPAND_SZ)
-            return std::nullopt;
-        data.assign(bytes / sizeof(wchar_t) + 1, L'\0');
-        bytes = static_cast<DWORD>((data.size() - 1) * sizeof(wchar_t));
-        status = RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &bytes);
-        if (status == ERROR_SUCCESS) {
-            if (type != REG_SZ && type != REG_EXPAND_SZ)
-                return std::nullopt;
-            std::wstring text(data.data(), bytes / sizeof(wchar_t));
-            while (!text.empty() && text.back() == L'\0')
-                text.pop_back();
-            return narrow(text);
-        }
-    }
-    return std::nullopt;
+    return RegistryText::read([&](RegistryText::Type& type, std::uint8_t* data, std::uint32_t& bytes) {
+        DWORD kind = 0;
+        DWORD size = bytes;
+        const LONG status = RegQueryValueExW(key, name.c_str(), nullptr, &kind, data, &size);
+        type = kind == REG_SZ || kind == REG_EXPAND_SZ ? RegistryText::Type::Text : RegistryText::Type::Other;
+        bytes = size;
+        if (status == ERROR_SUCCESS)
+            return RegistryText::Status::Ok;
+        return status == ERROR_MORE_DATA ? RegistryText::Status::MoreData : RegistryText::Status::Missing;
+    });
 }
 
-// Serialises the read and the write of an update against other copies of the program.
+// Serialises the read and the write of an update against other copies of the program. The
+// wait is the store's bound: a holder that never lets go (a stopped process) costs one refused
+// save, not a frozen window.
 class UpdateGuard {
 public:
     UpdateGuard() : mutex_(CreateMutexW(nullptr, FALSE, L"Local\\Brenlow.Quillfin.HiScoreStore"))
     {
-        if (mutex_ != nullptr) {
-            const DWORD got = WaitForSingleObject(mutex_, INFINITE);
-            held_ = got == WAIT_OBJECT_0 || got == WAIT_ABANDONED;
-        }
+        if (mutex_ == nullptr)
+            return;
+        const DWORD got = WaitForSingleObject(mutex_, static_cast<DWORD>(HiScoreStore::kLockWait.count()));
+        held_ = got == WAIT_OBJECT_0 || got == WAIT_ABANDONED;
+        busy_ = got == WAIT_TIMEOUT;
     }
     ~UpdateGuard()
     {
@@ -96,9 +81,13 @@ public:
     UpdateGuard(const UpdateGuard&) = delete;
     UpdateGuard& operator=(const UpdateGuard&) = delete;
 
+    // Another copy held the lock for the whole wait.
+    bool busy() const { return busy_; }
+
 private:
     HANDLE mutex_;
     bool held_ = false;
+    bool busy_ = false;
 };
 
 }  // namespace
@@ -128,6 +117,11 @@ std::optional<std::string> RegistryStore::updateText(const std::string& section,
                                                      const Change& change)
 {
     const UpdateGuard guard;
+    if (guard.busy()) {
+        std::cerr << "quillfin: another copy of the program held the best-score lock for "
+                  << HiScoreStore::kLockWait.count() << " ms; the save was given up" << std::endl;
+        return setDataError(ident);
+    }
     Key key;
     if (!createKey(root_, keyOf(section), key))
         return createKeyError(keyOf(section));

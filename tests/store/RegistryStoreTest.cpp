@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using quillfin::testing::RegistryBackend;
@@ -124,6 +128,65 @@ TEST(RegistryStoreTest, OtherValueTypesRead)
     // A non-text value is replaced by the next save.
     ASSERT_EQ(s->RaiseInteger("", "HiScoreA", 5), std::nullopt);
     EXPECT_EQ(backend.values().at("HiScoreA"), "5");
+}
+
+// A value of odd byte length holds half a character at its end. Reading it once hung the program
+// at start-up for ever, asking again and again for one byte less than the value had.
+TEST(RegistryStoreTest, TextOfOddByteLengthReadsAndIsReplaced)
+{
+    RegistryBackend backend;
+    auto s = backend.open();
+    s->Create(kKey);
+    const wchar_t digits[] = L"4271";
+    const struct {
+        DWORD bytes;
+        int reads;
+    } cases[] = {{1, -1}, {3, 4}, {5, 42}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        backend.putRaw("HiScoreA", REG_SZ, digits, c.bytes);
+        // On a thread of its own that a hang may keep: the test fails instead of waiting with it.
+        auto result = std::make_shared<std::promise<int>>();
+        std::future<int> reading = result->get_future();
+        std::thread([result, store = s.get()] { result->set_value(store->ReadInteger("", "HiscoreA", -1)); }).detach();
+        ASSERT_EQ(reading.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the read hangs";
+        EXPECT_EQ(reading.get(), c.reads);
+    }
+    ASSERT_EQ(s->RaiseInteger("", "HiScoreA", 50), std::nullopt);
+    EXPECT_EQ(backend.values().at("HiScoreA"), "50");
+}
+
+// Another copy of the program that holds the store's lock and never lets go costs one refused
+// save after the store's bound, not a window frozen for as long as it holds on.
+TEST(RegistryStoreTest, LockHeldByAnotherCopyRefusesTheSaveWithinItsBound)
+{
+    RegistryBackend backend;
+    auto s = backend.open();
+    s->Create(kKey);
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread holder([&] {
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Local\\Brenlow.Quillfin.HiScoreStore");
+        WaitForSingleObject(mutex, INFINITE);
+        held.set_value();
+        release.get_future().wait();
+        ReleaseMutex(mutex);
+        CloseHandle(mutex);
+    });
+    held.get_future().wait();
+    const auto start = std::chrono::steady_clock::now();
+    auto saving = std::async(std::launch::async, [&] { return s->RaiseInteger("", "HiScoreA", 9); });
+    const bool ended = saving.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    const auto waited = std::chrono::steady_clock::now() - start;
+    release.set_value();
+    holder.join();
+    ASSERT_TRUE(ended) << "the save waits for ever";
+    EXPECT_EQ(saving.get(), quillfin::store::HiScoreStore::setDataError("HiScoreA"));
+    EXPECT_GE(waited, quillfin::store::HiScoreStore::kLockWait);
+    EXPECT_EQ(backend.values().count("HiScoreA"), 0u);
+    // Once it is free again, the next save goes through.
+    EXPECT_EQ(s->RaiseInteger("", "HiScoreA", 9), std::nullopt);
+    EXPECT_EQ(backend.values().at("HiScoreA"), "9");
 }
 
 }  // namespace
