@@ -4,6 +4,7 @@
 #include "store/IniText.h"
 #include "store/LockedFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <utility>
@@ -68,8 +69,24 @@ void IniFileStore::Create(const std::string& key)
         ::close(fd);
 }
 
+void IniFileStore::noteOurs(const std::string& section, const std::string& ident) const
+{
+    // The program asks for a handful of names; a caller asking for endless others gains no
+    // protection past this many.
+    constexpr std::size_t kMaxOurs = 64;
+    if (!isOurs(section, ident) && ours_.size() < kMaxOurs)
+        ours_.emplace_back(section, ident);
+}
+
+bool IniFileStore::isOurs(const std::string& section, const std::string& ident) const
+{
+    return std::any_of(ours_.begin(), ours_.end(),
+                       [&](const auto& o) { return sameName(o.first, section) && sameName(o.second, ident); });
+}
+
 std::optional<std::string> IniFileStore::readText(const std::string& section, const std::string& ident) const
 {
+    noteOurs(section, ident);
     return readFile(path_).lookup(section, ident);
 }
 
@@ -80,6 +97,7 @@ std::optional<std::string> IniFileStore::updateText(const std::string& section, 
         return createKeyError(key_);
     if (!IniText::validName(ident) || (!section.empty() && !IniText::validName(section)))
         return setDataError(ident);
+    noteOurs(section, ident);
     const std::optional<std::string> target = AtomicFile::linkTarget(path_);
     if (!target)
         return setDataError(ident);
@@ -109,7 +127,7 @@ std::optional<std::string> IniFileStore::updateText(const std::string& section, 
     const std::optional<std::string> wanted = change(contents.lookup(section, ident));
     if (!wanted)
         return std::nullopt;
-    contents.set(section, ident, *wanted);
+    contents.set(section, ident, *wanted, [this](const std::string& s, const std::string& n) { return isOurs(s, n); });
     const std::string text = contents.serialise();
 
     if (contents.losesText()) {

@@ -5,6 +5,8 @@
 #include "store/HiScoreStore.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quillfin::store {
 
@@ -28,8 +30,14 @@ private:
     std::optional<std::string> updateText(const std::string& section, const std::string& ident,
                                           const Change& change) override;
 
+    // Remembers a value the program has read or written, so that no save drops it to make room.
+    void noteOurs(const std::string& section, const std::string& ident) const;
+    bool isOurs(const std::string& section, const std::string& ident) const;
+
     std::string key_;
     std::string path_;
+    // The values this run has asked for: the program's own, whatever else the file holds.
+    mutable std::vector<std::pair<std::string, std::string>> ours_;
 };
 
 }  // namespace quillfin::store

@@ -2,6 +2,7 @@
 
 #include "store/HiScoreStore.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quillfin::store {
@@ -122,7 +123,7 @@ std::optional<std::string> IniText::lookup(const std::string& section, const std
     return text;
 }
 
-void IniText::set(const std::string& section, const std::string& name, const std::string& value)
+void IniText::set(const std::string& section, const std::string& name, const std::string& value, const Kept& keep)
 {
     std::vector<Entry> kept;
     bool replaced = false;
@@ -136,9 +137,17 @@ void IniText::set(const std::string& section, const std::string& name, const std
         kept.push_back(std::move(e));
     }
     if (!replaced) {
-        // A file full of other entries makes room for ours, or the next read would not find it.
+        // A file full of other entries makes room for ours, or the next read would not find it;
+        // what goes is foreign to the program wherever there is such an entry.
         while (kept.size() >= kMaxEntries) {
-            kept.erase(kept.begin());
+            auto victim = kept.begin();
+            if (keep) {
+                const auto foreign =
+                    std::find_if(kept.begin(), kept.end(), [&](const Entry& e) { return !keep(e.section, e.name); });
+                if (foreign != kept.end())
+                    victim = foreign;
+            }
+            kept.erase(victim);
             skipped_ = true;
         }
         kept.push_back({section, name, value});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +24,11 @@ public:
     // The stored text of a value; nothing when it is missing, or when copies that differ only
     // in the case of their names disagree, since then no one value can be trusted.
     std::optional<std::string> lookup(const std::string& section, const std::string& name) const;
-    // A value that exists keeps its stored name; a new one takes this name.
-    void set(const std::string& section, const std::string& name, const std::string& value);
+    // Whether an entry is one the program reads, and so must never make room for another.
+    using Kept = std::function<bool(const std::string& section, const std::string& name)>;
+    // A value that exists keeps its stored name; a new one takes this name. In a file full of
+    // entries a new one makes room by dropping the first entry that kept does not claim.
+    void set(const std::string& section, const std::string& name, const std::string& value, const Kept& kept = {});
     // The canonical text: [General] (the key itself) first, one entry per name.
     std::string serialise() const;
     // Writing serialise() would lose text that was read: damaged or foreign lines, comments,

@@ -309,6 +309,37 @@ TEST_F(IniFileStoreTest, DamagedFilesReadAsDefaultsAndAreCleanedByTheNextWrite)
     }
 }
 
+// A file as full as a store holds makes room for a new value of ours with a foreign entry, never
+// with one of the values the program reads: saving a setting once dropped the first best score.
+TEST_F(IniFileStoreTest, AFullFileMakesRoomWithForeignEntriesNeverWithOurs)
+{
+    std::string content = "[General]\nHiScoreA=512\nHiScoreB=77\n";
+    for (int i = 0; i < 254; ++i)
+        content += "Other" + std::to_string(i) + "=1\n";
+    backend.setContent(content);
+    IniFileStore s = store();
+    // What the program reads at start-up, then the first save of a setting.
+    EXPECT_EQ(s.ReadInteger("", "HiscoreA", 0), 512);
+    EXPECT_EQ(s.ReadInteger("", "HiscoreB", 0), 77);
+    EXPECT_EQ(s.ReadInteger("", "Mute", 0), 0);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(s.WriteInteger("", "Mute", 1), std::nullopt);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.ReadInteger("", "HiscoreA", 0), 512);
+    EXPECT_EQ(s.ReadInteger("", "HiscoreB", 0), 77);
+    EXPECT_EQ(s.ReadInteger("", "Mute", 0), 1);
+    const std::string after = backend.content();
+    EXPECT_EQ(after.find("Other0="), std::string::npos) << "the first foreign entry made the room";
+    EXPECT_NE(after.find("Other1="), std::string::npos);
+    // A second new value of ours makes room the same way, and keeps the first.
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(s.WriteInteger("", "Zoom", 2), std::nullopt);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.ReadInteger("", "Mute", 0), 1);
+    EXPECT_EQ(s.ReadInteger("", "HiscoreA", 0), 512);
+    EXPECT_EQ(s.ReadInteger("", "Zoom", 0), 2);
+}
+
 // Another process keeps the lock: the save waits for it a bounded time, then is refused and
 // reported like any refused write; a lock released within that time is taken, and the save made.
 TEST_F(IniFileStoreTest, LockHeldByAnotherProcessRefusesTheSaveWithinItsBound)
