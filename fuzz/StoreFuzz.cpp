@@ -1,12 +1,15 @@
 // Any bytes as the store file: reading never fails or hangs, and a write keeps its promises.
 // Each input is written as the file, read, written once and read again; a broken promise aborts.
 #include "store/IniFileStore.h"
+#include "store/IniText.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -73,8 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(store.ReadInteger("", "HiscoreA", -1) == a, "a write keeps the other value");
     check(store.ReadInteger("Other", "HiScoreA", -1) == other, "a write keeps other sections");
 
+    // A raise writes only past the best as the device shows it: a stored 1112 shows as 112, so
+    // 500 beats it; a stored 700 stays.
+    // The file is in its canonical form since the write above, so it reads back whole.
+    std::ifstream written(path, std::ios::binary);
+    const std::string now{std::istreambuf_iterator<char>(written), {}};
+    const std::optional<std::string> textA = quillfin::store::IniText::parse(now, false).lookup("", "HiscoreA");
+    const bool beats = quillfin::store::HiScoreStore::beats(500, textA);
     check(!store.RaiseInteger("", "HiScoreA", 500), "a raise succeeds");
-    check(store.ReadInteger("", "HiscoreA", -1) == (a > 500 ? a : 500), "a raise never lowers");
+    check(store.ReadInteger("", "HiscoreA", -1) == (beats ? 500 : a), "a raise writes exactly when it beats");
+    check(store.ReadInteger("", "HiscoreB", -1) == 3, "a raise keeps the other value");
     (void)b;
     return 0;
 }
