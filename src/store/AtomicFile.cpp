@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,9 @@ namespace {
 
 // Links followed before the path counts as a loop.
 constexpr int kMaxLinks = 40;
+
+// The new text of a save until its rename, followed by six characters of mkostemp's.
+constexpr const char* kSaving = ".saving-";
 
 // Makes a rename durable: the folder's entry for the new file must reach the disk too.
 void syncFolder(const std::string& folder)
@@ -113,7 +117,7 @@ bool AtomicFile::writeAll(int fd, const std::string& data)
 
 AtomicFile::Saved AtomicFile::replaceWhole(const std::string& path, const std::string& text, mode_t mode)
 {
-    std::string name = path + ".XXXXXX";
+    std::string name = path + kSaving + "XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         return (errno == EACCES || errno == EPERM) ? Saved::FolderRefused : Saved::Failed;
@@ -129,6 +133,25 @@ AtomicFile::Saved AtomicFile::replaceWhole(const std::string& path, const std::s
     return Saved::Ok;
 }
 
+void AtomicFile::removeLeftovers(const std::string& path)
+{
+    const std::string folder = folderOf(path);
+    const std::string prefix = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1) + kSaving;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string leftover = folder + '/' + name;
+        struct stat st {};
+        if (::lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(leftover.c_str());
+    }
+    ::closedir(dir);
+}
+
 bool AtomicFile::rewriteInPlace(const std::string& path, const std::string& text)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -140,7 +163,7 @@ bool AtomicFile::rewriteInPlace(const std::string& path, const std::string& text
     return ok;
 }
 
-std::optional<std::string> AtomicFile::keepAside(int fd, const std::string& path)
+std::optional<AtomicFile::Kept> AtomicFile::keepAside(int fd, const std::string& path)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
@@ -160,8 +183,15 @@ std::optional<std::string> AtomicFile::keepAside(int fd, const std::string& path
         bool ok = ::fchmod(out, st.st_mode & 0777) == 0;
         char buffer[65536];
         off_t at = 0;
+        bool whole = true;
         while (ok) {
-            const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+            const auto room = kMaxKeptBytes - static_cast<std::size_t>(at);
+            if (room == 0) {
+                char probe = 0;
+                whole = ::pread(fd, &probe, 1, at) <= 0;
+                break;
+            }
+            const ssize_t got = ::pread(fd, buffer, std::min(sizeof buffer, room), at);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0) {
@@ -177,7 +207,7 @@ std::optional<std::string> AtomicFile::keepAside(int fd, const std::string& path
             ::unlink(copy.c_str());
             return std::nullopt;
         }
-        return copy;
+        return Kept{copy, whole};
     }
     return std::nullopt;
 }

@@ -34,14 +34,24 @@ public:
 
     // Replaces the file at path with text and the permission bits of mode: a crash or a full disk
     // mid-write leaves the previous file in place, never half a file. FolderRefused when the
-    // folder takes no new file.
+    // folder takes no new file. The new text is written to path.saving-XXXXXX first.
     static Saved replaceWhole(const std::string& path, const std::string& text, mode_t mode);
+    // Removes what saves that were killed before their rename left beside path (regular files
+    // named path.saving-XXXXXX). Only while the store's lock is held: then no save is under way.
+    static void removeLeftovers(const std::string& path);
     // For a folder that refuses new files while the file itself may be written: not safe against
     // a crash mid-write, hence only the fallback.
     static bool rewriteInPlace(const std::string& path, const std::string& text);
-    // Copies the whole open file to a new name of its own beside path (path.unreadable-<UTC
-    // time>), with its permissions. The copy's path, or nothing when it could not be made.
-    static std::optional<std::string> keepAside(int fd, const std::string& path);
+    // A copy kept aside holds at most this much of the file: a store is a few dozen bytes, and
+    // a huge file in its place is no reason to write another huge file.
+    static constexpr std::size_t kMaxKeptBytes = 1024 * 1024;
+    struct Kept {
+        std::string path;
+        bool whole = true;  // false: only the first kMaxKeptBytes were copied
+    };
+    // Copies the open file (its first kMaxKeptBytes) to a new name of its own beside path
+    // (path.unreadable-<UTC time>), with its permissions. Nothing when it could not be made.
+    static std::optional<Kept> keepAside(int fd, const std::string& path);
 };
 
 }  // namespace quillfin::store

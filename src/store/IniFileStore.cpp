@@ -131,12 +131,18 @@ std::optional<std::string> IniFileStore::updateText(const std::string& section, 
     const std::string text = contents.serialise();
 
     if (contents.losesText()) {
-        const std::optional<std::string> copy = AtomicFile::keepAside(file.fd(), *target);
+        const std::optional<AtomicFile::Kept> copy = AtomicFile::keepAside(file.fd(), *target);
         if (!copy)
             return refused();
         std::cerr << "quillfin: " << *target << " held lines this program does not read; "
-                  << "its previous contents are kept in " << *copy << std::endl;
+                  << (copy->whole ? "its previous contents are kept in "
+                                  : "the first " + std::to_string(AtomicFile::kMaxKeptBytes / 1024)
+                                        + " KiB of its previous contents are kept in ")
+                  << copy->path << std::endl;
     }
+
+    // A save killed before its rename left its new text beside the file; no save runs now.
+    AtomicFile::removeLeftovers(*target);
 
     struct stat st {};
     const mode_t mode = ::fstat(file.fd(), &st) == 0 ? st.st_mode : 0666;

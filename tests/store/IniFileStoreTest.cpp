@@ -2,6 +2,7 @@
 // damaged files, things that are not files, links, and other copies of the program.
 #include "IniFileBackend.h"
 
+#include "store/AtomicFile.h"
 #include "store/IniFileStore.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,47 @@ TEST_F(IniFileStoreTest, FullDiskMidWriteKeepsThePreviousFileWhole)
     EXPECT_EQ(result, kSetDataA);
     EXPECT_EQ(backend.content(), before);
     EXPECT_EQ(filesBeside(), (std::vector<std::string>{"Quillfin.ini", "Quillfin.ini.lock"}));
+}
+
+// A save killed between writing its new text and the rename leaves that text beside the file:
+// the next save clears it away, and nothing else that merely looks alike.
+TEST_F(IniFileStoreTest, WhatAKilledSaveLeftIsClearedByTheNextSave)
+{
+    backend.setContent("[General]\nHiScoreA=42\n");
+    const fs::path folder = backend.folder();
+    for (const char* name : {"Quillfin.ini.saving-Ab12Cd", "Quillfin.ini.backup", "Quillfin.ini.saving-toolong1"})
+        std::ofstream(folder / name) << "[General]\nHiScoreA=1\n";
+    fs::create_directory(folder / "Quillfin.ini.saving-Folder");
+    IniFileStore s = store();
+    ASSERT_EQ(s.WriteInteger("", "HiScoreB", 3), std::nullopt);
+    EXPECT_EQ(filesBeside(), (std::vector<std::string>{"Quillfin.ini", "Quillfin.ini.backup", "Quillfin.ini.lock",
+                                                       "Quillfin.ini.saving-Folder", "Quillfin.ini.saving-toolong1"}));
+    EXPECT_EQ(s.ReadInteger("", "HiscoreA", 0), 42);
+}
+
+// A huge file in the store's place: the copy kept aside is bounded, and says so.
+TEST_F(IniFileStoreTest, AHugeForeignFileIsKeptAsideOnlyInPart)
+{
+    backend.setContent("; not ours\n");
+    {
+        const int fd = ::open(backend.file().c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t{2} * 1024 * 1024 * 1024), 0) << "a sparse 2 GiB file";
+        ::close(fd);
+    }
+    IniFileStore s = store();
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(s.WriteInteger("", "HiScoreB", 3), std::nullopt);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(backend.content(), "[General]\nHiScoreB=3\n");
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(backend.folder())) {
+        if (e.path().filename().string().rfind("Quillfin.ini.unreadable-", 0) == 0)
+            kept.push_back(e.path());
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(fs::file_size(kept[0]), quillfin::store::AtomicFile::kMaxKeptBytes);
+    EXPECT_NE(said.find("the first 1024 KiB of its previous contents are kept in"), std::string::npos) << said;
 }
 
 // The program's own setting, not the test's: without it the limit ends the process.
