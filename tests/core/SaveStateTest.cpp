@@ -239,7 +239,15 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"phase_9", SaveState::kSize, [](auto& b) { setI32(b, kInts + 15 * 4, 9); }, true, "Phase 9"},
         Damage{"flag_2", SaveState::kSize, [](auto& b) { b[kState] = 2; }, true, "neither 0 nor 1"},
         Damage{"nobody_at_a_running_tick", SaveState::kSize, [](auto& b) { setI32(b, kInts + 5 * 4, 0); }, true,
-               "ManPos beside a running game"},
+               "the fisherman out at ManPos 0"},
+        Damage{"a_game_tick_in_the_all_segments_mode", SaveState::kSize, [](auto& b) { setI32(b, kInts, 3); }, true,
+               "a game's timer running in Mode 3"},
+        Damage{"a_crab_older_than_its_count", SaveState::kSize,
+               [](auto& b) {
+                   setI32(b, kInts + 16 * 4, 2);
+                   setI32(b, kInts + 17 * 4, 5);
+               },
+               true, "a crab of CrabAge 5 at CrabCounter 2"},
         Damage{"tick_interval_0", SaveState::kSize, [](auto& b) { setI32(b, kTimerGioco + 1, 0); }, true,
                "timer interval 0"},
         Damage{"tick_due_beyond_its_period", SaveState::kSize, [](auto& b) { b[kTimerGioco + 5] = 200; }, true,
