@@ -16,6 +16,9 @@ constexpr std::size_t kPlayerBytes = 1 + 8;
 constexpr std::size_t kLayout =
     8 + 8 + 4 + 8 + kTimerCount * kTimerBytes + kStateBytes + lcd::kElementCount + 4 + kPlayerCount * kPlayerBytes + 4;
 static_assert(kLayout == SaveState::kSize, "the block's layout and its declared size disagree");
+// Three flags and eighteen integers: a variable added to the game state must be added to the
+// block too, with a new version.
+static_assert(sizeof(GameState) == 4 + 3 + 1 + 17 * 4, "the game state has changed: save it, and raise kVersion");
 
 // A late event may be due before the save; further back than a day it was never going to come.
 constexpr timing::TimeMs kMostOverdueMs = 86'400'000;
