@@ -50,10 +50,14 @@ protected:
             if (e.kind != lcd::Kind::Segment && e.kind != lcd::Kind::DigitPlace)
                 continue;
             if (was[i] != is[i]) {
-                if (e.kind == lcd::Kind::Segment)
-                    out += std::string(is[i] == '#' ? " +" : " -") + std::string(e.name);
-                else
-                    out += " " + std::string(e.name) + "=" + is[i];
+                // Appended piece by piece: GCC 12 warns falsely of overlapping copies in chains
+                // of std::string's operator+ (its bug 105329).
+                out += e.kind == lcd::Kind::Segment ? (is[i] == '#' ? " +" : " -") : " ";
+                out += e.name;
+                if (e.kind == lcd::Kind::DigitPlace) {
+                    out += '=';
+                    out += is[i];
+                }
             }
             ++i;
         }
@@ -168,7 +172,9 @@ TEST_P(ReadyScreen, IsTheSameFromAnywhere)
     advance(149);
     EXPECT_EQ(device.lcd().describeLit(), ready);
     advance(1);
-    EXPECT_EQ(device.lcd().describeLit(), "Im_Man2 Im_Man2B " + ready);
+    std::string withFisherman = "Im_Man2 Im_Man2B ";
+    withFisherman += ready;
+    EXPECT_EQ(device.lcd().describeLit(), withFisherman);
     advance(899);
     EXPECT_EQ(number(), " 009");
 }
