@@ -30,7 +30,7 @@ struct Handheld {
         device.setChangeListener([this](const lcd::Rect&) { ++repaints; });
     }
 
-    SaveState::Block save() const { return SaveState::save(device, vt.scheduler(), random); }
+    SaveState::Block save() { return SaveState::save(device, vt.scheduler(), random); }
     std::optional<std::string> restore(std::span<const std::uint8_t> block)
     {
         return SaveState::restore(device, vt.scheduler(), random, block);
@@ -42,7 +42,7 @@ struct Handheld {
     }
 
     // A fresh device that goes on from this one's block, as a host would restore it.
-    std::unique_ptr<Handheld> restoredCopy() const
+    std::unique_ptr<Handheld> restoredCopy()
     {
         const SaveState::Block block = save();
         const auto at = SaveState::savedAt(block);
@@ -52,8 +52,7 @@ struct Handheld {
         return copy;
     }
 
-    // mutable: saving reads the scheduler, which the device holds by non-const reference.
-    mutable timing::VirtualTime vt;
+    timing::VirtualTime vt;
     timing::ClockedTimeOfDay timeOfDay{vt.clock()};
     timing::SeededRandom random{timeOfDay};
     replay::RecordingHost host;
