@@ -80,6 +80,28 @@ TEST(SaveState, ARestoredDeviceSavesTheBlockItCameFrom)
     EXPECT_GT(h.host.plays(game::Sound::Got), 0) << "the run should have caught something";
 }
 
+// Timers are kept as the time to their next event: restored into a scheduler that reads
+// another time altogether, the device goes on event for event, millisecond for millisecond.
+TEST(SaveState, GoesOnTheSameInASchedulerThatReadsAnotherTime)
+{
+    Handheld h;
+    h.key(Key::Right);
+    h.vt.advance(4321);
+    const SaveState::Block block = h.save();
+    Handheld copy(h.vt.now() + 777'777, SaveState::savedAt(block)->msOfDay);
+    ASSERT_EQ(copy.restore(block), std::nullopt);
+    for (int ms = 1; ms <= 30'000; ++ms) {
+        h.vt.advance(1);
+        copy.vt.advance(1);
+        ASSERT_EQ(copy.device.lcd().describeLit(), h.device.lcd().describeLit()) << ms << " ms after the save";
+        if (ms % 2000 == 0) {
+            h.key(ms % 4000 ? Key::Left : Key::Right);
+            copy.key(ms % 4000 ? Key::Left : Key::Right);
+        }
+    }
+    EXPECT_GE(h.device.state().MissCount + h.device.state().Score, 1) << "the game should have come to something";
+}
+
 TEST(SaveState, TheLayoutIsLittleEndianWithItsHeaderAndChecksum)
 {
     Handheld h(0x0102030405LL);
