@@ -102,13 +102,12 @@ press_play() {
 }
 
 run_dir=$win/run
-start_program() {  # start_program DIR [ARGS...]: runs quillfin.exe from DIR; PROGRAM_PID
+start_program() {  # start_program DIR [ARGS...]: runs quillfin.exe from DIR
   local dir=$1
   shift
   rm -f "$win/e2e/status"
   (cd "$dir" && QUILLFIN_FIGURES_FILE="$win/e2e/figures.txt" "$WINE" quillfin.exe "$@" >"$win/e2e/program.log" 2>&1
    echo $? >"$win/e2e/status") &
-  PROGRAM_PID=$!
 }
 wait_status() {  # wait_status SECONDS: the program's exit status, or "running"
   for _ in $(seq $(($1 * 10))); do
@@ -242,7 +241,7 @@ final=$("$check_tool" play-game-a - "$DEV_X" "$DEV_Y" | sed -n 's/^final score /
 expect "game A played to its end (final score $final)" test -n "$final"
 sleep 1
 reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' 2>/dev/null | tr -d '\r')
-echo "$reg" | sed 's/^/     /'
+while IFS= read -r line; do echo "     $line"; done <<<"$reg"
 if [ "${final:-0}" -gt 0 ]; then
   expect "the best score $final is in wine's registry" \
     bash -c "grep -Eiq 'HiScoreA[[:space:]]+REG_SZ[[:space:]]+0*$final\$' <<<\"\$0\"" "$reg"
@@ -308,7 +307,7 @@ focus_device() {
 }
 focus_device
 xdotool key F1
-if about=$(find_window 'About the author\.\.\.' 10); then
+if find_window 'About the author\.\.\.' 10 >/dev/null; then
   ok "F1 opens the about window"
   sleep 0.5
   shot "$shots/about.png"
@@ -385,8 +384,9 @@ status=$(wait_status 15)
 expect "a missing GOT.WAV ends the program with a failure (status $status)" test "$status" != 0 -a "$status" != running
 
 # --- the installer: a silent per-user install, a run from there, a clean uninstall ---
-msi=$(ls "$win"/dist/quillfin-*-win64.msi 2>/dev/null | head -1)
-if [ -n "$msi" ]; then
+msis=("$win"/dist/quillfin-*-win64.msi)
+msi=${msis[0]}
+if [ -f "$msi" ]; then
   drive=$WINEPREFIX/drive_c
   "$WINE" msiexec /i "$(winepath_of "$msi")" /qn >/dev/null 2>&1
   installed=$(find "$drive/users" -path '*/AppData/Local/Programs/Quillfin/quillfin.exe' 2>/dev/null | head -1)

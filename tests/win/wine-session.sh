@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Windows program's scripts: a wine of our own on an X server of our own.
 #   wine_session_start BUILD_DIR   the prefix BUILD_DIR/wineprefix (the one ctest's runs of the
 #                                  cross-built tests use), an Xvfb display, one wineserver

@@ -15,6 +15,7 @@
 # that ended in the phase is listed with what was seen of it, and the whole-life totals (wait4,
 # through GNU time) count every thread.
 set -euo pipefail
+# shellcheck source=tools/perf/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 CLOCK_S=${1:-30}

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared helpers of the measurement scripts: start the real program in a scratch
 # configuration, find and place its window, read its counters from /proc.
 # Needs DISPLAY (run the scripts under xvfb-run) and xdotool.

@@ -13,6 +13,7 @@
 # Targets: wall time and processor time to the first frame within 1.2x the baseline's at zoom 1
 # (idle and under load), peak memory within 1.2x; within 1.3x at zoom 4.
 set -euo pipefail
+# shellcheck source=tools/perf/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 RUNS=${1:-21}

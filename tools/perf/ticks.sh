@@ -5,6 +5,7 @@
 # Target: p99 period error <= 3 ms on an idle machine; the loaded figure says what a busy
 # desktop does to it.
 set -euo pipefail
+# shellcheck source=tools/perf/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 SECONDS_EACH=${1:-60}
