@@ -9,6 +9,12 @@
 # check prints "ok" or "FAIL"; the exit status is the number of failures (0: all passed).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# The whole run is bounded (QUILLFIN_WIN_E2E_TIMEOUT seconds): past it, timeout ends this script
+# and what it started, and the EXIT trap below still stops wine and the X server.
+if [ -z "${QUILLFIN_WIN_E2E_BOUNDED:-}" ]; then
+  export QUILLFIN_WIN_E2E_BOUNDED=1
+  exec timeout --kill-after=30 "${QUILLFIN_WIN_E2E_TIMEOUT:-1800}" "$0" "$@"
+fi
 run_ctest=
 if [ "${1:-}" = --ctest ]; then
   run_ctest=1
@@ -118,8 +124,9 @@ wait_status() {  # wait_status SECONDS: the program's exit status, or "running"
 }
 
 trap wine_session_stop EXIT
+trap 'echo "e2e.sh: stopped by a signal (the run timed out?)" >&2; exit 143' TERM INT
 started=$(date +%s)
-wine_session_start "$win"
+wine_session_start "$win" || { echo "FAIL the wine session did not start"; exit 1; }
 "$WINE" reg delete 'HKCU\Software\Brenlow\Quillfin' /f >/dev/null 2>&1 || true
 echo "wine session ready in $(($(date +%s) - started)) s on $DISPLAY"
 if [ -n "$run_ctest" ]; then
