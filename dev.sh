@@ -8,7 +8,8 @@
 #   ./dev.sh packages run|test   list the Debian packages either command installs
 # JOBS=N sets how many jobs a build or a test run starts at once (the processors here unless set).
 set -euo pipefail
-cd "$(dirname "$0")"
+# Sourced (tools/perf/stage-times.sh does), it only defines what follows; run, it acts.
+cd "$(dirname "${BASH_SOURCE[0]}")"
 # shellcheck source=tools/build-common.sh
 source tools/build-common.sh
 # shellcheck source=tools/stages.sh
@@ -254,6 +255,8 @@ run_stages() {
     stage "${name}_tests"
   done
 }
+
+[ "${BASH_SOURCE[0]}" = "$0" ] || return 0
 
 case "${1:-}" in
   run)

@@ -4,7 +4,7 @@
 # every build that ran in the background, finished or not). Sourced, from the source root, by
 # dev.sh and tools/perf/stage-times.sh; everything runs in the sourcing shell, under set -e.
 #   stages_begin LOGDIR   logs under LOGDIR; prints the table at exit (an EXIT trap)
-#   stage COMMAND...      runs COMMAND as one stage
+#   stage COMMAND...      runs COMMAND as one stage (stage_as NAME COMMAND...: its row named NAME)
 #   background STEP...    runs those functions one after another, behind the stages in front
 #   await STEP            waits for one of them; its failure fails the command
 # Times are whole seconds since the command started (bash's SECONDS).
@@ -42,10 +42,15 @@ stages_begin() {
 # stage COMMAND...: the command runs in this shell, so that set -e ends the command at its first
 # failure as it would anywhere else; the EXIT trap then writes the row of the stage it was in.
 stage() {
+  stage_as "$*" "$@"
+}
+# stage_as NAME COMMAND...: the same, its row named NAME.
+stage_as() {
   cpu_now
   stage_cpu=$CPU
   stage_from=$SECONDS
-  stage_name="$*"
+  stage_name=$1
+  shift
   "$@"
   cpu_now
   stage_row "$stage_name" "$stage_from" "$SECONDS" $((CPU - stage_cpu))
@@ -127,6 +132,8 @@ background_rows() {
 
 stages_end() {
   local status=$? t
+  # A script of its own may put its output back first (it sent a stage's to a log).
+  if declare -F stages_before_table >/dev/null; then stages_before_table "$status"; fi
   if [ -n "$stage_name" ]; then
     cpu_now
     stage_row "$stage_name" "$stage_from" "$SECONDS" $((CPU - stage_cpu)) "FAILED (status $status)"
