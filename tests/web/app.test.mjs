@@ -20,7 +20,9 @@ async function installed(page) {
 }
 
 test('the splash is centred by the style alone, the pictures come in two requests, and PLAY waits for them', async () => {
-  const server = await serve(site);
+  // The sheets come last, well after the WebAssembly, so that a PLAY that did not wait for them
+  // would be ready first.
+  const server = await serve(site, { slow: { '/pictures/sheet.bin': 600, '/pictures/sheet@2x.bin': 600 } });
   const context = await session.browser.newContext({ viewport: { width: 1280, height: 720 }, javaScriptEnabled: false });
   const bare = await context.newPage();
   await bare.goto(server.url);
