@@ -52,6 +52,16 @@ find_window() {
   done
   return 1
 }
+# within SECONDS COMMAND...: polls COMMAND until it succeeds, for at most SECONDS of wall time
+# (however slow each try is on a loaded machine); fails if it never does.
+within() {
+  local until=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.1
+  done
+}
 geometry() {  # geometry ID: sets X Y WIDTH HEIGHT
   eval "$(xdotool getwindowgeometry --shell "$1")"
 }
@@ -206,35 +216,53 @@ else
 fi
 
 # --- TIME held: the alarm time; released: the clock ---
-xdotool mousemove $((DEV_X + 83)) $((DEV_Y + 86)) mousedown 1
-sleep 0.6
-shot "$shots/time-held.png"
-xdotool mouseup 1
-sleep 1.2
-shot "$shots/clock.png"
-held=$(lcd "$shots/time-held.png" | sed -n 's/^number //p')
-clock=$(lcd "$shots/clock.png" | sed -n 's/^number //p')
 clock_now() { date -d "$1" +%l%M | tr ' ' '_'; }
+# shows NAME NUMBER...: a shot NAME.png shows one of those numbers; sets shown.
+shows() {
+  local name=$1 n
+  shift
+  shot "$shots/$name.png"
+  shown=$(lcd "$shots/$name.png" | sed -n 's/^number //p')
+  for n in "$@"; do [ "$shown" = "$n" ] && return 0; done
+  return 1
+}
+xdotool mousemove $((DEV_X + 83)) $((DEV_Y + 86)) mousedown 1
+within 5 shows time-held 1200
+held=$shown
+xdotool mouseup 1
+within 5 shows clock "$(clock_now '-1 min')" "$(clock_now now)" "$(clock_now '+1 min')"
+clock=$shown
 expect "TIME held shows the alarm time 12:00 (\"$held\")" test "$held" = "1200"
 expect "TIME released shows the clock (\"$clock\" at $(date +%H:%M))" \
   test "$clock" = "$(clock_now '-1 min')" -o "$clock" = "$(clock_now now)" -o "$clock" = "$(clock_now '+1 min')"
 
 # --- ACL: blank while held, all segments again after ---
+acl_blank() {
+  shot "$shots/acl-held.png"
+  "$check_tool" lcd "$shots/acl-held.png" "$DEV_X" "$DEV_Y" | grep -q '^lit number "    "; lit: ;'
+}
+acl_all() {
+  shot "$shots/acl-released.png"
+  "$check_tool" all-segments "$shots/acl-released.png" "$DEV_X" "$DEV_Y" >/dev/null
+}
 xdotool mousemove $((DEV_X + 87)) $((DEV_Y + 185)) mousedown 1
-sleep 0.5
-shot "$shots/acl-held.png"
+expect "ACL held blanks the LCD" within 5 acl_blank
 xdotool mouseup 1
-sleep 0.5
-shot "$shots/acl-released.png"
-expect "ACL held blanks the LCD" bash -c "'$check_tool' lcd '$shots/acl-held.png' $DEV_X $DEV_Y | grep -q '^lit number \"    \"; lit: ;'"
+within 5 acl_all
 expect "ACL released shows every segment again" \
   "$check_tool" all-segments "$shots/acl-released.png" "$DEV_X" "$DEV_Y"
 
 # --- game A: one move per held key, then played to its end ---
 xdotool mousemove $((DEV_X + 600)) $((DEV_Y + 10))
 xdotool key Left
-sleep 1.5
-shot "$shots/game-start.png"
+game_started() {  # GAME A alone (not the all-segments screen) and one fisherman
+  local seen
+  shot "$shots/game-start.png"
+  seen=$(lcd "$shots/game-start.png")
+  grep -q 'Im_GameA' <<<"$seen" && ! grep -q 'Im_GameB' <<<"$seen" &&
+    [ "$(grep -o 'Im_Man[123] ' <<<"$seen" | tr -d '\n')" = "Im_Man2 " ]
+}
+within 10 game_started
 before=$(lcd "$shots/game-start.png" | grep -o 'Im_Man[123] ' | head -1)
 xdotool keydown Right
 sleep 1.5
@@ -263,8 +291,8 @@ for step in 1 2 3 4; do
   sleep 0.1
 done
 xdotool mouseup 1
-sleep 0.3
-geometry "$device"
+moved_to() { geometry "$device"; [ "$X,$Y" = "$1,$2" ]; }
+within 5 moved_to $((DEV_X - 40)) $((DEV_Y - 32))
 expect "dragging the face moves the device with the pointer (to $X,$Y)" test "$X,$Y" = "$((DEV_X - 40)),$((DEV_Y - 32))"
 DEV_X=$X
 DEV_Y=$Y
@@ -282,8 +310,8 @@ geometry "$device"
 DEV_X=$X
 DEV_Y=$Y
 xdotool key ctrl+plus
-sleep 0.5
-geometry "$device"
+sized() { geometry "$device"; [ "$WIDTH,$HEIGHT" = "$1,$2" ]; }
+within 5 sized 1222 638
 expect "Ctrl+Plus doubles the device window (${WIDTH}x$HEIGHT)" test "$WIDTH,$HEIGHT" = "1222,638"
 # The game above has ended in the clock: ACL brings every segment back.
 xdotool mousemove $((DEV_X + 2 * 87)) $((DEV_Y + 2 * 185)) click 1
@@ -296,8 +324,7 @@ expect "at zoom 2 the all-segments screen is the desktop program's drawing at zo
 reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' /v Zoom 2>/dev/null | tr -d '\r')
 expect "the zoom is remembered in the registry" bash -c "grep -Eq 'Zoom[[:space:]]+REG_SZ[[:space:]]+2\$' <<<\"\$0\"" "$reg"
 xdotool key ctrl+0
-sleep 0.5
-geometry "$device"
+within 5 sized 611 319
 expect "Ctrl+0 gives the device its own size again (${WIDTH}x$HEIGHT)" test "$WIDTH,$HEIGHT" = "611,319"
 
 # --- F1: the about window; Esc: the end, status 0 ---
