@@ -274,8 +274,11 @@ expect "a held key gives one move ($before-> $after)" test "$before" = "Im_Man2 
 shot "$shots/mid-game.png"
 final=$("$check_tool" play-game-a - "$DEV_X" "$DEV_Y" | sed -n 's/^final score //p')
 expect "game A played to its end (final score $final)" test -n "$final"
-sleep 1
-reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' 2>/dev/null | tr -d '\r')
+scores() { reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' 2>/dev/null | tr -d '\r'); }
+# A new best is written as the game ends: looked for until it is there (a game of 0 points
+# writes none, so that case reads the registry once).
+stored() { scores; grep -qi HiScoreA <<<"$reg"; }
+if [ "${final:-0}" -gt 0 ]; then within 10 stored; else scores; fi
 while IFS= read -r line; do echo "     $line"; done <<<"$reg"
 if [ "${final:-0}" -gt 0 ]; then
   expect "the best score $final is in wine's registry" \
@@ -352,9 +355,9 @@ fi
 # --- the right-click menu, an item chosen with the keyboard: View 'Readme.txt' ---
 focus_device
 xdotool mousemove $((DEV_X + 600)) $((DEV_Y + 160)) click 3
-sleep 0.5
+menu_shown() { menu_state=$(probe menu); [ "$menu_state" = "menu shown" ]; }
+within 5 menu_shown
 shot "$shots/menu.png"
-menu_state=$(probe menu)
 expect "a right click on the face shows the pop-up menu ($menu_state)" test "$menu_state" = "menu shown"
 xdotool key Down Down Return
 if find_window '.*[Rr]eadme.*' 20 >/dev/null; then
@@ -385,9 +388,12 @@ if splash=$(find_window 'About Quillfin\.\.\.' 30); then
   press_play "$splash" 2 all-segments-start-zoom2
   # The pointer rests on the LCD, which has no hint; the device has the focus since PLAY.
   xdotool key Left
-  sleep 2
-  shot "$shots/mid-game-zoom2.png"
-  lit=$("$check_tool" lcd "$shots/mid-game-zoom2.png" "$DEV_X" "$DEV_Y" 2 | sed -n 's/^lit //p')
+  game_a_zoom2() {
+    shot "$shots/mid-game-zoom2.png"
+    lit=$("$check_tool" lcd "$shots/mid-game-zoom2.png" "$DEV_X" "$DEV_Y" 2 | sed -n 's/^lit //p')
+    grep -q 'lit: Im_Man2 .*Im_GameA;' <<<"$lit"
+  }
+  within 10 game_a_zoom2
   expect "Left starts game A on the doubled device, the fisherman in the middle ($lit)" \
     bash -c "grep -q 'lit: Im_Man2 .*Im_GameA;' <<<\"\$0\"" "$lit"
   xdotool key Escape
