@@ -36,7 +36,9 @@ start_metered() {
         exec /usr/bin/time -f '%U %S %w %c %M' -o "$LIFE" "$@" ) >/dev/null 2>&1 &
     TIME_PID=$!
     QF_PID=""
+    local until=$((SECONDS + 20))
     until [ -n "$QF_PID" ]; do
+        [ "$SECONDS" -lt "$until" ] || { echo "cpu.sh: $1 did not start within 20 s" >&2; exit 1; }
         sleep 0.05
         QF_PID=$(pgrep -P "$TIME_PID" || true)
     done
