@@ -108,6 +108,14 @@ shell_scripts() {
   git ls-files -z '*.sh' '*.sh.in' .ci/run
 }
 
+# run_ctest DIR [CTEST_OPTION...]: a tree's tests, JOBS at once; a test without a time limit
+# of its own gets TEST_TIMEOUT seconds (600 unless set), so that none can hang the command.
+run_ctest() {
+  local dir=$1
+  shift
+  ctest --test-dir "$dir" --output-on-failure -j"$JOBS" --timeout "${TEST_TIMEOUT:-600}" "$@"
+}
+
 # ---- The stages. A stage NAME is a function NAME_tests, with a function NAME_build where it
 # needs a tree of its own: the whole test command builds those in the background while the
 # stages in front run, a chosen stage builds it first. Adding a stage is one such function (or
@@ -127,7 +135,7 @@ core_programs=(core_tests face_tests store_tests quillfin-replay)
 core_labels="^($(IFS='|'; echo "${core_programs[*]}"))\$"
 core_tests() {
   build "${core_programs[@]}"
-  ctest --test-dir build --output-on-failure -j"$JOBS" -L "$core_labels"
+  run_ctest build -L "$core_labels"
 }
 
 # Everything else of the plain build: the Qt program's own tests (windows, dialogs, sound,
@@ -135,7 +143,7 @@ core_tests() {
 # RUN_SERIAL), while the other tests share the processors.
 desktop_tests() {
   build
-  ctest --test-dir build --output-on-failure -j"$JOBS" -LE "$core_labels"
+  run_ctest build -LE "$core_labels"
 }
 
 # The Debian package, as a user meets it: built from build/ (cpack), checked by lintian,
@@ -190,8 +198,7 @@ asan_build() {
   cmake --build build-asan -j"$JOBS" --target "${sanitized_programs[@]}"
 }
 asan_tests() {
-  ctest --test-dir build-asan --output-on-failure -j"$JOBS" \
-        -L "^($(IFS='|'; echo "${sanitized_programs[*]}"))\$"
+  run_ctest build-asan -L "^($(IFS='|'; echo "${sanitized_programs[*]}"))\$"
 }
 
 # The mixer and the SDL sound output, whose callback runs on SDL's audio thread, under
@@ -202,7 +209,7 @@ tsan_build() {
 }
 tsan_tests() {
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --test-dir build-tsan --output-on-failure -j"$JOBS" -R '^(Mixer|SdlAudio)'
+    run_ctest build-tsan -R '^(Mixer|SdlAudio)'
 }
 
 # The fuzz targets, built with clang and libFuzzer.
@@ -213,7 +220,7 @@ fuzz_build() {
 }
 # Each runs for a fixed time, so they run side by side, one a core.
 fuzz_tests() {
-  ctest --test-dir build-fuzz --output-on-failure -j"$JOBS" -L fuzz
+  run_ctest build-fuzz -L fuzz
 }
 
 test_packages() { install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"; }

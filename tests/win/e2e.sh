@@ -140,7 +140,7 @@ wine_session_start "$win" || { echo "FAIL the wine session did not start"; exit 
 "$WINE" reg delete 'HKCU\Software\Brenlow\Quillfin' /f >/dev/null 2>&1 || true
 echo "wine session ready in $(($(date +%s) - started)) s on $DISPLAY"
 if [ -n "$run_ctest" ]; then
-  expect "the cross-built test programs pass under wine" ctest --test-dir "$win" --output-on-failure
+  expect "the cross-built test programs pass under wine" ctest --test-dir "$win" --output-on-failure --timeout 300
 fi
 
 # The shell hands web and mail links to wine's browser launcher, which runs the first program
