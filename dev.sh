@@ -23,7 +23,7 @@ TEST_PACKAGES=(
   openbox weston qt6-wayland xwayland
   mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64 wixl zip
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
-  emscripten nodejs chromium
+  emscripten nodejs chromium esbuild
   appstream desktop-file-utils
   dpkg-dev lintian
   clang-format-14
@@ -103,6 +103,7 @@ web_build() {
 # served from 127.0.0.1 by the tests themselves.
 web_tests() {
   node build/web/core_tests.js
+  node build/web/store_tests.js
   # The desktop program's own pictures of its device window at zoom 1 and 2 (the native
   # build's), which the page must equal pixel for pixel.
   QUILLFIN_E2E_SCREEN=1600x1000x24 tests/e2e/desktop.sh bare tools/web/desktop-shots.sh build/run build/desktop-shots
