@@ -4,7 +4,7 @@
 // Also the longest a sound file the loader takes can hold up start-up in its conversion: the
 // budget is 200 ms.
 #include "services/SdlAudio.h"
-#include "services/WaveCheck.h"
+#include "policy/WaveCheck.h"
 #include "services/WaveLoader.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +19,7 @@
 #include <vector>
 
 using quillfin::services::SdlAudio;
-using quillfin::services::WaveCheck;
+using quillfin::policy::WaveCheck;
 using quillfin::services::WaveLoader;
 using Clock = std::chrono::steady_clock;
 

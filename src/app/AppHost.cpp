@@ -119,7 +119,7 @@ std::optional<std::string> AppHost::unmute()
     return error;
 }
 
-void AppHost::toggleMute(services::Settings& settings)
+void AppHost::toggleMute(policy::Settings& settings)
 {
     if (!muted()) {
         setMuted(true);

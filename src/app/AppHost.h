@@ -9,7 +9,7 @@
 #include "store/IniFileStore.h"
 #endif
 #include "services/SdlAudio.h"
-#include "services/Settings.h"
+#include "policy/Settings.h"
 
 #include <QElapsedTimer>
 
@@ -52,7 +52,7 @@ public:
     // Ctrl+M: muted or unmuted, and the choice remembered in settings. Sound that cannot be
     // turned on stays off with a beep and a note, and is not remembered as on, which would make
     // the next start fail.
-    void toggleMute(services::Settings& settings);
+    void toggleMute(policy::Settings& settings);
 
     // What the start-up's error box says when the sounds cannot be started; where the audio
     // device was the cause, a line naming it and the way to play without sound follows.

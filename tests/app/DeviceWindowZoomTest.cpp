@@ -4,7 +4,7 @@
 
 #include "app/ToQRect.h"
 #include "replay/DeviceProbe.h"
-#include "services/Settings.h"
+#include "policy/Settings.h"
 
 #include <QApplication>
 #include <QKeyEvent>

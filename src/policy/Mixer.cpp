@@ -1,10 +1,10 @@
-#include "services/Mixer.h"
+#include "policy/Mixer.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 
-namespace quillfin::services {
+namespace quillfin::policy {
 
 void Mixer::load(int channel, std::vector<std::int16_t> samples)
 {
@@ -125,4 +125,4 @@ std::chrono::steady_clock::time_point Mixer::lastTakeUp(int channel) const
     return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ns));
 }
 
-}  // namespace quillfin::services
+}  // namespace quillfin::policy

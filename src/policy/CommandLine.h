@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace quillfin::app {
+namespace quillfin::policy {
 
 // What the user asked for on the command line. Read before any window system is touched, so
 // that --help and --version work on a machine without a display.
@@ -34,4 +34,4 @@ private:
     std::string error_;
 };
 
-}  // namespace quillfin::app
+}  // namespace quillfin::policy

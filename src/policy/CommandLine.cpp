@@ -1,12 +1,12 @@
-#include "app/CommandLine.h"
+#include "policy/CommandLine.h"
 
 #include "face/Texts.h"
 
-namespace quillfin::app {
+namespace quillfin::policy {
 
 namespace {
 
-// 1 to services::Settings::kMaxZoom, written as one digit and nothing else.
+// 1 to policy::Settings::kMaxZoom, written as one digit and nothing else.
 std::optional<int> zoomValue(const std::string& text)
 {
     if (text.size() != 1 || text[0] < '1' || text[0] > '4')
@@ -97,4 +97,4 @@ std::string CommandLine::versionText()
     return std::string(face::Texts::title()) + " " + std::string(face::Texts::version()) + "\n";
 }
 
-}  // namespace quillfin::app
+}  // namespace quillfin::policy

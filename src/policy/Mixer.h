@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace quillfin::services {
+namespace quillfin::policy {
 
 // play and stop come from one thread (the GUI thread) and never wait: each hands a command to
 // the mixing thread through one atomic word, and the next mix takes it up at the start of its
@@ -66,4 +66,4 @@ private:
     std::array<Channel, kChannelCount> channels_;
 };
 
-}  // namespace quillfin::services
+}  // namespace quillfin::policy

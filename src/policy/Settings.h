@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace quillfin::services {
+namespace quillfin::policy {
 
 // The program's own preferences, kept as values of their own beside the best scores in the
 // same per-user store. A value that is missing or unreadable means the default.
@@ -42,4 +42,4 @@ private:
     store::HiScoreStore& store_;
 };
 
-}  // namespace quillfin::services
+}  // namespace quillfin::policy

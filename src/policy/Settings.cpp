@@ -1,8 +1,8 @@
-#include "services/Settings.h"
+#include "policy/Settings.h"
 
 #include <string>
 
-namespace quillfin::services {
+namespace quillfin::policy {
 
 bool Settings::muted() const
 {
@@ -38,4 +38,4 @@ std::optional<std::string> Settings::setFullScreen(bool fullScreen)
     return store_.WriteInteger({}, kFullScreen, fullScreen ? 1 : 0);
 }
 
-}  // namespace quillfin::services
+}  // namespace quillfin::policy
