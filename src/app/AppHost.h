@@ -8,8 +8,8 @@
 #else
 #include "store/IniFileStore.h"
 #endif
-#include "services/SdlAudio.h"
 #include "policy/Settings.h"
+#include "services/SdlAudio.h"
 
 #include <QElapsedTimer>
 

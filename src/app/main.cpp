@@ -1,11 +1,11 @@
 #include "app/AppHost.h"
-#include "policy/CommandLine.h"
 #include "app/DeviceWindow.h"
 #include "app/Startup.h"
 #include "app/WindowSystem.h"
 #include "game/HiScores.h"
-#include "services/Gamepad.h"
+#include "policy/CommandLine.h"
 #include "policy/Settings.h"
+#include "services/Gamepad.h"
 #include "timing/RealTime.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 // The Windows program's entry: the device window, the about window and the splash made in this
 // order, then the message loop, which also runs the device's timers, until Exit, Esc or close.
-#include "policy/CommandLine.h"
 #include "face/Menu.h"
 #include "face/Texts.h"
 #include "face/ZoomFit.h"
 #include "game/HiScores.h"
+#include "policy/CommandLine.h"
 #include "policy/Settings.h"
 #include "timing/Random.h"
 #include "timing/Scheduler.h"

@@ -3,8 +3,8 @@
 #include "DeviceWindowFixture.h"
 
 #include "app/ToQRect.h"
-#include "replay/DeviceProbe.h"
 #include "policy/Settings.h"
+#include "replay/DeviceProbe.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 // The start-up check decodes nothing; it must accept exactly the files the sound output plays,
 // with the same length. Each case goes through both and the answers are compared.
 #include "services/WaveFile.h"
-#include "services/SdlAudio.h"
 #include "policy/WaveCheck.h"
+#include "services/SdlAudio.h"
 
 #include <QTemporaryDir>
 
