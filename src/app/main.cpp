@@ -19,9 +19,12 @@ int main(int argc, char* argv[])
     using namespace quillfin;
 
     // Before the window system: --help and --version answer on a machine without a display.
-    const policy::CommandLine options = policy::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+    const policy::CommandLine options =
+        policy::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), policy::Frontend::Qt);
     switch (options.action()) {
-    case policy::CommandLine::Action::Help: std::cout << policy::CommandLine::helpText("quillfin"); return 0;
+    case policy::CommandLine::Action::Help:
+        std::cout << policy::CommandLine::helpText("quillfin", policy::Frontend::Qt);
+        return 0;
     case policy::CommandLine::Action::Version: std::cout << policy::CommandLine::versionText(); return 0;
     case policy::CommandLine::Action::Error:
         // Under its own name: the launcher starts it as ./quillfin from the program's folder.
