@@ -154,6 +154,24 @@ void DeviceFace::deliver(const Gesture& g, Phase phase, int x, int y, Button but
             Im_BaseMouseMove(held, localX, localY);
         break;
     case Element::Puls_Time:
+    case Element::Puls_ACL:
+    case Element::Puls_Left:
+    case Element::Puls_Right:
+        // A paused game's buttons take no press; a release of one pressed before still comes.
+        if (phase == Phase::Press && frontend_.deviceHeld())
+            break;
+        deliverButton(g, phase, b, touch);
+        break;
+    default:
+        // GAME A, GAME B and ALARM take the press and do nothing with it.
+        break;
+    }
+}
+
+void DeviceFace::deliverButton(const Gesture& g, Phase phase, std::optional<game::MouseButton> b, bool touch)
+{
+    switch (g.target) {
+    case Element::Puls_Time:
         if (b && phase == Phase::Press)
             device_.Puls_TimeMouseDown(*b);
         else if (b && phase == Phase::Release)
@@ -220,6 +238,8 @@ void DeviceFace::keyDown(KeyCode key, int modifiers, bool autoRepeat)
         return;
     }
     if (windowKey(key, modifiers, autoRepeat))
+        return;
+    if (frontend_.deviceHeld())
         return;
     if (!autoRepeat) {
         held_.push_back(key);
@@ -329,6 +349,16 @@ bool DeviceFace::windowKey(KeyCode key, int modifiers, bool autoRepeat)
     if (key == KeyCode::M && modifiers == kControl) {
         if (!autoRepeat)
             frontend_.toggleMute();
+        return true;
+    }
+    if (key == KeyCode::P && modifiers == kNoModifier && frontend_.pauseOffered()) {
+        if (!autoRepeat)
+            frontend_.togglePause();
+        return true;
+    }
+    if ((key == KeyCode::Up || key == KeyCode::Down) && modifiers == kControl && frontend_.volumeOffered()) {
+        // A held key keeps stepping, as a volume key does.
+        frontend_.stepVolume(key == KeyCode::Up ? 1 : -1);
         return true;
     }
     return false;

@@ -99,6 +99,7 @@ private:
     };
 
     void deliver(const Gesture& g, Phase phase, int x, int y, Button button, int held);
+    void deliverButton(const Gesture& g, Phase phase, std::optional<game::MouseButton> b, bool touch);
     bool windowKey(KeyCode key, int modifiers, bool autoRepeat);
     void deviceKeyDown(KeyCode key);
     void deviceKeyUp(KeyCode key);
