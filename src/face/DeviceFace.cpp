@@ -107,7 +107,7 @@ void DeviceFace::release(int pointer, int x, int y, Button button, int held, Poi
 {
     const auto it = gestures_.find(pointer);
     if (it != gestures_.end()) {
-        const Gesture g = it->second;
+        Gesture g = it->second;
         if (held == kHeldNone || g.kind == PointerKind::Touch || cancelled)
             gestures_.erase(it);
         // A cancelled touch still lets go of what it held, or a key would stay down.
@@ -133,7 +133,7 @@ void DeviceFace::longPressed(int pointer)
     frontend_.openMenu(true);
 }
 
-void DeviceFace::deliver(const Gesture& g, Phase phase, int x, int y, Button button, int held)
+void DeviceFace::deliver(Gesture& g, Phase phase, int x, int y, Button button, int held)
 {
     // In window pixels: the drag follows the pointer pixel for pixel at every zoom.
     const lcd::Rect r = onWindow(lcd::rectOf(g.target));
@@ -157,10 +157,12 @@ void DeviceFace::deliver(const Gesture& g, Phase phase, int x, int y, Button but
     case Element::Puls_ACL:
     case Element::Puls_Left:
     case Element::Puls_Right:
-        // A paused game's buttons take no press; a release of one pressed before still comes.
+        // A paused game's buttons take no press, nor its release; one pressed before the pause
+        // is still let go.
         if (phase == Phase::Press && frontend_.deviceHeld())
-            break;
-        deliverButton(g, phase, b, touch);
+            g.heldOut = true;
+        if (!g.heldOut)
+            deliverButton(g, phase, b, touch);
         break;
     default:
         // GAME A, GAME B and ALARM take the press and do nothing with it.
