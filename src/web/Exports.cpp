@@ -17,6 +17,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +97,10 @@ face::KeyCode keyOf(std::string_view key)
         {"T", face::KeyCode::T},
         {"a", face::KeyCode::A},
         {"A", face::KeyCode::A},
+        {"p", face::KeyCode::P},
+        {"P", face::KeyCode::P},
+        {"ArrowUp", face::KeyCode::Up},
+        {"ArrowDown", face::KeyCode::Down},
         {"+", face::KeyCode::Plus},
         {"=", face::KeyCode::Equal},
         {"-", face::KeyCode::Minus},
@@ -210,6 +215,47 @@ bool lit(int element)
 int glyph(int element)
 {
     return page->device().lcd().picture(static_cast<lcd::Element>(element));
+}
+
+// --- a game kept while the page is away ----------------------------------------------------
+
+// The page goes out of sight: a game in progress pauses, and its state comes back as text to
+// keep in the browser's storage; "" when no game is in progress (nothing to keep).
+std::string pageHidden()
+{
+    const std::optional<game::SaveState::Block> block = page->hidden();
+    if (!block)
+        return {};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (const std::uint8_t b : *block) {
+        text += kHex[b >> 4];
+        text += kHex[b & 15];
+    }
+    return text;
+}
+// A game kept by pageHidden() is played on, paused; false (and nothing changed) when the text
+// is not such a state, e.g. one of another version of the program.
+bool resumeSavedGame(const std::string& text)
+{
+    const auto nibble = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    if (text.size() % 2 != 0)
+        return false;
+    std::vector<std::uint8_t> block;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int high = nibble(text[i]);
+        const int low = nibble(text[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        block.push_back(static_cast<std::uint8_t>(high << 4 | low));
+    }
+    return !page->resumeSaved(block);
+}
+bool paused()
+{
+    return page->playControl().paused();
 }
 
 // --- the catalogue, the menu, the texts and the placement rules, for every frontend alike ----
@@ -357,6 +403,9 @@ EMSCRIPTEN_BINDINGS(quillfin)
     function("longPressed", &longPressed);
     function("lookAt", &lookAt);
     function("resetHiScores", &resetHiScores);
+    function("pageHidden", &pageHidden);
+    function("resumeSavedGame", &resumeSavedGame);
+    function("paused", &paused);
     function("wake", &wake);
     function("stopWakes", &stopWakes);
     function("drawList", &drawList);

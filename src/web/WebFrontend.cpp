@@ -28,4 +28,10 @@ void WebFrontend::toggleMute()
     page_.call<void>("toggleMute");
 }
 
+void WebFrontend::togglePause()
+{
+    if (playControl_)
+        playControl_->togglePause();
+}
+
 }  // namespace quillfin::web

@@ -85,6 +85,8 @@ test('Ctrl+M and the Mute item silence the page, remembered after a reload', asy
   await page.reload();
   await page.waitForSelector('#Puls_Play:not([disabled])');
   await page.click('#Puls_Play');
+  // The game the reload left comes back paused: P plays it on, its tune still silent.
+  await page.keyboard.press('p');
   await page.keyboard.press('ArrowLeft');
   assert.equal(await page.evaluate(() => window.soundStarts), 0, 'still muted after a reload');
   const face = await page.locator('#Form1').boundingBox();

@@ -14,6 +14,10 @@ import { Announcer } from './Announcer.js';
 import { startCore } from './Core.js';
 
 const SOUND_FILES = ['START.WAV', 'FISH.WAV', 'GOT.WAV'];
+// Where a game left mid-way (the page hidden, closed or reloaded) waits for the next page, as
+// the core's save state in text; empty when there is none.
+const SAVED_GAME = 'QuillfinSavedGame';
+const PAUSED_NOTICE = 'Paused: press P to play on.';
 
 function loadFailed(why) {
   window.quillfinLoadFailed(why);
@@ -112,6 +116,13 @@ async function boot() {
     menuCommand: (name) => runMenuItem(name),
     toggleMute: () => actions.toggleMute(),
     armWake: (ms) => driver.arm(ms),
+    pauseChanged: (paused) => {
+      const shown = document.getElementById('Notice');
+      if (paused)
+        notice(PAUSED_NOTICE);
+      else if (shown.textContent === PAUSED_NOTICE)
+        shown.hidden = true;
+    },
   };
 
   let elements;
@@ -149,6 +160,12 @@ async function boot() {
 
   driver = new Driver(core, () => { if (core.takeChanged()) view.paint(); });
   core.start(webHost);
+  // A game the last page left mid-way comes back paused; it is kept again when this page goes.
+  const saved = store.get(SAVED_GAME);
+  if (saved) {
+    store.set(SAVED_GAME, '');
+    core.resumeSavedGame(saved);
+  }
   view.paint();
   core.takeChanged();
   performance.mark('quillfin-device-ready');
@@ -202,7 +219,19 @@ async function boot() {
     afterInput();
   });
   // A hidden tab's timers are slowed by the browser; catch up with what fell due at once.
-  document.addEventListener('visibilitychange', () => { if (!document.hidden) driver.wake(); });
+  // Hidden, a game in progress pauses and is kept for a reload or the next visit; closing or
+  // reloading the page hides it first, and pagehide is the last word where it does not.
+  const leave = () => {
+    store.set(SAVED_GAME, core.pageHidden());
+    afterInput();
+  };
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden)
+      leave();
+    else
+      driver.wake();
+  });
+  window.addEventListener('pagehide', leave);
 
   // Kept for offline use from now on (not on a page opened from a file).
   if ('serviceWorker' in navigator && window.isSecureContext)
