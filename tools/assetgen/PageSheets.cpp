@@ -1,7 +1,5 @@
 #include "PageSheets.h"
 
-#include "PngWriter.h"
-
 #include "face/Looks.h"
 #include "lcd/Catalogue.h"
 
@@ -11,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstring>
@@ -163,14 +160,19 @@ bool PageSheets::writeSheet(const QString& path, const QStringList& names, QStri
     }
     const QByteArray json = QJsonDocument(index).toJson(QJsonDocument::Compact);
 
-    // PngWriter writes files; the sheet's PNG goes after the index.
-    QTemporaryDir temp;
-    const QString pngPath = temp.path() + "/sheet.png";
-    if (!temp.isValid() || !PngWriter::write(sheet, pngPath, error))
-        return false;
-    QFile png(pngPath);
-    if (!png.open(QIODevice::ReadOnly)) {
-        *error = pngPath + ": cannot read";
+    // The browser decodes the sheets, not the program: every row filter libpng offers and its
+    // strongest compression make them the smallest, unlike the program's own pictures
+    // (PngWriter), which are written to read quickly. Opaque, they carry no alpha channel.
+    QByteArray png;
+    QBuffer buffer(&png);
+    bool opaque = true;
+    for (int y = 0; y < sheet.height() && opaque; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(sheet.constScanLine(y));
+        opaque = std::all_of(line, line + sheet.width(), [](QRgb p) { return qAlpha(p) == 255; });
+    }
+    if (!buffer.open(QIODevice::WriteOnly)
+        || !(opaque ? sheet.convertToFormat(QImage::Format_RGB32) : sheet).save(&buffer, "PNG", 0)) {
+        *error = path + ": the picture cannot be written";
         return false;
     }
     QByteArray bytes("QFPK");
@@ -178,7 +180,7 @@ bool PageSheets::writeSheet(const QString& path, const QStringList& names, QStri
     for (int shift = 0; shift < 32; shift += 8)
         bytes.append(char((length >> shift) & 0xff));
     bytes.append(json);
-    bytes.append(png.readAll());
+    bytes.append(png);
     return save(path, bytes, error);
 }
 
