@@ -1,7 +1,7 @@
 // The page's calls into the device, named and typed (embind): the module the page's script
-// creates (createQuillfinCore) carries them as its own functions, and the enums (Cursor, Kind,
-// Sound) by name. Points are canvas pixels (device pixels at zoom 1), rectangles
-// {left, top, width, height}, times milliseconds. The DOM's own numbers pass unchanged where
+// creates (createQuillfinCore) carries them as its own functions, and the enums by name
+// (core.Cursor.Hand, core.Kind.Segment). Points are canvas pixels (device pixels at zoom 1),
+// rectangles {left, top, width, height}, times milliseconds. The DOM's own numbers pass unchanged where
 // the DOM defines them: a pointer's id, its `button` (0 left, 1 middle, 2 right) and `buttons`
 // (bits 1 left, 2 right, 4 middle). Everything runs on the page's one thread.
 #include "face/DrawList.h"
