@@ -54,9 +54,10 @@ test('Space on the splash presses PLAY; F11 and the menu item switch full screen
   await page.keyboard.press(' ');
   assert.equal(await page.isVisible('#SplashForm'), false);
   await page.keyboard.press('F11');
+  // The page marks the item at the fullscreenchange event, which comes after fullscreenElement.
   await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
   await page.keyboard.press('Shift+F10');
-  assert.equal(await page.getAttribute('#PM_Fullscreen', 'aria-checked'), 'true');
+  await page.waitForSelector('#PM_Fullscreen[aria-checked="true"]', { state: 'attached', timeout: 5000 });
   await page.click('#PM_Fullscreen');
   await page.waitForFunction(() => document.fullscreenElement === null);
   assert.deepEqual(page.errors, []);
