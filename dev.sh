@@ -32,7 +32,7 @@ TEST_PACKAGES=(
   openbox weston qt6-wayland xwayland
   mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64 wixl zip
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
-  emscripten nodejs chromium
+  emscripten nodejs chromium esbuild
   appstream desktop-file-utils
   dpkg-dev lintian
   clang-format-14 shellcheck
@@ -130,8 +130,9 @@ format_tests() {
   # web_lint: the page's JavaScript, checked by its linter, belongs here.
 }
 
-# The platform-free layers' tests: the core (with its golden runs), the face and the store.
-core_programs=(core_tests face_tests store_tests quillfin-replay)
+# The platform-free layers' tests: the core (with its golden runs), the face, the store and the
+# policies.
+core_programs=(core_tests face_tests store_tests policy_tests quillfin-replay)
 core_labels="^($(IFS='|'; echo "${core_programs[*]}"))\$"
 core_tests() {
   build "${core_programs[@]}"
@@ -181,6 +182,7 @@ web_build() {
 # served from 127.0.0.1 by the tests themselves.
 web_tests() {
   node build/web/core_tests.js
+  node build/web/store_tests.js
   # The desktop program's own pictures of its device window at zoom 1 and 2 (the native
   # build's), which the page must equal pixel for pixel.
   build quillfin
@@ -192,7 +194,7 @@ web_tests() {
 # sound mixing, wave loading and SDL output) under AddressSanitizer and UndefinedBehaviorSanitizer.
 # The Qt window and dialog tests exercise mostly Qt's own objects: they, and the end-to-end runs,
 # are left to the plain build.
-sanitized_programs=(core_tests face_tests store_tests services_tests quillfin-replay)
+sanitized_programs=(core_tests face_tests store_tests policy_tests services_tests quillfin-replay)
 asan_build() {
   configure_tree build-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLFIN_SANITIZE=ON -DQUILLFIN_BENCH=OFF
   cmake --build build-asan -j"$JOBS" --target "${sanitized_programs[@]}"
@@ -205,7 +207,7 @@ asan_tests() {
 # ThreadSanitizer: only their test program is built.
 tsan_build() {
   configure_tree build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUILLFIN_TSAN=ON -DQUILLFIN_BENCH=OFF
-  cmake --build build-tsan -j"$JOBS" --target services_tests
+  cmake --build build-tsan -j"$JOBS" --target policy_tests services_tests
 }
 tsan_tests() {
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \

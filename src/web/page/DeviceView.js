@@ -7,7 +7,6 @@
 import { Pictures } from './Pictures.js';
 import { room, onRoomChange } from './Viewport.js';
 
-const CURSORS = ['', 'hand', 'help'];
 // A finger held this long on the face opens the menu, unless it moved first.
 const LONG_PRESS_MS = 550;
 const LONG_PRESS_SLOP_PX = 10;
@@ -72,12 +71,9 @@ export class DeviceView {
       ctx.drawImage(picture, at(r.left), at(r.top), w, h);
       ctx.imageSmoothingEnabled = false;
     };
-    const n = core._qf_draw_list();
-    for (let i = 0; i < n; ++i) {
-      const index = core._qf_draw_picture(i);
+    for (const { element: index, rect: r } of core.drawList()) {
       if (!this.elements[index]?.hasPicture)
         continue;
-      const r = { left: core._qf_draw_rect(i, 0), top: core._qf_draw_rect(i, 1), width: core._qf_draw_rect(i, 2), height: core._qf_draw_rect(i, 3) };
       if (Pictures.drawnAtEveryZoom(this.elements[index]))
         colour(index, r);
       else
@@ -96,13 +92,13 @@ export class DeviceView {
   fit() {
     const dpr = window.devicePixelRatio || 1;
     const space = room();
-    const zoom = this.core._qf_shown_zoom(space.width * dpr, space.height * dpr);
+    const zoom = this.core.shownZoom(space.width * dpr, space.height * dpr);
     const width = Math.round(this.width * zoom);
     const height = Math.round(this.height * zoom);
     this.zoom = zoom;
     this.scale = width / dpr / this.width;
-    this.pictureZoom = this.core._qf_picture_zoom(zoom);
-    this.core._qf_place_touch_areas(TOUCH_TARGET_PX / this.scale);
+    this.pictureZoom = this.core.pictureZoom(zoom);
+    this.core.placeTouchAreas(TOUCH_TARGET_PX / this.scale);
     // Set before the canvas counts in the layout, so that it never widens the page.
     this.canvas.style.width = `${width / dpr}px`;
     this.canvas.style.height = `${height / dpr}px`;
@@ -130,8 +126,8 @@ export class DeviceView {
   centre(space = room()) {
     const w = Math.round(this.width * this.scale);
     const h = Math.round(this.height * this.scale);
-    const at = (axis) => this.core._qf_centred(Math.floor(space.width), Math.floor(space.height), w, h, axis);
-    this.moveTo(at(0), at(1));
+    const at = this.core.centred({ width: Math.floor(space.width), height: Math.floor(space.height) }, { width: w, height: h });
+    this.moveTo(at.x, at.y);
   }
 
   show() {
@@ -176,21 +172,21 @@ export class DeviceView {
     let p = this.canvasPoint(e);
     const touch = e.pointerType !== 'mouse';
     // A finger in a key's area is on that key: the areas never cover another key's picture.
-    const near = touch ? this.core._qf_touch_key_at(p.x, p.y) : -1;
+    const near = touch ? this.core.touchKeyAt(p.x, p.y) : -1;
     if (near >= 0) {
       const r = this.elements[near].rect;
       p = { x: r.left + Math.floor(r.width / 2), y: r.top + Math.floor(r.height / 2) };
     }
-    if (!this.core._qf_pointer_down(e.pointerId, p.x, p.y, e.button, e.buttons, touch ? 1 : 0))
+    if (!this.core.pointerDown(e.pointerId, p.x, p.y, e.button, e.buttons, touch))
       return;
     capturePointer(this.canvas, e.pointerId);
-    if (this.core._qf_long_press_opens_menu(e.pointerId)) {
+    if (this.core.longPressOpensMenu(e.pointerId)) {
       this.starts.set(e.pointerId, { x: e.clientX, y: e.clientY });
       this.timers.set(e.pointerId, setTimeout(() => {
         this.timers.delete(e.pointerId);
         this.menuAt = { x: e.clientX, y: e.clientY };
         this.menuPresses.add(e.pointerId);
-        this.core._qf_long_pressed(e.pointerId);
+        this.core.longPressed(e.pointerId);
       }, LONG_PRESS_MS));
     }
     this.hooks.afterInput();
@@ -201,7 +197,7 @@ export class DeviceView {
     if (start && Math.hypot(e.clientX - start.x, e.clientY - start.y) > LONG_PRESS_SLOP_PX)
       this.stopLongPress(e.pointerId);
     const p = this.canvasPoint(e);
-    if (!this.core._qf_pointer_move(e.pointerId, p.x, p.y, e.buttons))
+    if (!this.core.pointerMove(e.pointerId, p.x, p.y, e.buttons))
       this.showLook(e, p);
   }
 
@@ -210,7 +206,7 @@ export class DeviceView {
     const p = this.canvasPoint(e);
     this.menuAt = { x: e.clientX, y: e.clientY };
     const touch = e.pointerType !== 'mouse';
-    this.core._qf_pointer_up(e.pointerId, p.x, p.y, e.button, e.buttons, touch ? 1 : 0, cancelled ? 1 : 0);
+    this.core.pointerUp(e.pointerId, p.x, p.y, e.button, e.buttons, touch, cancelled);
     if (this.menuPresses.delete(e.pointerId) && !cancelled)
       swallowClick();
     this.hooks.afterInput();
@@ -228,10 +224,9 @@ export class DeviceView {
   showLook(e, p) {
     if (e.pointerType !== 'mouse')
       return;
-    const cursor = CURSORS[this.core._qf_cursor_at(p.x, p.y)] || '';
-    this.canvas.classList.toggle('hand', cursor === 'hand');
-    this.canvas.classList.toggle('help', cursor === 'help');
-    const hint = this.core.UTF8ToString(this.core._qf_hint_at(p.x, p.y));
+    const { cursor, hint } = this.core.lookAt(p.x, p.y);
+    this.canvas.classList.toggle('hand', cursor === this.core.Cursor.Hand);
+    this.canvas.classList.toggle('help', cursor === this.core.Cursor.Help);
     if (this.canvas.title !== hint)
       this.canvas.title = hint;
   }
