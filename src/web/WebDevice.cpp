@@ -13,6 +13,7 @@
 #include "face/WakeUpDriver.h"
 #include "game/Device.h"
 #include "lcd/Catalogue.h"
+#include "policy/PadRule.h"
 #include "policy/PlayControl.h"
 #include "policy/Settings.h"
 #include "store/HiScoreStore.h"
@@ -219,6 +220,10 @@ struct Page {
     face::WakeUpDriver wakeUp{
         scheduler, [](std::optional<timing::TimeMs> wait) { js_arm_wake(wait ? static_cast<double>(*wait) : -1.0); }};
     policy::PlayControl play{device, host, wakeUp};
+    policy::PadRule pads;
+    // The controller's presses for the page's own windows (PLAY, the menu), as the page reads
+    // them: action * 4 + place, negative for a release.
+    std::vector<int> padEdges;
     policy::Settings settings{host.store()};
     std::vector<face::Draw> draws;
     bool changed = true;
@@ -348,6 +353,67 @@ EMSCRIPTEN_KEEPALIVE int qf_toggle_pause()
 {
     return page->play.togglePause() ? 1 : 0;
 }
+// --- game controllers: the page forwards each one's raw state, the shared rule decides.
+// stickX -32768..32767; buttons: 1 d-pad left, 2 d-pad right, 4 X, 8 Y, 16 A, 32 Start.
+EMSCRIPTEN_KEEPALIVE void qf_pad(int index, int stickX, int buttons)
+{
+    policy::PadRule::PadState state;
+    state.stickX = stickX;
+    state.dpadLeft = (buttons & 1) != 0;
+    state.dpadRight = (buttons & 2) != 0;
+    state.x = (buttons & 4) != 0;
+    state.y = (buttons & 8) != 0;
+    state.a = (buttons & 16) != 0;
+    state.start = (buttons & 32) != 0;
+    page->pads.setPad(index, state);
+}
+EMSCRIPTEN_KEEPALIVE void qf_pad_gone(int index)
+{
+    page->pads.removePad(index);
+}
+// What changed, for the place the page is in (0 nowhere, 1 the splash, 2 the device, 3 the
+// menu). The device's own presses are carried out here; the count of those left for the page
+// comes back, each read with qf_pad_edge.
+EMSCRIPTEN_KEEPALIVE int qf_pad_edges(int place)
+{
+    using Action = policy::PadRule::Action;
+    using Place = policy::PadRule::Place;
+    page->padEdges.clear();
+    for (const policy::PadRule::Edge& e : page->pads.edges(static_cast<Place>(place))) {
+        if (e.place != Place::Device) {
+            const int code = static_cast<int>(e.action) * 4 + static_cast<int>(e.place);
+            page->padEdges.push_back(e.pressed ? code : -code - 1);
+            continue;
+        }
+        // A paused game hears no controller; what was held before the pause still lets go.
+        if (e.pressed && page->play.deviceHeld())
+            continue;
+        switch (e.action) {
+        case Action::Left:
+        case Action::Right: {
+            const face::KeyCode key = e.action == Action::Left ? face::KeyCode::Left : face::KeyCode::Right;
+            if (e.pressed)
+                page->face.keyDown(key, face::kNoModifier, false);
+            else
+                page->face.keyUp(key, false);
+            break;
+        }
+        case Action::Time: page->face.holdButton(face::FaceButton::Time, e.pressed); break;
+        case Action::Acl: page->face.holdButton(face::FaceButton::Acl, e.pressed); break;
+        case Action::Menu:
+            if (e.pressed)
+                page->frontend.openMenu(false);
+            break;
+        case Action::Play: break;
+        }
+    }
+    return static_cast<int>(page->padEdges.size());
+}
+EMSCRIPTEN_KEEPALIVE int qf_pad_edge(int i)
+{
+    return page->padEdges[static_cast<std::size_t>(i)];
+}
+
 EMSCRIPTEN_KEEPALIVE void qf_page_hidden()
 {
     page->play.windowHidden();
