@@ -170,7 +170,16 @@ async function boot() {
       dialogs.openMenu(at.x, at.y);
     },
     menuCommand: (name) => runMenuItem(name),
-    toggleMute: () => actions.toggleMute(),
+    soundMuted: () => sounds.muted,
+    setMuted: (muted) => actions.setMuted(muted),
+    // Where the page has no sound output, the sound cannot come on: the switch keeps it off.
+    unmute: () => {
+      if (sounds.silent)
+        return false;
+      actions.setMuted(false);
+      return true;
+    },
+    soundStaysOff: (note) => notice(note),
     armWake: (ms) => driver.arm(ms),
     playChanged: (paused, volume) => showPlay(paused, volume),
   };
@@ -198,6 +207,7 @@ async function boot() {
       activated: () => dialogs.deviceActivated(),
     });
     dialogs.useCore(core);
+    actions.toggle = () => { core._qf_toggle_mute(); afterInput(); };
     actions.addMenuItems(document.getElementById('PM_Menu'));
     addPauseItem(document.getElementById('PM_Menu'));
     announcer = new Announcer(document.getElementById('Reading'), core, elements);
