@@ -26,3 +26,25 @@ test('without a sound output Ctrl+M mutes, but sound asked for stays off and off
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+test('Ctrl+Down, Ctrl+Up and the menu step the volume, which a reload remembers', async () => {
+  const context = await session.browser.newContext();
+  const page = await openPage(context, session.server.url);
+  await page.click('#Puls_Play');
+  const stored = () => page.evaluate(() => localStorage.getItem('Volume'));
+  await page.keyboard.press('Control+ArrowDown');
+  await page.keyboard.press('Control+ArrowDown');
+  assert.equal(await stored(), '2');
+  await page.keyboard.press('Control+ArrowUp');
+  assert.equal(await stored(), '3');
+  await page.keyboard.press('ContextMenu');
+  await page.click('#PM_Quieter');
+  assert.equal(await stored(), '2');
+  await page.reload();
+  await page.waitForSelector('#Puls_Play:not([disabled])');
+  await page.click('#Puls_Play');
+  await page.keyboard.press('Control+ArrowUp');
+  assert.equal(await stored(), '3', 'a step up from the remembered 2');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
