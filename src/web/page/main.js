@@ -215,6 +215,14 @@ async function boot() {
       throw new Error('quillfin-core.wasm did not arrive or is damaged.');
     });
     performance.mark('quillfin-core');
+    sounds.check = (buffer) => {
+      const bytes = new Uint8Array(buffer);
+      const at = core._malloc(Math.max(1, bytes.length));
+      core.HEAPU8.set(bytes, at);
+      const refused = core.UTF8ToString(core._qf_wave_check(at, bytes.length));
+      core._free(at);
+      return refused;
+    };
     progressed();
     elements = catalogue(core);
     const pictures = new Pictures(elements);
