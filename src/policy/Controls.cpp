@@ -44,6 +44,13 @@ constexpr std::array kKeys{
            "sound off and on, remembered in the settings file (value `Mute` beside the best scores); where no "
            "sound device opens, the sound stays off and a note says so",
            kWindowed},
+    KeyRow{"P", Place::Device, "pause a game, and go on (the clock never pauses)",
+           "pauses a game in progress and goes on with it exactly where it was; the face is dimmed meanwhile. "
+           "A game also pauses when its window is minimized (its page hidden), and waits for P. The clock "
+           "between games never pauses",
+           kQt | kPage},
+    KeyRow{"Ctrl+Up, Ctrl+Down", Place::Device, "louder, quieter (five steps; remembered)",
+           "the volume, in five steps from silent to full; remembered (value `Volume`)", kQt | kPage},
     KeyRow{"F1, F2, F3, Esc", Place::Device, "About..., View 'Readme.txt', View 'Whatsnew.txt', Exit",
            "About..., View 'Readme.txt', View 'Whatsnew.txt', Exit", kDesktops},
     KeyRow{"Menu, Shift+F10", Place::Device, "the menu, at the middle of the device",
@@ -51,13 +58,14 @@ constexpr std::array kKeys{
     KeyRow{"Return, Space", Place::Splash, "PLAY", "PLAY", kWindowed},
     KeyRow{"Tab, then Return or Space", Place::Splash, "the next link, opened", "the next link, opened", kWindowed},
     KeyRow{"Esc, Alt+F4", Place::About, "closes it", "closes it; the device window gets the keyboard back", kDesktops},
-    // A game controller, wherever the device window has the keyboard.
+    // A game controller, by policy::PadRule: on the device only while its window has the
+    // keyboard, never behind the splash.
     KeyRow{"d-pad, left stick", Place::Controller, "as Left and Right", "as Left and Right", kWindowed},
     KeyRow{"X, Y", Place::Controller, "TIME and ACL (held as long as the button is)",
-           "TIME and ACL, held as long as the button is", kQt},
-    KeyRow{"A", Place::Controller, "PLAY; in the menu, chooses", "PLAY; in the menu, chooses the item", kQt},
+           "TIME and ACL, held as long as the button is", kQt | kPage},
+    KeyRow{"A", Place::Controller, "PLAY; in the menu, chooses", "PLAY; in the menu, chooses the item", kQt | kPage},
     KeyRow{"Start", Place::Controller, "the menu (left and right move in it, Start closes it)",
-           "the menu, in which left and right move and Start closes it", kQt},
+           "the menu, in which left and right move and Start closes it", kQt | kPage},
 };
 
 bool offered(unsigned offeredBy, Frontend frontend)

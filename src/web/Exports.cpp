@@ -1,9 +1,10 @@
 // The page's calls into the device, named and typed (embind): the module the page's script
 // creates (createQuillfinCore) carries them as its own functions, and the enums by name
-// (core.Cursor.Hand, core.Kind.Segment). Points are canvas pixels (device pixels at zoom 1),
-// rectangles {left, top, width, height}, times milliseconds. The DOM's own numbers pass unchanged where
-// the DOM defines them: a pointer's id, its `button` (0 left, 1 middle, 2 right) and `buttons`
-// (bits 1 left, 2 right, 4 middle). Everything runs on the page's one thread.
+// (core.Cursor.Hand, core.Kind.Segment, core.PadAction.Play). Points are canvas pixels (device
+// pixels at zoom 1), rectangles {left, top, width, height}, times milliseconds. The DOM's own
+// numbers pass unchanged where the DOM defines them: a pointer's id, its `button` (0 left,
+// 1 middle, 2 right) and `buttons` (bits 1 left, 2 right, 4 middle). Everything runs on the
+// page's one thread.
 #include "face/DrawList.h"
 #include "face/Looks.h"
 #include "face/Menu.h"
@@ -12,6 +13,8 @@
 #include "face/Texts.h"
 #include "face/TouchAreas.h"
 #include "lcd/Catalogue.h"
+#include "policy/PadRule.h"
+#include "policy/WaveCheck.h"
 #include "web/WebPage.h"
 
 #include <emscripten/bind.h>
@@ -258,6 +261,68 @@ bool paused()
     return page->playControl().paused();
 }
 
+// --- pause, volume and sound: the rules every frontend shares ------------------------------
+
+// P's and the menu's pause: a game in progress pauses, a paused one goes on. Whether anything
+// changed.
+bool togglePause()
+{
+    return page->playControl().togglePause();
+}
+bool gameInProgress()
+{
+    return page->playControl().gameInProgress();
+}
+// The volume, 0 (silent) to 4 (full).
+int volume()
+{
+    return page->playControl().volume();
+}
+// The menu's Louder and Quieter (delta +1 or -1), as far as the ends; remembered.
+bool stepVolume(int delta)
+{
+    return page->playControl().stepVolume(delta);
+}
+// The menu's Mute, as Ctrl+M: only what worked is remembered.
+void toggleMute()
+{
+    page->soundSwitch().toggle();
+}
+
+// Whether the sound output takes a wave file (a Uint8Array of it), by the desktop's own check
+// and bounds (its length, size, rate and format): "" when it does, else why not.
+std::string waveRefused(const val& bytes)
+{
+    const std::vector<std::uint8_t> file = emscripten::convertJSArrayToNumberVector<std::uint8_t>(bytes);
+    const policy::WaveCheck::Result r = policy::WaveCheck::check(file.data(), file.size());
+    return r.ok ? std::string() : r.reason;
+}
+
+// --- game controllers: the page forwards each one's raw state, the shared rule decides ------
+
+void pad(int index, const policy::PadRule::PadState& state)
+{
+    page->pads().setPad(index, state);
+}
+void padGone(int index)
+{
+    page->pads().removePad(index);
+}
+// What changed, for the place the page is in: the device's own presses are carried out here;
+// those left for the page's windows come back as [{action, pressed, place}].
+val padEdges(policy::PadRule::Place place)
+{
+    val list = val::array();
+    for (const policy::PadRule::Edge& e : page->padEdges(place)) {
+        val edge = val::object();
+        edge.set("action", e.action);
+        edge.set("pressed", e.pressed);
+        edge.set("place", e.place);
+        list.call<void>("push", edge);
+    }
+    return list;
+}
+
 // --- the catalogue, the menu, the texts and the placement rules, for every frontend alike ----
 
 // [{name, kind, rect, hasPicture, seeThrough}] in stacking order, indexed as the elements are.
@@ -376,6 +441,15 @@ EMSCRIPTEN_BINDINGS(quillfin)
         .field("control", &KeyModifiers::control)
         .field("alt", &KeyModifiers::alt)
         .field("meta", &KeyModifiers::meta);
+    // stickX -32768 (left) to 32767 (right); the buttons of the standard mapping that count.
+    value_object<policy::PadRule::PadState>("PadState")
+        .field("stickX", &policy::PadRule::PadState::stickX)
+        .field("dpadLeft", &policy::PadRule::PadState::dpadLeft)
+        .field("dpadRight", &policy::PadRule::PadState::dpadRight)
+        .field("x", &policy::PadRule::PadState::x)
+        .field("y", &policy::PadRule::PadState::y)
+        .field("a", &policy::PadRule::PadState::a)
+        .field("start", &policy::PadRule::PadState::start);
     value_object<PointerLook>("PointerLook").field("cursor", &PointerLook::cursor).field("hint", &PointerLook::hint);
 
     enum_<face::Cursor>("Cursor")
@@ -390,6 +464,18 @@ EMSCRIPTEN_BINDINGS(quillfin)
         .value("DigitPlace", lcd::Kind::DigitPlace)
         .value("Glyph", lcd::Kind::Glyph)
         .value("Overlay", lcd::Kind::Overlay);
+    enum_<policy::PadRule::Action>("PadAction")
+        .value("Left", policy::PadRule::Action::Left)
+        .value("Right", policy::PadRule::Action::Right)
+        .value("Time", policy::PadRule::Action::Time)
+        .value("Acl", policy::PadRule::Action::Acl)
+        .value("Play", policy::PadRule::Action::Play)
+        .value("Menu", policy::PadRule::Action::Menu);
+    enum_<policy::PadRule::Place>("PadPlace")
+        .value("Nowhere", policy::PadRule::Place::Nowhere)
+        .value("Splash", policy::PadRule::Place::Splash)
+        .value("Device", policy::PadRule::Place::Device)
+        .value("Menu", policy::PadRule::Place::Menu);
 
     function("start", &start);
     function("takeChanged", &takeChanged);
@@ -406,6 +492,15 @@ EMSCRIPTEN_BINDINGS(quillfin)
     function("pageHidden", &pageHidden);
     function("resumeSavedGame", &resumeSavedGame);
     function("paused", &paused);
+    function("togglePause", &togglePause);
+    function("gameInProgress", &gameInProgress);
+    function("volume", &volume);
+    function("stepVolume", &stepVolume);
+    function("toggleMute", &toggleMute);
+    function("waveRefused", &waveRefused);
+    function("pad", &pad);
+    function("padGone", &padGone);
+    function("padEdges", &padEdges);
     function("wake", &wake);
     function("stopWakes", &stopWakes);
     function("drawList", &drawList);

@@ -25,13 +25,20 @@ void WebFrontend::runMenuCommand(face::MenuCommand command)
 
 void WebFrontend::toggleMute()
 {
-    page_.call<void>("toggleMute");
+    if (sound_)
+        sound_->toggle();
 }
 
 void WebFrontend::togglePause()
 {
     if (playControl_)
         playControl_->togglePause();
+}
+
+void WebFrontend::stepVolume(int delta)
+{
+    if (playControl_)
+        playControl_->stepVolume(delta);
 }
 
 }  // namespace quillfin::web

@@ -1,10 +1,12 @@
 // WebFrontend: what the shared face asks of the page's window (moveBy(dx, dy), openMenu(atPointer),
-// menuCommand(name), toggleMute() of the page's webHost), and the pause of a game by P through
-// the page's play control. Points are canvas pixels; the page's one thread.
+// menuCommand(name) of the page's webHost), and what the shared rules decide: the pause of a game
+// and the volume by the page's play control, Ctrl+M by its sound switch. Points are canvas
+// pixels; the page's one thread.
 #pragma once
 
 #include "face/Frontend.h"
 #include "policy/PlayControl.h"
+#include "policy/SoundSwitch.h"
 
 #include <emscripten/val.h>
 
@@ -21,15 +23,23 @@ public:
     void zoomChanged(int) override {}
     void toggleMute() override;
 
-    // The page's play control, once there is one (it outlives the frontend's use of it).
-    void setPlayControl(policy::PlayControl* control) { playControl_ = control; }
+    // The page's play control and sound switch, once there are (both outlive the frontend's
+    // use of them).
+    void setRules(policy::PlayControl* control, policy::SoundSwitch* sound)
+    {
+        playControl_ = control;
+        sound_ = sound;
+    }
     bool pauseOffered() const override { return playControl_ != nullptr; }
     void togglePause() override;
+    bool volumeOffered() const override { return playControl_ != nullptr; }
+    void stepVolume(int delta) override;
     bool deviceHeld() const override { return playControl_ && playControl_->deviceHeld(); }
 
 private:
     emscripten::val page_;
     policy::PlayControl* playControl_ = nullptr;
+    policy::SoundSwitch* sound_ = nullptr;
 };
 
 }  // namespace quillfin::web

@@ -6,18 +6,58 @@ WebPage::WebPage(emscripten::val webHost)
     : webHost_(webHost),
       host_(webHost),
       frontend_(webHost),
+      soundOutput_(webHost),
       wakeUp_(scheduler_, [this](std::optional<timing::TimeMs> wait) {
           webHost_.call<void>("armWake", wait ? static_cast<double>(*wait) : -1.0);
       })
 {
     device_.setChangeListener([this](const lcd::Rect&) { changed_ = true; });
-    frontend_.setPlayControl(&playControl_);
+    frontend_.setRules(&playControl_, &sound_);
     playControl_.setChangeListener([this] {
         changed_ = true;
-        if (webHost_["pauseChanged"].typeOf().as<std::string>() == "function")
-            webHost_.call<void>("pauseChanged", playControl_.paused());
+        if (webHost_["playChanged"].typeOf().as<std::string>() == "function")
+            webHost_.call<void>("playChanged", playControl_.paused(), playControl_.volume());
     });
+    // Muted or not as remembered beside the best scores, before the sounds open.
+    sound_.startUp(false);
     device_.FormCreate();
+    // The volume is kept beside the best scores too, read once the store is open.
+    playControl_.rememberIn(settings_);
+}
+
+std::vector<policy::PadRule::Edge> WebPage::padEdges(policy::PadRule::Place place)
+{
+    using Action = policy::PadRule::Action;
+    using Place = policy::PadRule::Place;
+    std::vector<policy::PadRule::Edge> forPage;
+    for (const policy::PadRule::Edge& e : pads_.edges(place)) {
+        if (e.place != Place::Device) {
+            forPage.push_back(e);
+            continue;
+        }
+        // A paused game hears no controller; what was held before the pause still lets go.
+        if (e.pressed && playControl_.deviceHeld())
+            continue;
+        switch (e.action) {
+        case Action::Left:
+        case Action::Right: {
+            const face::KeyCode key = e.action == Action::Left ? face::KeyCode::Left : face::KeyCode::Right;
+            if (e.pressed)
+                face_.keyDown(key, face::kNoModifier, false);
+            else
+                face_.keyUp(key, false);
+            break;
+        }
+        case Action::Time: face_.holdButton(face::FaceButton::Time, e.pressed); break;
+        case Action::Acl: face_.holdButton(face::FaceButton::Acl, e.pressed); break;
+        case Action::Menu:
+            if (e.pressed)
+                frontend_.openMenu(false);
+            break;
+        case Action::Play: break;
+        }
+    }
+    return forPage;
 }
 
 std::optional<game::SaveState::Block> WebPage::hidden()

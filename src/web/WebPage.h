@@ -1,9 +1,11 @@
 // WebPage: the device inside a web page, everything it is made of, living as long as the page:
 // the unchanged core and the shared face over the page's clock, time of day, host and window,
-// and the pause of a game. The page's timer for the device's timers is its webHost.armWake(ms)
-// (ms < 0: not at all); webHost.pauseChanged(paused), where the page has it, hears of every
-// pause and resume. A game in progress can be kept as a save state while the page is away
-// and brought back, paused, by the next page.
+// and the rules every frontend shares: the pause of a game and the volume, the sound switch,
+// the controllers, and the settings that keep them beside the best scores. The page's timer for
+// the device's timers is its webHost.armWake(ms) (ms < 0: not at all); webHost.playChanged(paused,
+// volume), where the page has it, hears of every pause, resume and volume step (0 silent to 4
+// full). A game in progress can be kept as a save state while the page is away and brought
+// back, paused, by the next page.
 // Times are milliseconds; points are canvas pixels (device pixels at zoom 1); one thread.
 #pragma once
 
@@ -12,12 +14,16 @@
 #include "face/WakeUpDriver.h"
 #include "game/Device.h"
 #include "game/SaveState.h"
+#include "policy/PadRule.h"
 #include "policy/PlayControl.h"
+#include "policy/Settings.h"
+#include "policy/SoundSwitch.h"
 #include "timing/Random.h"
 #include "timing/Scheduler.h"
 #include "web/WebClock.h"
 #include "web/WebFrontend.h"
 #include "web/WebHost.h"
+#include "web/WebSoundOutput.h"
 #include "web/WebTimeOfDay.h"
 
 #include <emscripten/val.h>
@@ -25,6 +31,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace quillfin::web {
 
@@ -40,6 +47,13 @@ public:
     face::DeviceFace& face() { return face_; }
     face::WakeUpDriver& wakeUp() { return wakeUp_; }
     policy::PlayControl& playControl() { return playControl_; }
+    policy::SoundSwitch& soundSwitch() { return sound_; }
+    policy::PadRule& pads() { return pads_; }
+
+    // What the controllers changed, for the place the page is in. The device's own presses and
+    // releases are carried out here; those for the page's windows (the splash, the menu) come
+    // back for the page to carry out.
+    std::vector<policy::PadRule::Edge> padEdges(policy::PadRule::Place place);
 
     // Whether the look of the device changed since the last call.
     bool takeChanged();
@@ -66,6 +80,10 @@ private:
     face::DeviceFace face_{device_, frontend_};
     face::WakeUpDriver wakeUp_;
     policy::PlayControl playControl_{device_, host_, wakeUp_};
+    policy::Settings settings_{host_.store()};
+    WebSoundOutput soundOutput_;
+    policy::SoundSwitch sound_{soundOutput_, settings_};
+    policy::PadRule pads_;
     face::Placement::AboutPlace aboutPlace_;
     bool changed_ = true;
 };

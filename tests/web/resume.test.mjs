@@ -8,9 +8,10 @@ import { installReader } from './lcdReader.mjs';
 const session = servedPage();
 const SAVED_GAME = 'QuillfinSavedGame';
 
-const noticeShown = (page) => page.evaluate(() => {
-  const n = document.getElementById('Notice');
-  return n.hidden ? '' : n.textContent;
+// The pause as the player sees it: the face dimmed and the label below the LCD.
+const pausedShown = (page) => page.evaluate(() => {
+  const label = document.getElementById('Paused');
+  return document.getElementById('Form1').classList.contains('paused') && Boolean(label) && !label.hidden;
 });
 const sameScreen = (a, b) => a.digits === b.digits && a.lit.length === b.lit.length && a.lit.every((n) => b.lit.includes(n));
 
@@ -43,7 +44,7 @@ test('a game left mid-way comes back paused where it was after a reload and afte
 
   // Paused by hand, the screen stands; the reload brings back exactly that screen, still paused.
   await page.keyboard.press('p');
-  await until('the pause shown', async () => (await noticeShown(page)).startsWith('Paused'));
+  await until('the pause shown', () => pausedShown(page));
   const before = await read(page);
   await page.reload();
   await page.waitForSelector('#Puls_Play:not([disabled])', { timeout: 20000 });
@@ -52,13 +53,13 @@ test('a game left mid-way comes back paused where it was after a reload and afte
   const after = await read(page);
   assert.deepEqual([...after.lit].sort(), [...before.lit].sort());
   assert.equal(after.digits, before.digits);
-  assert.ok((await noticeShown(page)).startsWith('Paused'), 'the restored game is paused');
+  assert.equal(await pausedShown(page), true, 'the restored game is paused');
   assert.equal(await page.evaluate((k) => localStorage.getItem(k), SAVED_GAME), '', 'the kept game was taken');
 
   // P plays on from there: the fish move again.
   await page.keyboard.press('p');
   await until('the game going on', async () => !sameScreen(await read(page), before), 5000);
-  assert.equal(await noticeShown(page), '');
+  assert.equal(await pausedShown(page), false);
 
   // Left without a pause: closing the page keeps the game; the next page has it, paused.
   const url = page.url();
@@ -73,7 +74,7 @@ test('a game left mid-way comes back paused where it was after a reload and afte
   page = await reopened(context, url);
   assert.deepEqual(await lit(page, 'Im_GameA', 'Im_Man3', 'Im_Man1', 'Im_Man2'),
     { Im_GameA: true, Im_Man3: true, Im_Man1: false, Im_Man2: false });
-  assert.ok((await noticeShown(page)).startsWith('Paused'));
+  assert.equal(await pausedShown(page), true);
   const paused = await read(page);
   await page.keyboard.press('p');
   await until('the game going on', async () => !sameScreen(await read(page), paused), 5000);
@@ -92,7 +93,7 @@ test('a page left between games keeps nothing, and a damaged kept game is ignore
   await play(page);
   // The damaged one is dropped: the device starts as always, with every segment and 12:00.
   assert.equal(await digits(page), '1200');
-  assert.equal(await noticeShown(page), '');
+  assert.equal(await pausedShown(page), false);
   await page.reload();
   await page.waitForSelector('#Puls_Play:not([disabled])', { timeout: 20000 });
   await installReader(page, catalogue);

@@ -17,7 +17,6 @@ const SOUND_FILES = ['START.WAV', 'FISH.WAV', 'GOT.WAV'];
 // Where a game left mid-way (the page hidden, closed or reloaded) waits for the next page, as
 // the core's save state in text; empty when there is none.
 const SAVED_GAME = 'QuillfinSavedGame';
-const PAUSED_NOTICE = 'Paused: press P to play on.';
 
 function loadFailed(why) {
   window.quillfinLoadFailed(why);
@@ -32,7 +31,6 @@ function progressed() {
 // The browser's keys that must not also scroll the page or open its help.
 const PAGE_KEYS = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', 'F1', 'F2', 'F3', 'F4', 'F10', 'ContextMenu']);
 const modifiers = (e) => ({ shift: e.shiftKey, control: e.ctrlKey, alt: e.altKey, meta: e.metaKey });
-const NO_MODIFIERS = { shift: false, control: false, alt: false, meta: false };
 
 // The see-through pictures' sheet and the face and keys at the zoom the screen will show (as
 // the page's head worked it out), asked for at once, beside the WebAssembly.
@@ -67,6 +65,7 @@ async function boot() {
     play() {
       dialogs.closeSplash();
       view.show();
+      showPlay(core.paused(), core.volume());
       performance.mark('quillfin-play');
     },
     menuItem(name) { runMenuItem(name); },
@@ -97,6 +96,69 @@ async function boot() {
     afterInput();
   };
 
+  // A paused game (the core's rule): the face dimmed, a label in the band below the LCD; the
+  // volume step (0 to 4) scales the sounds.
+  let pausedLabel = null;
+  const showPlay = (paused, volume) => {
+    sounds.setVolume(volume / 4);
+    if (!view)
+      return;
+    view.canvas.classList.toggle('paused', paused);
+    if (paused && !pausedLabel) {
+      pausedLabel = document.createElement('div');
+      pausedLabel.id = 'Paused';
+      pausedLabel.textContent = 'PAUSED \u2013 P to go on';
+      document.body.append(pausedLabel);
+    }
+    if (pausedLabel) {
+      // A game brought back paused waits behind the splash: its label comes with the device.
+      pausedLabel.hidden = !paused || dialogs.splashUp();
+      const box = view.canvas.getBoundingClientRect();
+      const lcdRect = elements.find((e) => e.name === 'Im_SchermoTop').rect;
+      const lcdBottom = (lcdRect.top + lcdRect.height) / 319;
+      pausedLabel.style.left = `${box.left + box.width / 2}px`;
+      pausedLabel.style.top = `${box.top + box.height * (lcdBottom + 1) / 2}px`;
+    }
+    const item = document.getElementById('PM_Pause');
+    if (item)
+      item.firstChild.textContent = paused ? 'Resume' : 'Pause';
+  };
+
+  // The menu's pause, beside the page's own items; greyed but in a game.
+  const addPauseItem = (menu) => {
+    const button = document.createElement('button');
+    button.id = 'PM_Pause';
+    button.type = 'button';
+    const label = document.createElement('span');
+    label.textContent = 'Pause';
+    const kbd = document.createElement('kbd');
+    kbd.textContent = 'P';
+    button.append(label, kbd);
+    button.addEventListener('click', () => { dialogs.closeMenu(); core.togglePause(); afterInput(); });
+    menu.insertBefore(button, menu.querySelector('#PM_Mute'));
+    // The volume a step up or down, as Ctrl+Up and Ctrl+Down; the core keeps it.
+    for (const [id, caption, key, step] of [['PM_Louder', 'Louder', 'Ctrl+Up', 1], ['PM_Quieter', 'Quieter', 'Ctrl+Down', -1]]) {
+      const item = document.createElement('button');
+      item.id = id;
+      item.type = 'button';
+      const text = document.createElement('span');
+      text.textContent = caption;
+      const shortcut = document.createElement('kbd');
+      shortcut.textContent = key;
+      item.append(text, shortcut);
+      item.addEventListener('click', () => {
+        dialogs.closeMenu();
+        core.stepVolume(step);
+        afterInput();
+      });
+      menu.insertBefore(item, menu.querySelector('#PM_Mute'));
+    }
+    new MutationObserver(() => {
+      if (!menu.hidden)
+        button.disabled = !core.paused() && !core.gameInProgress();
+    }).observe(menu, { attributes: true, attributeFilter: ['hidden'] });
+  };
+
   const webHost = {
     openSound: (channel, path) => sounds.open(channel, path),
     soundError: (channel) => sounds.error(channel),
@@ -114,15 +176,18 @@ async function boot() {
       dialogs.openMenu(at.x, at.y);
     },
     menuCommand: (name) => runMenuItem(name),
-    toggleMute: () => actions.toggleMute(),
-    armWake: (ms) => driver.arm(ms),
-    pauseChanged: (paused) => {
-      const shown = document.getElementById('Notice');
-      if (paused)
-        notice(PAUSED_NOTICE);
-      else if (shown.textContent === PAUSED_NOTICE)
-        shown.hidden = true;
+    soundMuted: () => sounds.muted,
+    setMuted: (muted) => actions.setMuted(muted),
+    // Where the page has no sound output, the sound cannot come on: the switch keeps it off.
+    unmute: () => {
+      if (sounds.silent)
+        return false;
+      actions.setMuted(false);
+      return true;
     },
+    soundStaysOff: (note) => notice(note),
+    armWake: (ms) => driver.arm(ms),
+    playChanged: (paused, volume) => showPlay(paused, volume),
   };
 
   let elements;
@@ -139,6 +204,7 @@ async function boot() {
       throw new Error('quillfin-core.wasm did not arrive or is damaged.');
     });
     performance.mark('quillfin-core');
+    sounds.check = (buffer) => core.waveRefused(new Uint8Array(buffer));
     progressed();
     elements = core.catalogue();
     documents = new Map(core.menuItems().map((item) => [item.name, item.document]));
@@ -149,7 +215,9 @@ async function boot() {
       activated: () => dialogs.deviceActivated(),
     });
     dialogs.useCore(core);
+    actions.toggle = () => { core.toggleMute(); afterInput(); };
     actions.addMenuItems(document.getElementById('PM_Menu'));
+    addPauseItem(document.getElementById('PM_Menu'));
     announcer = new Announcer(document.getElementById('Reading'), core, elements);
   } catch (e) {
     loadFailed(e?.message || String(e));
@@ -177,20 +245,35 @@ async function boot() {
     deviceHasKeys = dialogs.deviceHasKeys();
     return deviceHasKeys;
   };
-  // A controller's push is the arrow key's press, its letting go the key's release.
-  const padKey = (d) => (d < 0 ? 'ArrowLeft' : 'ArrowRight');
-  const padHeld = new Set();
-  new Gamepad((d) => {
-    if (!withKeys())
-      return;
-    padHeld.add(d);
-    core.keyDown(padKey(d), NO_MODIFIERS, false);
-    afterInput();
-  }, (d) => {
-    if (!padHeld.delete(d))
-      return;
-    core.keyUp(padKey(d), false);
-    afterInput();
+  // Controllers by the core's rule: the page says where a press may go (the splash's PLAY,
+  // the device only while it has the keys, the open menu) and carries out what is not the
+  // device's; the core carries out the device's own.
+  const padPlace = () => {
+    if (!document.getElementById('PM_Menu').hidden)
+      return core.PadPlace.Menu;
+    if (dialogs.splashUp())
+      return core.PadPlace.Splash;
+    return withKeys() ? core.PadPlace.Device : core.PadPlace.Nowhere;
+  };
+  new Gamepad({
+    pad: (index, state) => core.pad(index, state),
+    gone: (index) => core.padGone(index),
+    done: () => {
+      const { PadAction, PadPlace } = core;
+      for (const { action, pressed, place } of core.padEdges(padPlace())) {
+        if (!pressed)
+          continue;   // the page's windows take presses only
+        if (place === PadPlace.Splash && action === PadAction.Play)
+          document.getElementById('Puls_Play').click();
+        else if (place === PadPlace.Menu && (action === PadAction.Left || action === PadAction.Right))
+          dialogs.moveMenuFocus(action === PadAction.Left ? -1 : 1);
+        else if (place === PadPlace.Menu && action === PadAction.Play)
+          document.activeElement?.closest('#PM_Menu button')?.click();
+        else if (place === PadPlace.Menu && action === PadAction.Menu)
+          dialogs.closeMenu();
+      }
+      afterInput();
+    },
   });
 
   document.addEventListener('keydown', (e) => {
