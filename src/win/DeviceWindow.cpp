@@ -27,6 +27,7 @@ face::KeyCode keyCode(WPARAM vk)
     case VK_F3: return face::KeyCode::F3;
     case VK_F4: return face::KeyCode::F4;
     case VK_F10: return face::KeyCode::F10;
+    case VK_F11: return face::KeyCode::F11;
     case VK_ESCAPE: return face::KeyCode::Escape;
     case VK_APPS: return face::KeyCode::MenuKey;
     case 'M': return face::KeyCode::M;
@@ -80,21 +81,21 @@ const wchar_t* cursorOf(face::Cursor cursor)
 }  // namespace
 
 DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay& timeOfDay, timing::Random& random,
-                           game::Host& host, ResourcePictures& pictures, HICON icon)
+                           game::Host& host, ResourcePictures& pictures, HICON icon, HWND owner)
     : device_(scheduler, timeOfDay, random, host),
       face_(device_, *this),
       pictures_(pictures)
 {
     const std::wstring caption = WinText::wide(std::string(face::Texts::kWindowCaption));
-    OwnedWindow::create({kClassName, icon, nullptr}, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, WS_EX_APPWINDOW,
-                        caption.c_str(), kDesignLeft, kDesignTop, lcd::kWindowWidth, lcd::kWindowHeight);
+    // Owned by the application's window, which alone stands on the task bar.
+    OwnedWindow::create({kClassName, icon, nullptr}, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0, caption.c_str(),
+                        kDesignLeft, kDesignTop, lcd::kWindowWidth, lcd::kWindowHeight, owner);
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
     placeHints();
     device_.setChangeListener([this](const lcd::Rect& r) {
-        const lcd::Rect w = face_.onWindow(r);
-        const RECT dirty{w.left, w.top, w.right(), w.bottom()};
+        const RECT dirty = onWindow(r);
         InvalidateRect(hwnd_, &dirty, FALSE);
     });
 }
@@ -119,7 +120,7 @@ void DeviceWindow::placeHints()
         const std::optional<face::Look> look = face::lookOf(info.id);
         if (!look || look->hint.empty())
             continue;
-        const lcd::Rect r = face_.onWindow(info.rect);
+        const RECT r = onWindow(info.rect);
         static std::wstring texts[lcd::kElementCount];
         std::wstring& text = texts[static_cast<std::size_t>(lcd::index(info.id))];
         text = WinText::wide(std::string(look->hint));
@@ -128,15 +129,26 @@ void DeviceWindow::placeHints()
         tool.uFlags = TTF_SUBCLASS;
         tool.hwnd = hwnd_;
         tool.uId = static_cast<UINT_PTR>(lcd::index(info.id));
-        tool.rect = RECT{r.left, r.top, r.right(), r.bottom()};
+        tool.rect = r;
         tool.lpszText = text.data();
         SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
 
+RECT DeviceWindow::onWindow(const lcd::Rect& deviceRect) const
+{
+    const lcd::Rect w = face_.onWindow(deviceRect);
+    return RECT{w.left + origin_.x, w.top + origin_.y, w.right() + origin_.x, w.bottom() + origin_.y};
+}
+
 void DeviceWindow::setZoom(int zoom)
 {
+    if (fullScreen_) {
+        // Taken up when full screen ends; until then the screen decides the size.
+        windowedZoom_ = face::Placement::clampZoom(zoom);
+        return;
+    }
     face_.setZoom(zoom);
     const int width = lcd::kWindowWidth * face_.zoom();
     const int height = lcd::kWindowHeight * face_.zoom();
@@ -165,6 +177,50 @@ void DeviceWindow::centre()
     // withdraw the splash), and until its first paint the window shows whatever was on the
     // screen under it.
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (fullScreenPending_)
+        setFullScreen(true);
+}
+
+void DeviceWindow::setFullScreen(bool on)
+{
+    if (on == fullScreen_)
+        return;
+    if (on && !centred_) {
+        fullScreenPending_ = true;
+        return;
+    }
+    fullScreenPending_ = false;
+    if (on) {
+        GetWindowRect(hwnd_, &windowed_);
+        windowedZoom_ = face_.zoom();
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        info.rcMonitor = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &info);
+        const RECT& m = info.rcMonitor;
+        const face::Size screen{m.right - m.left, m.bottom - m.top};
+        face_.setZoom(face::ZoomFit::largestFitting(screen, {{{lcd::kWindowWidth, lcd::kWindowHeight}, {}}}));
+        fullScreen_ = true;
+        const face::Point at = face::Placement::centredOrigin(
+            screen, {lcd::kWindowWidth * face_.zoom(), lcd::kWindowHeight * face_.zoom()});
+        origin_ = POINT{at.x, at.y};
+        SetWindowPos(hwnd_, HWND_TOP, m.left, m.top, screen.width, screen.height, SWP_FRAMECHANGED);
+    } else {
+        fullScreen_ = false;
+        origin_ = POINT{};
+        face_.setZoom(windowedZoom_);
+        SetWindowPos(hwnd_, nullptr, windowed_.left, windowed_.top, lcd::kWindowWidth * face_.zoom(),
+                     lcd::kWindowHeight * face_.zoom(), SWP_NOZORDER | SWP_FRAMECHANGED);
+    }
+    placeHints();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void DeviceWindow::toggleFullScreen()
+{
+    setFullScreen(!fullScreen_);
+    if (fullScreenChanged_)
+        fullScreenChanged_(fullScreen_);
 }
 
 void DeviceWindow::controllerKey(game::Key key, bool pressed)
@@ -177,6 +233,9 @@ void DeviceWindow::controllerKey(game::Key key, bool pressed)
 
 void DeviceWindow::moveWindowBy(int dx, int dy)
 {
+    // Full screen, the window stays where it is.
+    if (fullScreen_)
+        return;
     RECT w;
     GetWindowRect(hwnd_, &w);
     SetWindowPos(hwnd_, nullptr, w.left + dx, w.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -192,7 +251,7 @@ void DeviceWindow::openMenu(bool atPointer)
     } else {
         RECT w;
         GetWindowRect(hwnd_, &w);
-        at = POINT{(w.left + w.right) / 2, (w.top + w.bottom) / 2};
+        at = POINT{(w.left + w.right) / 2, (w.top + w.bottom) / 2};  // the face's middle, full screen too
     }
     const face::MenuCommand chosen = menu_->popup(hwnd_, at);
     if (chosen != face::MenuCommand::None)
@@ -244,10 +303,15 @@ void DeviceWindow::paint()
         HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
         HGDIOBJ old = SelectObject(buffer, bitmap);
         SetViewportOrgEx(buffer, -r.left, -r.top, nullptr);
-        FillRect(buffer, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        // Full screen, black around the face.
+        FillRect(buffer, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        const RECT faceArea{origin_.x, origin_.y, origin_.x + lcd::kWindowWidth * zoom,
+                            origin_.y + lcd::kWindowHeight * zoom};
+        FillRect(buffer, &faceArea, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         const lcd::Rect dirty{r.left, r.top, w, h};
         face::forEachDraw(device_.lcd(), [&](const face::Draw& d) {
-            const lcd::Rect at = face_.onWindow(d.at);
+            const RECT place = onWindow(d.at);
+            const lcd::Rect at{place.left, place.top, place.right - place.left, place.bottom - place.top};
             if (!at.intersects(dirty))
                 return;
             const Picture& picture = pictures_.get(std::string(lcd::info(d.picture).name),
@@ -275,7 +339,7 @@ POINT DeviceWindow::pointerOnWindow() const
     GetCursorPos(&screen);
     RECT w;
     GetWindowRect(hwnd_, &w);
-    return POINT{screen.x - w.left, screen.y - w.top};
+    return POINT{screen.x - w.left - origin_.x, screen.y - w.top - origin_.y};
 }
 
 void DeviceWindow::key(bool down, WPARAM vk, LPARAM flags)
@@ -290,8 +354,9 @@ void DeviceWindow::key(bool down, WPARAM vk, LPARAM flags)
 
 LRESULT DeviceWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    const int x = GET_X_LPARAM(lParam);
-    const int y = GET_Y_LPARAM(lParam);
+    // Where on the face, which full screen sits off the window's corner.
+    const int x = GET_X_LPARAM(lParam) - origin_.x;
+    const int y = GET_Y_LPARAM(lParam) - origin_.y;
     const int held = heldButtons(wParam);
     switch (msg) {
     case WM_PAINT: paint(); return 0;
@@ -331,7 +396,7 @@ LRESULT DeviceWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
             POINT p;
             GetCursorPos(&p);
             ScreenToClient(hwnd_, &p);
-            const std::optional<face::Look> look = face_.lookAt(p.x, p.y);
+            const std::optional<face::Look> look = face_.lookAt(p.x - origin_.x, p.y - origin_.y);
             SetCursor(LoadCursorW(nullptr, cursorOf(look ? look->cursor : face::Cursor::Arrow)));
             return TRUE;
         }

@@ -25,7 +25,7 @@ public:
     static constexpr int kDesignTop = -400;
 
     DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay& timeOfDay, timing::Random& random,
-                 game::Host& host, ResourcePictures& pictures, HICON icon);
+                 game::Host& host, ResourcePictures& pictures, HICON icon, HWND owner);
     ~DeviceWindow() override;
     DeviceWindow(const DeviceWindow&) = delete;
     DeviceWindow& operator=(const DeviceWindow&) = delete;
@@ -42,6 +42,13 @@ public:
     void setZoom(int zoom);
     // PLAY: the window in the middle of the screen.
     void centre();
+    // Full screen (F11): the device at the largest whole zoom that fits its monitor, centred on
+    // black; off again, the window is back where it was at the zoom it had. Asked for before
+    // PLAY, it comes when PLAY brings the window onto the screen.
+    void setFullScreen(bool on);
+    bool fullScreen() const { return fullScreen_; }
+    // Called when F11 turned full screen on or off.
+    void setFullScreenChangeHandler(std::function<void(bool)> handler) { fullScreenChanged_ = std::move(handler); }
 
     void setPopupMenu(PopupMenu* menu) { menu_ = menu; }
     void setFirstActivationHandler(std::function<void()> handler)
@@ -66,11 +73,16 @@ private:
     void zoomChanged(int zoom) override;
     int zoomLimit() const override;
     void toggleMute() override;
+    bool zoomFixed() const override { return fullScreen_; }
+    bool fullScreenOffered() const override { return true; }
+    void toggleFullScreen() override;
 
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void paint();
     void key(bool down, WPARAM vk, LPARAM flags);
     POINT pointerOnWindow() const;
+    // A device rectangle as window pixels: at the zoom, shifted to where the face sits.
+    RECT onWindow(const lcd::Rect& deviceRect) const;
     void placeHints();
 
     game::Device device_;
@@ -79,6 +91,12 @@ private:
     HWND tooltip_ = nullptr;
     PopupMenu* menu_ = nullptr;
     bool centred_ = false;  // PLAY has brought the window onto the screen
+    bool fullScreen_ = false;
+    bool fullScreenPending_ = false;  // asked for before PLAY
+    RECT windowed_{};                 // where the window was before full screen
+    int windowedZoom_ = 1;
+    POINT origin_{};  // the face's top-left in the window: off the corner only full screen
+    std::function<void(bool)> fullScreenChanged_;
     std::function<void()> muteToggle_;
     std::function<void(int)> zoomChanged_;
     std::function<void(face::MenuCommand)> command_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "face/StoreHost.h"
+#include "policy/Settings.h"
 #include "store/RegistryStore.h"
 #include "win/WaveOutAudio.h"
 
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 namespace quillfin::win {
 
@@ -17,6 +19,9 @@ class WinHost final : public face::StoreHost {
 public:
     // The exit status when the program cannot start (its sounds did not open).
     static constexpr int kFailedStartStatus = 1;
+    // Told when Ctrl+M finds no device to turn the sound back on with.
+    static constexpr std::string_view kNoDeviceCaption = "Sound";
+    static constexpr std::string_view kNoDeviceNotice = "No sound device could be opened, so the sound stays off.";
 
     SoundOpen openSound(game::Sound sound, const std::string& path) override;
     void playSound(game::Sound sound, long long fromMs) override;
@@ -42,6 +47,10 @@ public:
     void suspendIfIdle();
     // Muted, the device is closed and plays do nothing; unmuted, it is opened again.
     void setMuted(bool muted);
+    // Ctrl+M: sound off, or back on when a device opens. Only a switch that worked is
+    // remembered: with no device the sound stays off, the user is told, and the settings keep
+    // what they held, so the next start does not fail for a device that was never there.
+    void toggleMute(policy::Settings& settings);
     bool muted() const { return muted_; }
     bool audioOpen() const { return audio_.isOpen(); }
     bool quitRequested() const { return quitRequested_; }

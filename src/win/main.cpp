@@ -10,6 +10,7 @@
 #include "timing/Scheduler.h"
 #include "timing/TimeOfDay.h"
 #include "win/AboutWindow.h"
+#include "win/ApplicationWindow.h"
 #include "win/DeviceWindow.h"
 #include "win/PadInput.h"
 #include "win/PopupMenu.h"
@@ -158,7 +159,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         win::ResourcePictures pictures;
         HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(1));
 
-        win::DeviceWindow form1(scheduler, timeOfDay, random, host, pictures, icon);
+        // The one task-bar entry, titled as the program, owner of the three windows.
+        win::ApplicationWindow application(icon);
+        win::DeviceWindow form1(scheduler, timeOfDay, random, host, pictures, icon, application.hwnd());
         host.setOwner(form1.hwnd());
         form1.create();
         if (host.quitRequested()) {
@@ -170,8 +173,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
             return win::WinHost::kFailedStartStatus;
         }
 
-        win::AboutWindow aboutForm(pictures, icon);
-        win::SplashWindow splashForm(pictures, icon);
+        win::AboutWindow aboutForm(pictures, icon, application.hwnd());
+        win::SplashWindow splashForm(pictures, icon, application.hwnd());
         win::PopupMenu menu;
         form1.setPopupMenu(&menu);
         form1.setMenuCommandHandler([&](face::MenuCommand command) {
@@ -196,15 +199,22 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
         form1.setZoom(face::ZoomFit::atStart(options.zoom().value_or(settings.zoom()),
                                              {work.right - work.left, work.bottom - work.top}));
-        form1.setZoomChangeHandler([&settings](int zoom) {
+        // The dialogs grow with the device, from the start and at every change.
+        aboutForm.setZoom(form1.face().zoom());
+        splashForm.setZoom(form1.face().zoom());
+        form1.setZoomChangeHandler([&settings, &aboutForm, &splashForm](int zoom) {
+            aboutForm.setZoom(zoom);
+            splashForm.setZoom(zoom);
             if (const auto error = settings.setZoom(zoom))
                 std::fprintf(stderr, "quillfin: cannot remember the zoom: %s\n", error->c_str());
         });
-        form1.setMuteToggleHandler([&host, &settings] {
-            host.setMuted(!host.muted());
-            if (const auto error = settings.setMuted(host.muted()))
-                std::fprintf(stderr, "quillfin: cannot remember the sound setting: %s\n", error->c_str());
+        // Remembered full screen comes when PLAY brings the device onto the screen.
+        form1.setFullScreen(settings.fullScreen());
+        form1.setFullScreenChangeHandler([&settings](bool on) {
+            if (const auto error = settings.setFullScreen(on))
+                std::fprintf(stderr, "quillfin: cannot remember full screen: %s\n", error->c_str());
         });
+        form1.setMuteToggleHandler([&host, &settings] { host.toggleMute(settings); });
         splashForm.setPlayHandler([&form1] { form1.centre(); });
         form1.setFirstActivationHandler([&splashForm] { splashForm.show(); });
         splashForm.setFirstPaintHandler([&figures, &host] {
@@ -235,11 +245,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
             }
         });
 
+        application.show();
         splashForm.show();
         form1.show();
-        status = loop.run([&splashForm](MSG& msg) {
-            return IsWindowVisible(splashForm.hwnd()) && IsDialogMessageW(splashForm.hwnd(), &msg);
-        });
+        // The splash takes its keys itself (PLAY, Tab through the links), as a window.
+        status = loop.run({});
         KillTimer(form1.hwnd(), kPadTimer);
         figures.playLatencyUs = host.lastPlayLatencyUs();
         figures.cpuUs = cpuTimeUs();

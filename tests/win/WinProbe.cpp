@@ -3,6 +3,9 @@
 //   win-probe tooltip   the text of the tooltip on the screen (exit 1 when none is shown)
 //   win-probe menu      whether a pop-up menu is on the screen (exit 1 when none is shown)
 //   win-probe foreground  the class of the window the keyboard goes to (exit 1 when none)
+//   win-probe taskbar   one line per window of the program that Windows gives a task-bar
+//                       button: shown, and unowned and no tool window, or marked for the bar
+//   win-probe size CLASS  the client size of the shown window of the class ("W H"; exit 1: none)
 #include <windows.h>
 
 #include <cstdio>
@@ -45,7 +48,7 @@ std::string utf8(const wchar_t* text)
 
 int wmain(int argc, wchar_t** argv)
 {
-    const std::wstring what = argc == 2 ? argv[1] : L"";
+    const std::wstring what = argc >= 2 ? argv[1] : L"";
     if (what == L"tooltip") {
         HWND tip = visibleOfClass(L"tooltips_class32");
         if (!tip) {
@@ -79,6 +82,31 @@ int wmain(int argc, wchar_t** argv)
         std::printf("%s\n", utf8(name).c_str());
         return 0;
     }
-    std::fputs("usage: win-probe tooltip|menu|foreground\n", stderr);
+    if (what == L"taskbar") {
+        EnumWindows(
+            [](HWND hwnd, LPARAM) -> BOOL {
+                wchar_t name[64] = {};
+                GetClassNameW(hwnd, name, 64);
+                const LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+                const bool onBar = (ex & WS_EX_APPWINDOW) || (!GetWindow(hwnd, GW_OWNER) && !(ex & WS_EX_TOOLWINDOW));
+                if (std::wstring(name).starts_with(L"Quillfin") && IsWindowVisible(hwnd) && onBar) {
+                    wchar_t title[128] = {};
+                    GetWindowTextW(hwnd, title, 128);
+                    std::printf("taskbar %s\n", utf8(title).c_str());
+                }
+                return TRUE;
+            },
+            0);
+        return 0;
+    }
+    if (argc == 3 && what == L"size") {
+        HWND window = visibleOfClass(argv[2]);
+        RECT client{};
+        if (!window || !GetClientRect(window, &client))
+            return 1;
+        std::printf("%ld %ld\n", client.right, client.bottom);
+        return 0;
+    }
+    std::fputs("usage: win-probe tooltip|menu|foreground|taskbar|size CLASS\n", stderr);
     return 2;
 }
