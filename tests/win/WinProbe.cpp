@@ -6,6 +6,8 @@
 //   win-probe taskbar   one line per window of the program that Windows gives a task-bar
 //                       button: shown, and unowned and no tool window, or marked for the bar
 //   win-probe size CLASS  the client size of the shown window of the class ("W H"; exit 1: none)
+//   win-probe version FILE  the program file's version resource: "file A.B.C.D", then the
+//                       FileVersion and ProductVersion texts (exit 1 when it has none)
 #include <windows.h>
 
 #include <cstdio>
@@ -107,6 +109,25 @@ int wmain(int argc, wchar_t** argv)
         std::printf("%ld %ld\n", client.right, client.bottom);
         return 0;
     }
-    std::fputs("usage: win-probe tooltip|menu|foreground|taskbar|size CLASS\n", stderr);
+    if (argc == 3 && what == L"version") {
+        DWORD ignored = 0;
+        const DWORD size = GetFileVersionInfoSizeW(argv[2], &ignored);
+        std::string data(size, '\0');
+        VS_FIXEDFILEINFO* fixed = nullptr;
+        UINT length = 0;
+        if (!size || !GetFileVersionInfoW(argv[2], 0, size, data.data())
+            || !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || !fixed)
+            return 1;
+        std::printf("file %lu.%lu.%lu.%lu\n", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+                    HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
+        for (const wchar_t* name : {L"FileVersion", L"ProductVersion"}) {
+            wchar_t* text = nullptr;
+            const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+            if (VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&text), &length) && text)
+                std::printf("%s %s\n", utf8(name).c_str(), utf8(text).c_str());
+        }
+        return 0;
+    }
+    std::fputs("usage: win-probe tooltip|menu|foreground|taskbar|size CLASS|version FILE\n", stderr);
     return 2;
 }
