@@ -6,6 +6,7 @@
 #include "game/HiScores.h"
 #include "policy/CommandLine.h"
 #include "policy/Settings.h"
+#include "policy/SoundSwitch.h"
 #include "timing/Random.h"
 #include "timing/Scheduler.h"
 #include "timing/TimeOfDay.h"
@@ -70,9 +71,12 @@ std::vector<std::string> Program::arguments()
 
 int Program::run(HINSTANCE instance, const std::vector<std::string>& args, Observer* observer)
 {
-    const policy::CommandLine options = policy::CommandLine::parse(args);
+    // Only what this program offers: the shared table's rows for Windows.
+    const policy::CommandLine options = policy::CommandLine::parse(args, policy::Frontend::Windows);
     switch (options.action()) {
-    case policy::CommandLine::Action::Help: tell(policy::CommandLine::helpText("quillfin"), false); return 0;
+    case policy::CommandLine::Action::Help:
+        tell(policy::CommandLine::helpText("quillfin", policy::Frontend::Windows), false);
+        return 0;
     case policy::CommandLine::Action::Version: tell(policy::CommandLine::versionText(), false); return 0;
     case policy::CommandLine::Action::Error:
         tell("quillfin: " + options.error() + "\nTry 'quillfin --help' for more information.\n", true);
@@ -95,12 +99,10 @@ int Program::run(HINSTANCE instance, const std::vector<std::string>& args, Obser
         // The settings are read before the device opens the store for its best scores.
         host.store().Create(game::HiScores::kKey);
         policy::Settings settings(host.store());
-        if (options.mute() && !settings.muted()) {
-            if (const auto error = settings.setMuted(true))
-                std::fprintf(stderr, "quillfin: cannot remember --mute: %s\n", error->c_str());
-        }
         // Muted before the device opens its sounds: they are checked, the audio device left closed.
-        host.setMuted(options.mute() || settings.muted());
+        policy::SoundSwitch sound(host, settings);
+        if (const auto error = sound.startUp(options.mute()))
+            std::fprintf(stderr, "quillfin: cannot remember --mute: %s\n", error->c_str());
 
         ResourcePictures pictures;
         HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(1));
@@ -160,7 +162,13 @@ int Program::run(HINSTANCE instance, const std::vector<std::string>& args, Obser
             if (const auto error = settings.setFullScreen(on))
                 std::fprintf(stderr, "quillfin: cannot remember full screen: %s\n", error->c_str());
         });
-        form1.setMuteToggleHandler([&host, &settings] { host.toggleMute(settings); });
+        // Only what worked is remembered: with no device the sound stays off and says so.
+        form1.setMuteToggleHandler([&sound] {
+            std::string error;
+            sound.toggle(&error);
+            if (!error.empty())
+                std::fprintf(stderr, "quillfin: cannot remember the sound setting: %s\n", error.c_str());
+        });
         splashForm.setPlayHandler([&form1] { form1.centre(); });
         form1.setFirstActivationHandler([&splashForm] { splashForm.show(); });
         splashForm.setFirstPaintHandler([observer, &host] {

@@ -81,24 +81,22 @@ void WinHost::setMuted(bool muted)
         startAudio(nullptr);
 }
 
-void WinHost::toggleMute(policy::Settings& settings)
+std::optional<std::string> WinHost::unmute()
 {
-    if (!muted_) {
-        setMuted(true);
-    } else {
-        muted_ = false;
-        std::string reason;
-        if (!startAudio(&reason)) {
-            muted_ = true;
-            std::fprintf(stderr, "quillfin: sound stays off: %s\n", reason.c_str());
-            beep();
-            MessageBoxW(owner_, WinText::wide(std::string(kNoDeviceNotice)).c_str(),
-                        WinText::wide(std::string(kNoDeviceCaption)).c_str(), MB_OK | MB_ICONWARNING);
-            return;
-        }
-    }
-    if (const auto error = settings.setMuted(muted_))
-        std::fprintf(stderr, "quillfin: cannot remember the sound setting: %s\n", error->c_str());
+    muted_ = false;
+    std::string reason;
+    if (startAudio(&reason))
+        return std::nullopt;
+    muted_ = true;
+    std::fprintf(stderr, "quillfin: sound stays off: %s\n", reason.c_str());
+    return reason;
+}
+
+void WinHost::tellSoundStaysOff(const std::string& note)
+{
+    beep();
+    MessageBoxW(owner_, WinText::wide(note).c_str(), WinText::wide(std::string(kNoDeviceCaption)).c_str(),
+                MB_OK | MB_ICONWARNING);
 }
 
 void WinHost::playSound(game::Sound sound, long long fromMs)
