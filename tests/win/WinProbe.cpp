@@ -6,6 +6,7 @@
 //   win-probe taskbar   one line per window of the program that Windows gives a task-bar
 //                       button: shown, and unowned and no tool window, or marked for the bar
 //   win-probe size CLASS  the client size of the shown window of the class ("W H"; exit 1: none)
+//   win-probe box       the text of the message box on the screen (exit 1 when none is shown)
 //   win-probe version FILE  the program file's version resource: "file A.B.C.D", then the
 //                       FileVersion and ProductVersion texts (exit 1 when it has none)
 #include <windows.h>
@@ -109,6 +110,15 @@ int wmain(int argc, wchar_t** argv)
         std::printf("%ld %ld\n", client.right, client.bottom);
         return 0;
     }
+    if (what == L"box") {
+        // The system's class of dialogs; a message box's text is its static child 0xffff.
+        HWND box = visibleOfClass(L"#32770");
+        wchar_t text[4096] = {};
+        if (!box || !GetDlgItemTextW(box, 0xffff, text, 4096))
+            return 1;
+        std::printf("%s\n", utf8(text).c_str());
+        return 0;
+    }
     if (argc == 3 && what == L"version") {
         DWORD ignored = 0;
         const DWORD size = GetFileVersionInfoSizeW(argv[2], &ignored);
@@ -128,6 +138,6 @@ int wmain(int argc, wchar_t** argv)
         }
         return 0;
     }
-    std::fputs("usage: win-probe tooltip|menu|foreground|taskbar|size CLASS|version FILE\n", stderr);
+    std::fputs("usage: win-probe tooltip|menu|foreground|taskbar|box|size CLASS|version FILE\n", stderr);
     return 2;
 }

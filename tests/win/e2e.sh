@@ -163,6 +163,22 @@ done
 # but not its name ending.
 "$WINE" reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
 
+# --- --help: without a console to write to, the text comes in a box; only what this program
+# offers, so no controller buttons that it does not read ---
+rm -f "$win/e2e/status"
+(cd "$run_dir" && "$WINE" quillfin.exe --help >/dev/null 2>&1; echo $? >"$win/e2e/status") &
+help_text=
+for _ in $(seq 100); do help_text=$(probe box) && break; sleep 0.2; done
+echo "$help_text" | sed 's/^/     /'
+expect "--help lists the options and Windows' own keys (F11, Ctrl+M, the d-pad)" \
+  bash -c 'for w in --mute "--zoom N" F11 Ctrl+M d-pad; do grep -qF -- "$w" <<<"$0" || exit 1; done' "$help_text"
+expect "and none it does not have (controller buttons X, Y, A, Start)" \
+  bash -c '! grep -qE "^ *(X, Y|Start) " <<<"$0"' "$help_text"
+xdotool key Return
+status=$(wait_status 15)
+expect "--help ends with status 0 (status $status)" test "$status" = 0
+[ "$status" = running ] && "$WINE" taskkill /f /im quillfin.exe >/dev/null 2>&1
+
 # --- start-up: the splash, then PLAY centres the device ---
 start_program "$run_dir"
 if splash=$(find_window 'About Quillfin\.\.\.' 60); then
