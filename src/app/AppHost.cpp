@@ -1,5 +1,7 @@
 #include "app/AppHost.h"
 
+#include "policy/PlayControl.h"
+
 #include "game/Device.h"
 #include "services/WaveFile.h"
 
@@ -117,6 +119,11 @@ std::optional<std::string> AppHost::unmute()
     audio_.setMuted(true);
     std::cerr << "quillfin: sound stays off: " << error << std::endl;
     return error;
+}
+
+void AppHost::setVolume(int volume)
+{
+    audio_.setGain(policy::PlayControl::gainOf(volume));
 }
 
 void AppHost::tellSoundStaysOff(const std::string& note)

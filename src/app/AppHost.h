@@ -49,6 +49,8 @@ public:
     // Turns the sound on with the audio device opened at once; where no device opens, stays
     // muted and returns the reason (a sound device is not retried at every play).
     std::optional<std::string> unmute() override;
+    // The volume step (policy::PlayControl's), for the mix.
+    void setVolume(int volume);
     // A beep and a note that is not modal: the game goes on behind it.
     void tellSoundStaysOff(const std::string& note) override;
 

@@ -63,6 +63,8 @@ int main(int argc, char* argv[])
         if (const auto error = settings.setFullScreen(on))
             std::cerr << "quillfin: cannot remember full screen: " << *error << std::endl;
     });
+    form1.setVolumeChangeHandler([&host](int volume) { host.setVolume(volume); });
+    form1.playControl().rememberIn(settings);
     form1.setMuteToggleHandler([&sound] {
         std::string error;
         sound.toggle(&error);

@@ -44,6 +44,13 @@ constexpr std::array kKeys{
            "sound off and on, remembered in the settings file (value `Mute` beside the best scores); where no "
            "sound device opens, the sound stays off and a note says so",
            kWindowed},
+    KeyRow{"P", Place::Device, "pause a game, and go on (the clock never pauses)",
+           "pauses a game in progress and goes on with it exactly where it was; the face is dimmed meanwhile. "
+           "A game also pauses when its window is minimized (its page hidden), and waits for P. The clock "
+           "between games never pauses",
+           kQt | kPage},
+    KeyRow{"Ctrl+Up, Ctrl+Down", Place::Device, "louder, quieter (five steps; remembered)",
+           "the volume, in five steps from silent to full; remembered (value `Volume`)", kQt | kPage},
     KeyRow{"F1, F2, F3, Esc", Place::Device, "About..., View 'Readme.txt', View 'Whatsnew.txt', Exit",
            "About..., View 'Readme.txt', View 'Whatsnew.txt', Exit", kDesktops},
     KeyRow{"Menu, Shift+F10", Place::Device, "the menu, at the middle of the device",

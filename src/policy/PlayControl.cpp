@@ -25,6 +25,13 @@ PlayControl::PlayControl(game::Device& device, game::Host& host, face::WakeUpDri
       volume_(settings ? settings->volume() : kMaxVolume)
 {}
 
+void PlayControl::rememberIn(Settings& settings)
+{
+    settings_ = &settings;
+    volume_ = settings.volume();
+    changed();
+}
+
 bool PlayControl::gameInProgress() const
 {
     const int mode = device_.state().Mode;

@@ -23,6 +23,9 @@ public:
     // All outlive the control. settings: where the volume is remembered, none to remember nothing.
     PlayControl(game::Device& device, game::Host& host, face::WakeUpDriver& wakeUp, Settings* settings = nullptr);
 
+    // From now on the volume is the one remembered there, and each change is remembered.
+    void rememberIn(Settings& settings);
+
     bool gameInProgress() const;
     bool paused() const { return wakeUp_.paused(); }
     // While true the frontend gives the device none of the player's input.

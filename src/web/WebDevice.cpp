@@ -13,6 +13,8 @@
 #include "face/WakeUpDriver.h"
 #include "game/Device.h"
 #include "lcd/Catalogue.h"
+#include "policy/PlayControl.h"
+#include "policy/Settings.h"
 #include "store/HiScoreStore.h"
 #include "timing/Clock.h"
 #include "timing/Random.h"
@@ -66,6 +68,8 @@ EM_JS(void, js_move_by, (int dx, int dy), { Module.webHost.moveBy(dx, dy); });
 EM_JS(void, js_open_menu, (int atPointer), { Module.webHost.openMenu(atPointer != 0); });
 EM_JS(void, js_menu_command, (const char* name), { Module.webHost.menuCommand(UTF8ToString(name)); });
 EM_JS(void, js_toggle_mute, (), { Module.webHost.toggleMute(); });
+// A game paused or resumed, or the volume (0 silent to 4 full) changed.
+EM_JS(void, js_play_changed, (int paused, int volume), { Module.webHost.playChanged(paused != 0, volume); });
 // The page's one timer for the device's timers: to go off ms from now, or (ms < 0) not at all.
 EM_JS(void, js_arm_wake, (double ms), { Module.webHost.armWake(ms); });
 // The local time of day from the page's Date, in ms since local midnight.
@@ -194,6 +198,12 @@ public:
     }
     void zoomChanged(int) override {}
     void toggleMute() override { js_toggle_mute(); }
+    // Pause and volume are the shared rule's (policy::PlayControl), the page's own.
+    bool pauseOffered() const override { return true; }
+    void togglePause() override;
+    bool volumeOffered() const override { return true; }
+    void stepVolume(int delta) override;
+    bool deviceHeld() const override;
 };
 
 // Everything lives as long as the page.
@@ -208,6 +218,8 @@ struct Page {
     face::DeviceFace face{device, frontend};
     face::WakeUpDriver wakeUp{
         scheduler, [](std::optional<timing::TimeMs> wait) { js_arm_wake(wait ? static_cast<double>(*wait) : -1.0); }};
+    policy::PlayControl play{device, host, wakeUp};
+    policy::Settings settings{host.store()};
     std::vector<face::Draw> draws;
     bool changed = true;
     face::Placement::AboutPlace aboutPlace;
@@ -215,6 +227,19 @@ struct Page {
 };
 
 Page* page = nullptr;
+
+void PageFrontend::togglePause()
+{
+    page->play.togglePause();
+}
+void PageFrontend::stepVolume(int delta)
+{
+    page->play.stepVolume(delta);
+}
+bool PageFrontend::deviceHeld() const
+{
+    return page && page->play.deviceHeld();
+}
 
 // DOM pointer buttons: 0 left, 1 middle, 2 right.
 face::Button buttonOf(int b)
@@ -254,6 +279,10 @@ face::KeyCode keyOf(std::string_view key)
         {"T", face::KeyCode::T},
         {"a", face::KeyCode::A},
         {"A", face::KeyCode::A},
+        {"p", face::KeyCode::P},
+        {"P", face::KeyCode::P},
+        {"ArrowUp", face::KeyCode::Up},
+        {"ArrowDown", face::KeyCode::Down},
         {"+", face::KeyCode::Plus},
         {"=", face::KeyCode::Equal},
         {"-", face::KeyCode::Minus},
@@ -308,6 +337,37 @@ EMSCRIPTEN_KEEPALIVE void qf_start()
     page = new Page;
     page->device.setChangeListener([](const lcd::Rect&) { page->changed = true; });
     page->device.FormCreate();
+    page->play.setChangeListener([] { js_play_changed(page->play.paused() ? 1 : 0, page->play.volume()); });
+    // The volume is kept beside the best scores, read once the store is there.
+    page->play.rememberIn(page->settings);
+}
+
+// P's and the menu's pause (1 when anything changed), and the page hidden: a game in progress
+// pauses and waits for the player.
+EMSCRIPTEN_KEEPALIVE int qf_toggle_pause()
+{
+    return page->play.togglePause() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void qf_page_hidden()
+{
+    page->play.windowHidden();
+}
+EMSCRIPTEN_KEEPALIVE int qf_paused()
+{
+    return page->play.paused() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int qf_game_in_progress()
+{
+    return page->play.gameInProgress() ? 1 : 0;
+}
+// The volume, 0 (silent) to 4 (full): read, or set from the menu.
+EMSCRIPTEN_KEEPALIVE int qf_volume()
+{
+    return page->play.volume();
+}
+EMSCRIPTEN_KEEPALIVE void qf_set_volume(int volume)
+{
+    page->play.setVolume(volume);
 }
 
 // Whether the look of the device changed since the last call.

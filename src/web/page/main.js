@@ -105,6 +105,51 @@ async function boot() {
     afterInput();
   };
 
+  // A paused game (the core's rule): the face dimmed, a label in the band below the LCD; the
+  // volume step (0 to 4) scales the sounds.
+  let pausedLabel = null;
+  const showPlay = (paused, volume) => {
+    sounds.setVolume(volume / 4);
+    if (!view)
+      return;
+    view.canvas.classList.toggle('paused', paused);
+    if (paused && !pausedLabel) {
+      pausedLabel = document.createElement('div');
+      pausedLabel.id = 'Paused';
+      pausedLabel.textContent = 'PAUSED \u2013 P to go on';
+      document.body.append(pausedLabel);
+    }
+    if (pausedLabel) {
+      pausedLabel.hidden = !paused;
+      const box = view.canvas.getBoundingClientRect();
+      const lcdRect = elements.find((e) => e.name === 'Im_SchermoTop').rect;
+      const lcdBottom = (lcdRect.top + lcdRect.height) / 319;
+      pausedLabel.style.left = `${box.left + box.width / 2}px`;
+      pausedLabel.style.top = `${box.top + box.height * (lcdBottom + 1) / 2}px`;
+    }
+    const item = document.getElementById('PM_Pause');
+    if (item)
+      item.firstChild.textContent = paused ? 'Resume' : 'Pause';
+  };
+
+  // The menu's pause, beside the page's own items; greyed but in a game.
+  const addPauseItem = (menu) => {
+    const button = document.createElement('button');
+    button.id = 'PM_Pause';
+    button.type = 'button';
+    const label = document.createElement('span');
+    label.textContent = 'Pause';
+    const kbd = document.createElement('kbd');
+    kbd.textContent = 'P';
+    button.append(label, kbd);
+    button.addEventListener('click', () => { dialogs.closeMenu(); core._qf_toggle_pause(); afterInput(); });
+    menu.insertBefore(button, menu.querySelector('#PM_Mute'));
+    new MutationObserver(() => {
+      if (!menu.hidden)
+        button.disabled = !core._qf_paused() && !core._qf_game_in_progress();
+    }).observe(menu, { attributes: true, attributeFilter: ['hidden'] });
+  };
+
   const webHost = {
     openSound: (channel, path) => sounds.open(channel, path),
     soundError: (channel) => sounds.error(channel),
@@ -127,6 +172,7 @@ async function boot() {
     menuCommand: (name) => runMenuItem(name),
     toggleMute: () => actions.toggleMute(),
     armWake: (ms) => driver.arm(ms),
+    playChanged: (paused, volume) => showPlay(paused, volume),
   };
 
   let elements;
@@ -153,6 +199,7 @@ async function boot() {
     });
     dialogs.useCore(core);
     actions.addMenuItems(document.getElementById('PM_Menu'));
+    addPauseItem(document.getElementById('PM_Menu'));
     announcer = new Announcer(document.getElementById('Reading'), core, elements);
   } catch (e) {
     loadFailed(e?.message || String(e));
@@ -216,7 +263,15 @@ async function boot() {
     afterInput();
   });
   // A hidden tab's timers are slowed by the browser; catch up with what fell due at once.
-  document.addEventListener('visibilitychange', () => { if (!document.hidden) driver.wake(); });
+  // Hidden, a game pauses and waits for the player (the clock goes on).
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      core._qf_page_hidden();
+      afterInput();
+    } else {
+      driver.wake();
+    }
+  });
 
   // Kept for offline use from now on (not on a page opened from a file).
   if ('serviceWorker' in navigator && window.isSecureContext)
