@@ -39,6 +39,10 @@ LRESULT ApplicationWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
         EndPaint(hwnd_, &ps);
         return 0;
     }
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED && minimized_)
+            minimized_();
+        break;
     case WM_CLOSE:
         // Closed from the task bar: the program ends, as with Exit.
         PostQuitMessage(0);

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 namespace quillfin::win {
 
 class ApplicationWindow final : public OwnedWindow {
@@ -17,9 +19,13 @@ public:
     explicit ApplicationWindow(HICON icon);
     // Shown with no size, which puts the entry on the task bar.
     void show();
+    // Called when the program is minimized from its task-bar entry.
+    void setMinimizedHandler(std::function<void()> handler) { minimized_ = std::move(handler); }
 
 private:
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    std::function<void()> minimized_;
 };
 
 }  // namespace quillfin::win

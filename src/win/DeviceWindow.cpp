@@ -33,6 +33,9 @@ face::KeyCode keyCode(WPARAM vk)
     case 'M': return face::KeyCode::M;
     case 'T': return face::KeyCode::T;
     case 'A': return face::KeyCode::A;
+    case 'P': return face::KeyCode::P;
+    case VK_UP: return face::KeyCode::Up;
+    case VK_DOWN: return face::KeyCode::Down;
     case VK_ADD: return face::KeyCode::Plus;
     case VK_OEM_PLUS: return face::KeyCode::Equal;
     case VK_OEM_MINUS:
@@ -223,8 +226,52 @@ void DeviceWindow::toggleFullScreen()
         fullScreenChanged_(fullScreen_);
 }
 
+void DeviceWindow::setPlayControl(policy::PlayControl* play)
+{
+    play_ = play;
+    if (menu_ && play_)
+        menu_->addPlayItems();
+    playChanged();
+}
+
+void DeviceWindow::playChanged()
+{
+    if (menu_ && play_)
+        menu_->showPlayState(play_->paused(), play_->paused() || play_->gameInProgress(), play_->volume());
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void DeviceWindow::togglePause()
+{
+    if (play_)
+        play_->togglePause();
+}
+
+void DeviceWindow::stepVolume(int delta)
+{
+    if (play_)
+        play_->stepVolume(delta);
+}
+
+void DeviceWindow::runPlayItem(UINT id)
+{
+    if (!play_)
+        return;
+    if (id == PopupMenu::kPauseId)
+        play_->togglePause();
+    else if (id == PopupMenu::kLouderId)
+        play_->stepVolume(1);
+    else if (id == PopupMenu::kQuieterId)
+        play_->stepVolume(-1);
+    else if (id >= PopupMenu::kVolumeStepId && id <= PopupMenu::kVolumeStepId + policy::PlayControl::kMaxVolume)
+        play_->setVolume(static_cast<int>(id - PopupMenu::kVolumeStepId));
+}
+
 void DeviceWindow::controllerKey(game::Key key, bool pressed)
 {
+    // Paused, the device hears nothing; a release still lets go of what was held before.
+    if (pressed && deviceHeld())
+        return;
     if (pressed)
         device_.FormKeyDown(key);
     else
@@ -253,9 +300,13 @@ void DeviceWindow::openMenu(bool atPointer)
         GetWindowRect(hwnd_, &w);
         at = POINT{(w.left + w.right) / 2, (w.top + w.bottom) / 2};  // the face's middle, full screen too
     }
-    const face::MenuCommand chosen = menu_->popup(hwnd_, at);
-    if (chosen != face::MenuCommand::None)
-        runMenuCommand(chosen);
+    if (play_)
+        playChanged();  // the pause item as the game stands now
+    const UINT chosen = menu_->popup(hwnd_, at);
+    if (PopupMenu::isCommand(chosen))
+        runMenuCommand(PopupMenu::commandOf(chosen));
+    else if (chosen != 0)
+        runPlayItem(chosen);
 }
 
 void DeviceWindow::runMenuCommand(face::MenuCommand command)
@@ -322,6 +373,8 @@ void DeviceWindow::paint()
                 picture.draw(buffer, at.left, at.top, std::min(at.width, picture.width()),
                              std::min(at.height, picture.height()));
         });
+        if (play_ && play_->paused())
+            paintPaused(buffer);
         SetViewportOrgEx(buffer, 0, 0, nullptr);
         BitBlt(dc, r.left, r.top, w, h, buffer, 0, 0, SRCCOPY);
         SelectObject(buffer, old);
@@ -329,6 +382,46 @@ void DeviceWindow::paint()
         DeleteDC(buffer);
     }
     EndPaint(hwnd_, &ps);
+}
+
+void DeviceWindow::paintPaused(HDC dc)
+{
+    const int zoom = face_.zoom();
+    const RECT faceArea{origin_.x, origin_.y, origin_.x + lcd::kWindowWidth * zoom,
+                        origin_.y + lcd::kWindowHeight * zoom};
+    // Dimmed as a whole, the LCD with it: nothing is drawn that looks like a segment.
+    const auto shade = [dc](const RECT& r, BYTE alpha) {
+        HDC black = CreateCompatibleDC(dc);
+        HBITMAP pixel = CreateCompatibleBitmap(dc, 1, 1);
+        HGDIOBJ old = SelectObject(black, pixel);
+        SetPixel(black, 0, 0, RGB(0, 0, 0));
+        const BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha, 0};
+        AlphaBlend(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, black, 0, 0, 1, 1, blend);
+        SelectObject(black, old);
+        DeleteObject(pixel);
+        DeleteDC(black);
+    };
+    shade(faceArea, 140);
+    // The label in the band below the LCD.
+    const RECT lcdArea = onWindow(lcd::rectOf(lcd::Element::Im_SchermoTop));
+    HFONT font = CreateFontW(-14 * zoom, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial");
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    const wchar_t* label = L"PAUSED \u2013 P to go on";
+    SIZE text{};
+    GetTextExtentPoint32W(dc, label, lstrlenW(label), &text);
+    const int boxWidth = text.cx + 16 * zoom;
+    const int boxHeight = text.cy + 8 * zoom;
+    const int centreX = (faceArea.left + faceArea.right) / 2;
+    const int bandTop = lcdArea.bottom;
+    const int top = bandTop + (faceArea.bottom - bandTop - boxHeight) / 2;
+    RECT box{centreX - boxWidth / 2, top, centreX - boxWidth / 2 + boxWidth, top + boxHeight};
+    shade(box, 200);
+    SetTextColor(dc, RGB(255, 255, 255));
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, label, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
 }
 
 POINT DeviceWindow::pointerOnWindow() const
@@ -411,6 +504,11 @@ LRESULT DeviceWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_KILLFOCUS: face_.focusLost(); return 0;
+    case WM_SIZE:
+        // Minimized, a game pauses by itself, and waits for the player when the window is back.
+        if (wParam == SIZE_MINIMIZED && play_)
+            play_->windowHidden();
+        return 0;
     case WM_CONTEXTMENU: return 0;  // the menu opens at the right button's release
     case WM_TIMER:
         if (timer_)

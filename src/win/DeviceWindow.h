@@ -7,6 +7,7 @@
 #include "face/Frontend.h"
 #include "game/Device.h"
 #include "lcd/Catalogue.h"
+#include "policy/PlayControl.h"
 #include "win/OwnedWindow.h"
 #include "win/PopupMenu.h"
 #include "win/ResourcePictures.h"
@@ -62,8 +63,13 @@ public:
     // the game pads' poll).
     void setTimerHandler(std::function<void(UINT_PTR)> handler) { timer_ = std::move(handler); }
 
-    // Left or right from another input (a game pad), taken exactly as the arrow keys.
+    // Left or right from another input (a game pad), taken exactly as the arrow keys; not
+    // while a game is paused.
     void controllerKey(game::Key key, bool pressed);
+    // Pause (P, the menu, minimized) and the volume (Ctrl+Up, Ctrl+Down, the menu); the menu
+    // gets their items. To be told of every change of either.
+    void setPlayControl(policy::PlayControl* play);
+    void playChanged();
 
 private:
     // What the face asks of the window system.
@@ -76,9 +82,17 @@ private:
     bool zoomFixed() const override { return fullScreen_; }
     bool fullScreenOffered() const override { return true; }
     void toggleFullScreen() override;
+    bool pauseOffered() const override { return play_ != nullptr; }
+    void togglePause() override;
+    bool volumeOffered() const override { return play_ != nullptr; }
+    void stepVolume(int delta) override;
+    bool deviceHeld() const override { return play_ && play_->deviceHeld(); }
 
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void paint();
+    // Paused: the face dimmed as a whole and a label below the LCD.
+    void paintPaused(HDC dc);
+    void runPlayItem(UINT id);
     void key(bool down, WPARAM vk, LPARAM flags);
     POINT pointerOnWindow() const;
     // A device rectangle as window pixels: at the zoom, shifted to where the face sits.
@@ -90,6 +104,7 @@ private:
     ResourcePictures& pictures_;
     HWND tooltip_ = nullptr;
     PopupMenu* menu_ = nullptr;
+    policy::PlayControl* play_ = nullptr;
     bool centred_ = false;  // PLAY has brought the window onto the screen
     bool fullScreen_ = false;
     bool fullScreenPending_ = false;  // asked for before PLAY

@@ -5,6 +5,7 @@
 #include "face/ZoomFit.h"
 #include "game/HiScores.h"
 #include "policy/CommandLine.h"
+#include "policy/PlayControl.h"
 #include "policy/Settings.h"
 #include "policy/SoundSwitch.h"
 #include "timing/Random.h"
@@ -178,6 +179,15 @@ int Program::run(HINSTANCE instance, const std::vector<std::string>& args, Obser
         });
 
         TimerLoop loop(scheduler, form1.hwnd());
+        // Pause and volume, as every frontend has them; the volume is remembered.
+        policy::PlayControl play(form1.device(), host, loop.wakeUp(), &settings);
+        play.setChangeListener([&form1, &host, &play] {
+            host.setVolume(play.volume());
+            form1.playChanged();
+        });
+        host.setVolume(play.volume());
+        form1.setPlayControl(&play);
+        application.setMinimizedHandler([&play] { play.windowHidden(); });
         if (observer)
             loop.setLatenessObserver([observer](timing::TimeMs late) { observer->timerRan(late); });
         PadInput pads(PadInput::xinput(), [&form1](game::Key key, bool pressed) { form1.controllerKey(key, pressed); });

@@ -1,6 +1,7 @@
 #include "win/WinHost.h"
 
 #include "face/Texts.h"
+#include "policy/PlayControl.h"
 #include "win/WaveDecoder.h"
 #include "win/WinText.h"
 
@@ -90,6 +91,11 @@ std::optional<std::string> WinHost::unmute()
     muted_ = true;
     std::fprintf(stderr, "quillfin: sound stays off: %s\n", reason.c_str());
     return reason;
+}
+
+void WinHost::setVolume(int volume)
+{
+    audio_.setGain(policy::PlayControl::gainOf(volume));
 }
 
 void WinHost::tellSoundStaysOff(const std::string& note)

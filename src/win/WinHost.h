@@ -50,6 +50,8 @@ public:
     bool muted() const override { return muted_; }
     // Sound on with the device opened now; with none, still muted, and the reason.
     std::optional<std::string> unmute() override;
+    // The volume step (policy::PlayControl's 0 to kMaxVolume) the sound is mixed at.
+    void setVolume(int volume);
     // A warning box with the beep: the game's timers go on behind it.
     void tellSoundStaysOff(const std::string& note) override;
     bool audioOpen() const { return audio_.isOpen(); }

@@ -173,7 +173,7 @@ echo "$help_text" | sed 's/^/     /'
 expect "--help lists the options and Windows' own keys (F11, Ctrl+M, the d-pad)" \
   bash -c 'for w in --mute "--zoom N" F11 Ctrl+M d-pad; do grep -qF -- "$w" <<<"$0" || exit 1; done' "$help_text"
 expect "and none it does not have (controller buttons X, Y, A, Start)" \
-  bash -c '! grep -qE "^ *(X, Y|Start) " <<<"$0"' "$help_text"
+  bash -c '! grep -qE "^ *(X, Y|Start) +(TIME|the menu)" <<<"$0"' "$help_text"
 xdotool key Return
 status=$(wait_status 15)
 expect "--help ends with status 0 (status $status)" test "$status" = 0
@@ -466,6 +466,35 @@ if splash=$(find_window 'About Quillfin\.\.\.' 30); then
   lit=$("$check_tool" lcd "$shots/mid-game-zoom2.png" "$DEV_X" "$DEV_Y" 2 | sed -n 's/^lit //p')
   expect "Left starts game A on the doubled device, the fisherman in the middle ($lit)" \
     bash -c "grep -q 'lit: Im_Man2 .*Im_GameA;' <<<\"\$0\"" "$lit"
+  # P pauses the game: the face dimmed, nothing moves; P again goes on.
+  area="$((611 * 2))x$((319 * 2))+$DEV_X+$DEV_Y"
+  brightness() { convert "$1" -crop "$area" -colorspace Gray -format '%[fx:int(mean*1000)]' info:; }
+  xdotool key p
+  sleep 0.5
+  shot "$shots/paused-zoom2.png"
+  sleep 1.5
+  shot "$shots/paused-later-zoom2.png"
+  moved=$(compare -metric AE <(convert "$shots/paused-zoom2.png" -crop "$area" png:-) \
+                             <(convert "$shots/paused-later-zoom2.png" -crop "$area" png:-) null: 2>&1)
+  expect "P pauses the game: nothing on the face moves in 1.5 s ($moved pixels changed)" test "$moved" = 0
+  lit_now=$(brightness "$shots/mid-game-zoom2.png")
+  dim=$(brightness "$shots/paused-zoom2.png")
+  expect "and the face is dimmed (brightness $dim against $lit_now)" test "$dim" -lt $((lit_now * 3 / 4))
+  xdotool key p
+  sleep 1.5
+  shot "$shots/resumed-zoom2.png"
+  moved=$(compare -metric AE <(convert "$shots/paused-later-zoom2.png" -crop "$area" png:-) \
+                             <(convert "$shots/resumed-zoom2.png" -crop "$area" png:-) null: 2>&1)
+  expect "P again goes on with the game ($moved pixels changed)" test "$moved" -gt 0
+  # Ctrl+Down and Ctrl+Up: the volume a step down and up again, remembered.
+  volume() { "$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' /v Volume 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p'; }
+  xdotool key ctrl+Down
+  sleep 0.3
+  quieter=$(volume)
+  xdotool key ctrl+Up
+  sleep 0.3
+  expect "Ctrl+Down and Ctrl+Up step the volume down and up, remembered ($quieter, then $(volume))" \
+    test "$quieter,$(volume)" = "3,4"
   xdotool key F1
   if find_window 'About the author\.\.\.' 10 >/dev/null; then
     sleep 0.5
