@@ -1,11 +1,11 @@
 #include "app/AppHost.h"
 #include "app/DeviceWindow.h"
+#include "app/PadRouting.h"
 #include "app/Startup.h"
 #include "app/WindowSystem.h"
 #include "game/HiScores.h"
 #include "policy/CommandLine.h"
 #include "policy/Settings.h"
-#include "services/Gamepad.h"
 #include "timing/RealTime.h"
 
 #include <QApplication>
@@ -72,39 +72,10 @@ int main(int argc, char* argv[])
             std::cerr << "quillfin: cannot remember the sound setting: " << error << std::endl;
     });
 
-    // A game controller's left and right are the arrow keys, its face buttons TIME, ACL and
-    // PLAY, its Start the menu. While the menu is open they choose in it: left and right go up
-    // and down, A chooses, Start closes it.
-    const auto toMenu = [](Qt::Key key) {
-        QWidget* popup = QApplication::activePopupWidget();
-        if (!popup)
-            return false;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(popup, &press);
-        return true;
-    };
-    services::Gamepad gamepad([&form1, toMenu](services::Gamepad::Direction d, bool pressed) {
-        const bool left = d == services::Gamepad::Direction::Left;
-        if (pressed && toMenu(left ? Qt::Key_Up : Qt::Key_Down))
-            return;
-        form1.controllerKey(left ? game::Key::Left : game::Key::Right, pressed);
-    });
-    gamepad.setButtonHandler([&form1, &startup, toMenu](services::Gamepad::Button b, bool pressed) {
-        using B = services::Gamepad::Button;
-        switch (b) {
-        case B::Time: form1.controllerButton(face::FaceButton::Time, pressed); break;
-        case B::Acl: form1.controllerButton(face::FaceButton::Acl, pressed); break;
-        case B::Play:
-            if (pressed && !toMenu(Qt::Key_Return) && !startup.splash().isRetired())
-                startup.splash().Puls_PlayClick();
-            break;
-        case B::Menu:
-            // The menu belongs to the device on the screen, so not before PLAY.
-            if (pressed && !toMenu(Qt::Key_Escape) && startup.splash().isRetired())
-                form1.openMenu();
-            break;
-        }
-    });
+    // Game controllers, by the shared rule: on the device only once it is on the screen and
+    // has the keyboard.
+    app::PadRouting pads(form1, startup.splash());
+    services::Gamepad& gamepad = pads.gamepad();
     // The sounds were checked by their headers; they are loaded, and controllers looked for,
     // once the splash is on the screen, so that the first frame waits for neither.
     startup.afterFirstFrame([&host, &gamepad] {
