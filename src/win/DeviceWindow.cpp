@@ -302,7 +302,9 @@ void DeviceWindow::openMenu(bool atPointer)
     }
     if (play_)
         playChanged();  // the pause item as the game stands now
+    menuOpen_ = true;
     const UINT chosen = menu_->popup(hwnd_, at);
+    menuOpen_ = false;
     if (PopupMenu::isCommand(chosen))
         runMenuCommand(PopupMenu::commandOf(chosen));
     else if (chosen != 0)

@@ -69,6 +69,8 @@ public:
     // Pause (P, the menu, minimized) and the volume (Ctrl+Up, Ctrl+Down, the menu); the menu
     // gets their items. To be told of every change of either.
     void setPlayControl(policy::PlayControl* play);
+    // The pop-up menu is open (its own loop runs until it closes).
+    bool menuOpen() const { return menuOpen_; }
     void playChanged();
 
 private:
@@ -106,6 +108,7 @@ private:
     PopupMenu* menu_ = nullptr;
     policy::PlayControl* play_ = nullptr;
     bool centred_ = false;  // PLAY has brought the window onto the screen
+    bool menuOpen_ = false;
     bool fullScreen_ = false;
     bool fullScreenPending_ = false;  // asked for before PLAY
     RECT windowed_{};                 // where the window was before full screen

@@ -198,7 +198,13 @@ int Program::run(HINSTANCE instance, const std::vector<std::string>& args, Obser
                 loop.onModalTimer();
             } else if (id == kPadTimer) {
                 host.suspendIfIdle();
-                const UINT wanted = pads.poll() ? kPadPollMs : kPadSearchMs;
+                // The shared rule decides what acts where: nothing behind the splash, the
+                // device only while it has the keyboard.
+                using Place = policy::PadRule::Place;
+                const Place place = IsWindowVisible(splashForm.hwnd())                           ? Place::Splash
+                                    : GetForegroundWindow() == form1.hwnd() && !form1.menuOpen() ? Place::Device
+                                                                                                 : Place::Nowhere;
+                const UINT wanted = pads.poll(place) ? kPadPollMs : kPadSearchMs;
                 if (wanted != padInterval) {
                     padInterval = wanted;
                     SetTimer(form1.hwnd(), kPadTimer, padInterval, nullptr);
