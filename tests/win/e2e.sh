@@ -474,8 +474,12 @@ if splash=$(find_window 'About Quillfin\.\.\.' 30); then
   shot "$shots/paused-zoom2.png"
   sleep 1.5
   shot "$shots/paused-later-zoom2.png"
-  moved=$(compare -metric AE <(convert "$shots/paused-zoom2.png" -crop "$area" png:-) \
-                             <(convert "$shots/paused-later-zoom2.png" -crop "$area" png:-) null: 2>&1)
+  changed() {  # changed A B: how many pixels of the device differ between two shots
+    convert "$1" -crop "$area" +repage "$win/e2e/a.png"
+    convert "$2" -crop "$area" +repage "$win/e2e/b.png"
+    compare -metric AE "$win/e2e/a.png" "$win/e2e/b.png" null: 2>&1
+  }
+  moved=$(changed "$shots/paused-zoom2.png" "$shots/paused-later-zoom2.png")
   expect "P pauses the game: nothing on the face moves in 1.5 s ($moved pixels changed)" test "$moved" = 0
   lit_now=$(brightness "$shots/mid-game-zoom2.png")
   dim=$(brightness "$shots/paused-zoom2.png")
@@ -483,8 +487,7 @@ if splash=$(find_window 'About Quillfin\.\.\.' 30); then
   xdotool key p
   sleep 1.5
   shot "$shots/resumed-zoom2.png"
-  moved=$(compare -metric AE <(convert "$shots/paused-later-zoom2.png" -crop "$area" png:-) \
-                             <(convert "$shots/resumed-zoom2.png" -crop "$area" png:-) null: 2>&1)
+  moved=$(changed "$shots/paused-later-zoom2.png" "$shots/resumed-zoom2.png")
   expect "P again goes on with the game ($moved pixels changed)" test "$moved" -gt 0
   # Ctrl+Down and Ctrl+Up: the volume a step down and up again, remembered.
   volume() { "$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' /v Volume 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p'; }
