@@ -58,13 +58,14 @@ constexpr std::array kKeys{
     KeyRow{"Return, Space", Place::Splash, "PLAY", "PLAY", kWindowed},
     KeyRow{"Tab, then Return or Space", Place::Splash, "the next link, opened", "the next link, opened", kWindowed},
     KeyRow{"Esc, Alt+F4", Place::About, "closes it", "closes it; the device window gets the keyboard back", kDesktops},
-    // A game controller, wherever the device window has the keyboard.
+    // A game controller, by policy::PadRule: on the device only while its window has the
+    // keyboard, never behind the splash.
     KeyRow{"d-pad, left stick", Place::Controller, "as Left and Right", "as Left and Right", kWindowed},
     KeyRow{"X, Y", Place::Controller, "TIME and ACL (held as long as the button is)",
-           "TIME and ACL, held as long as the button is", kQt},
-    KeyRow{"A", Place::Controller, "PLAY; in the menu, chooses", "PLAY; in the menu, chooses the item", kQt},
+           "TIME and ACL, held as long as the button is", kQt | kPage},
+    KeyRow{"A", Place::Controller, "PLAY; in the menu, chooses", "PLAY; in the menu, chooses the item", kQt | kPage},
     KeyRow{"Start", Place::Controller, "the menu (left and right move in it, Start closes it)",
-           "the menu, in which left and right move and Start closes it", kQt},
+           "the menu, in which left and right move and Start closes it", kQt | kPage},
 };
 
 bool offered(unsigned offeredBy, Frontend frontend)

@@ -170,7 +170,16 @@ async function boot() {
       dialogs.openMenu(at.x, at.y);
     },
     menuCommand: (name) => runMenuItem(name),
-    toggleMute: () => actions.toggleMute(),
+    soundMuted: () => sounds.muted,
+    setMuted: (muted) => actions.setMuted(muted),
+    // Where the page has no sound output, the sound cannot come on: the switch keeps it off.
+    unmute: () => {
+      if (sounds.silent)
+        return false;
+      actions.setMuted(false);
+      return true;
+    },
+    soundStaysOff: (note) => notice(note),
     armWake: (ms) => driver.arm(ms),
     playChanged: (paused, volume) => showPlay(paused, volume),
   };
@@ -198,6 +207,7 @@ async function boot() {
       activated: () => dialogs.deviceActivated(),
     });
     dialogs.useCore(core);
+    actions.toggle = () => { core._qf_toggle_mute(); afterInput(); };
     actions.addMenuItems(document.getElementById('PM_Menu'));
     addPauseItem(document.getElementById('PM_Menu'));
     announcer = new Announcer(document.getElementById('Reading'), core, elements);
@@ -221,20 +231,39 @@ async function boot() {
     deviceHasKeys = dialogs.deviceHasKeys();
     return deviceHasKeys;
   };
-  // A controller's push is the arrow key's press, its letting go the key's release.
-  const padKey = (d) => (d < 0 ? 'ArrowLeft' : 'ArrowRight');
-  const padHeld = new Set();
-  new Gamepad((d) => {
-    if (!withKeys())
-      return;
-    padHeld.add(d);
-    core.ccall('qf_key_down', null, ['string', 'number', 'number'], [padKey(d), 0, 0]);
-    afterInput();
-  }, (d) => {
-    if (!padHeld.delete(d))
-      return;
-    core.ccall('qf_key_up', null, ['string', 'number'], [padKey(d), 0]);
-    afterInput();
+  // Controllers by the core's rule: the page says where a press may go (the splash's PLAY,
+  // the device only while it has the keys, the open menu) and carries out what is not the
+  // device's. Places: 0 nowhere, 1 the splash, 2 the device, 3 the menu.
+  const padPlace = () => {
+    const menu = document.getElementById('PM_Menu');
+    if (!menu.hidden)
+      return 3;
+    if (dialogs.splashUp())
+      return 1;
+    return withKeys() ? 2 : 0;
+  };
+  const PAD_LEFT = 0, PAD_RIGHT = 1, PAD_PLAY = 4, PAD_MENU = 5;
+  new Gamepad({
+    pad: (index, x, bits) => core._qf_pad(index, x, bits),
+    gone: (index) => core._qf_pad_gone(index),
+    done: () => {
+      const count = core._qf_pad_edges(padPlace());
+      for (let i = 0; i < count; ++i) {
+        const code = core._qf_pad_edge(i);
+        if (code < 0)
+          continue;   // the page's windows take presses only
+        const action = Math.floor(code / 4), place = code % 4;
+        if (place === 1 && action === PAD_PLAY)
+          document.getElementById('Puls_Play').click();
+        else if (place === 3 && (action === PAD_LEFT || action === PAD_RIGHT))
+          dialogs.moveMenuFocus(action === PAD_LEFT ? -1 : 1);
+        else if (place === 3 && action === PAD_PLAY)
+          document.activeElement?.closest('#PM_Menu button')?.click();
+        else if (place === 3 && action === PAD_MENU)
+          dialogs.closeMenu();
+      }
+      afterInput();
+    },
   });
 
   document.addEventListener('keydown', (e) => {
