@@ -498,6 +498,21 @@ if splash=$(find_window 'About Quillfin\.\.\.' 30); then
   sleep 0.3
   expect "Ctrl+Down and Ctrl+Up step the volume down and up, remembered ($quieter, then $(volume))" \
     test "$quieter,$(volume)" = "3,4"
+  # Minimized from the task bar, the game pauses by itself and waits for P when it is back.
+  probe minimize QuillfinApplication
+  for _ in $(seq 50); do xdotool search --onlyvisible --name '^Quillfin Simulator$' >/dev/null || break; sleep 0.1; done
+  probe restore QuillfinApplication
+  find_window 'Quillfin Simulator' 10 >/dev/null
+  sleep 0.5
+  shot "$shots/restored-zoom2.png"
+  sleep 1
+  shot "$shots/restored-later-zoom2.png"
+  moved=$(changed "$shots/restored-zoom2.png" "$shots/restored-later-zoom2.png")
+  dim=$(brightness "$shots/restored-zoom2.png")
+  expect "minimized, the game paused by itself: back, it is dimmed and still ($dim against $lit_now, $moved pixels changed)" \
+    test "$dim" -lt $((lit_now * 3 / 4)) -a "$moved" = 0
+  focus_device
+  xdotool key p
   xdotool key F1
   if find_window 'About the author\.\.\.' 10 >/dev/null; then
     sleep 0.5
