@@ -435,8 +435,15 @@ rm -f "$win/e2e/figures.txt"
 PROGRAM=$win/bench/win/quillfin-figures.exe start_program "$run_dir"
 if splash=$(find_window 'About Quillfin\.\.\.' 30); then
   press_play "$splash" 1 all-segments-figures
+  splash_hidden
   focus_device
   xdotool key Left
+  # Until the game is on the LCD (the start tune plays with it), then a second for the stream.
+  for _ in $(seq 25); do
+    shot "$win/e2e/figures-game.png"
+    lcd "$win/e2e/figures-game.png" | grep -q 'lit: Im_Man2 .*Im_GameA;' && break
+    sleep 0.2
+  done
   sleep 1
   xdotool key Escape
 fi
