@@ -17,6 +17,7 @@
 #include "policy/PlayControl.h"
 #include "policy/Settings.h"
 #include "policy/SoundSwitch.h"
+#include "policy/WaveCheck.h"
 #include "store/HiScoreStore.h"
 #include "timing/Clock.h"
 #include "timing/Random.h"
@@ -372,6 +373,14 @@ EMSCRIPTEN_KEEPALIVE void qf_start()
     page->play.setChangeListener([] { js_play_changed(page->play.paused() ? 1 : 0, page->play.volume()); });
     // The volume is kept beside the best scores, read once the store is there.
     page->play.rememberIn(page->settings);
+}
+
+// Whether the sound output takes a wave file, by the desktop's own check and bounds (its
+// length, size, rate and format): "" when it does, else why not.
+EMSCRIPTEN_KEEPALIVE const char* qf_wave_check(const unsigned char* bytes, int size)
+{
+    const policy::WaveCheck::Result r = policy::WaveCheck::check(bytes, static_cast<std::size_t>(size));
+    return handOut(r.ok ? std::string_view() : std::string_view(r.reason));
 }
 
 // Ctrl+M's and the menu's Mute.
