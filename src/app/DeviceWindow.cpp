@@ -311,16 +311,23 @@ void DeviceWindow::paintEvent(QPaintEvent* e)
 
 void DeviceWindow::setFullScreen(bool on)
 {
-    if (on == fullScreen_)
+    if (on == fullScreen_) {
+        if (!on)
+            fullScreenPending_ = false;  // asked to stay windowed before PLAY
         return;
+    }
     if (on && (!isVisible() || whollyOffScreen())) {
         // Waiting off the screen for PLAY: full screen once it is on the screen.
         fullScreenPending_ = true;
         return;
     }
     fullScreenPending_ = false;
+    fullScreenConfirmed_ = false;
+    staleReports_ = 0;
     if (on) {
-        windowedGeometry_ = geometry();
+        // The frame's position, the one move() sets: geometry() is the client area's, which
+        // under a window manager that counts a frame or shadow would creep by it every round.
+        windowedPos_ = pos();
         windowedZoom_ = face_.zoom();
         const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
         const QRect full = s ? s->geometry() : QRect(QPoint(), size());
@@ -331,21 +338,35 @@ void DeviceWindow::setFullScreen(bool on)
             loadZoom();
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        showFullScreen();
+        requestWindowState(windowState() | Qt::WindowFullScreen);
+        activateWindow();
         // With no window manager to carry out the request, the window covers the screen itself.
         if (WindowSystem::programPlacesWindows())
             setGeometry(full);
     } else {
         fullScreen_ = false;
         faceOrigin_ = QPoint();
-        showNormal();
+        // The window system may have told Qt of a state that was never the window's (a report
+        // from before our request); full screen is asked to end whatever Qt last heard.
+        if (!isFullScreen())
+            requestWindowState(windowState() | Qt::WindowFullScreen);
+        requestWindowState(windowState() & ~Qt::WindowFullScreen);
         if (face_.setZoom(windowedZoom_))
             loadZoom();
         setFixedSize(QSize(lcd::kWindowWidth, lcd::kWindowHeight) * face_.zoom());
-        move(windowedGeometry_.topLeft());
+        move(windowedPos_);
     }
     placeFace();
     update();
+}
+
+void DeviceWindow::requestWindowState(Qt::WindowStates state)
+{
+    // The state changes Qt reports while this runs are our own request, not the window system's.
+    ownStateChange_ = true;
+    setWindowState(state);
+    setVisible(true);
+    ownStateChange_ = false;
 }
 
 void DeviceWindow::placeFace()
@@ -363,13 +384,27 @@ void DeviceWindow::resizeEvent(QResizeEvent* e)
 void DeviceWindow::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
-    // Left by the window system's own means (its key, a window menu): back as it was, as F11 does.
-    if (e->type() == QEvent::WindowStateChange && fullScreen_ && !isFullScreen()
-        && !windowState().testFlag(Qt::WindowMinimized)) {
-        setFullScreen(false);
-        if (fullScreenChanged_)
-            fullScreenChanged_(false);
+    if (e->type() != QEvent::WindowStateChange || ownStateChange_ || !fullScreen_)
+        return;
+    if (isFullScreen()) {
+        // The window system has carried out our request: from now on a state without full
+        // screen is the user's leaving it.
+        fullScreenConfirmed_ = true;
+        return;
     }
+    if (windowState().testFlag(Qt::WindowMinimized))
+        return;
+    if (!fullScreenConfirmed_ && staleReports_++ < kStaleReportsTold) {
+        // A report the window system sent before it took up our request (a window manager
+        // tells of the state it mapped the window in first): not the user leaving. Qt now
+        // believes the window normal; our request stands, so it is told again.
+        requestWindowState(windowState() | Qt::WindowFullScreen);
+        return;
+    }
+    // Left by the window system's own means (its key, a window menu): back as it was, as F11 does.
+    setFullScreen(false);
+    if (fullScreenChanged_)
+        fullScreenChanged_(false);
 }
 
 void DeviceWindow::showEvent(QShowEvent* e)

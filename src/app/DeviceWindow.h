@@ -142,6 +142,7 @@ private:
     void placeFace();
     void zoomMenuAndHints();
     bool whollyOffScreenAt(const QRect& placed) const;
+    void requestWindowState(Qt::WindowStates state);
 
     ElementPictures pictures_;
     game::Device device_;
@@ -156,7 +157,15 @@ private:
     std::function<void(bool)> fullScreenChanged_;
     bool fullScreen_ = false;
     bool fullScreenPending_ = false;
-    QRect windowedGeometry_;
+    // The window system has reported the window full screen since we last asked for it.
+    bool fullScreenConfirmed_ = false;
+    // Inside our own setWindowState: the state changes are ours, not the window system's.
+    bool ownStateChange_ = false;
+    // Reports of a normal window before the first of full screen, each answered by asking
+    // again; a window system that never grants full screen is not asked for ever.
+    static constexpr int kStaleReportsTold = 3;
+    int staleReports_ = 0;
+    QPoint windowedPos_;
     int windowedZoom_ = 1;
     QPoint faceOrigin_;
     QString picturePrefix_;
