@@ -325,9 +325,10 @@ void DeviceWindow::setFullScreen(bool on)
     fullScreenConfirmed_ = false;
     staleReports_ = 0;
     if (on) {
-        // The frame's position, the one move() sets: geometry() is the client area's, which
-        // under a window manager that counts a frame or shadow would creep by it every round.
-        windowedPos_ = pos();
+        // The client area's place, given back as the client area's: move() places the frame,
+        // whose margins the window system may count only once the window is out of full
+        // screen (XWayland's shadow), and the window would creep by them every round.
+        windowedPos_ = geometry().topLeft();
         windowedZoom_ = face_.zoom();
         const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
         const QRect full = s ? s->geometry() : QRect(QPoint(), size());
@@ -353,8 +354,13 @@ void DeviceWindow::setFullScreen(bool on)
         requestWindowState(windowState() & ~Qt::WindowFullScreen);
         if (face_.setZoom(windowedZoom_))
             loadZoom();
-        setFixedSize(QSize(lcd::kWindowWidth, lcd::kWindowHeight) * face_.zoom());
-        move(windowedPos_);
+        const QSize windowed = QSize(lcd::kWindowWidth, lcd::kWindowHeight) * face_.zoom();
+        setFixedSize(windowed);
+        // Where the compositor places windows (XWayland's window manager puts a window that
+        // leaves full screen where it likes, and counts its shadow in the place we would ask
+        // for), asking would only move the device by that shadow every round.
+        if (!WindowSystem::windowSystemDrags())
+            setGeometry(QRect(windowedPos_, windowed));
     }
     placeFace();
     update();

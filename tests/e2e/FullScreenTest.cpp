@@ -45,15 +45,20 @@ Seen look(const DeviceSession& session)
     return {face, w && Desktop::geometry(*w) == QRect(QPoint(0, 0), Desktop::screenSize())};
 }
 
-// Waits until the device is seen at the centre of the screen in (full) or out of full screen.
-bool waitForState(const DeviceSession& session, bool full, const QString& name, int timeoutMs = 10000)
+// Waits until the device is seen in (full) or out of full screen: at the centre of the screen in
+// full screen and where the program places it, at windowed when that is given (where the
+// compositor places windows, the place it chose the first time), anywhere otherwise. Returns
+// where it is seen.
+std::optional<QPoint> waitForState(const DeviceSession& session, bool full, const QString& name,
+                                   std::optional<QPoint> windowed = DeviceSession::centredOrigin())
 {
-    const QDeadlineTimer deadline(timeoutMs);
+    const QDeadlineTimer deadline(10000);
     Seen seen;
     for (;;) {
         seen = look(session);
-        if (seen.face == DeviceSession::centredOrigin() && seen.black == full)
-            return true;
+        const std::optional<QPoint> wanted = full ? DeviceSession::centredOrigin() : windowed;
+        if (seen.face && (!wanted || seen.face == wanted) && seen.black == full)
+            return seen.face;
         if (deadline.hasExpired())
             break;
         QThread::msleep(50);
@@ -63,7 +68,7 @@ bool waitForState(const DeviceSession& session, bool full, const QString& name, 
                                 : std::string("not seen"))
                   << (seen.black ? ", full screen" : ", not full screen")
                   << "; screen: " << Screen::save({Desktop::grab(), {}, 0, 0}, name).toStdString();
-    return false;
+    return std::nullopt;
 }
 
 QByteArray storeText(const QTemporaryDir& config)
@@ -119,10 +124,18 @@ TEST(FullScreen, ARememberedFullScreenComesBackAndF11RoundTripsKeepThePlace)
     EXPECT_TRUE(look(session).black) << "full screen was left by itself";
     EXPECT_TRUE(storeText(config).contains("FullScreen=1")) << storeText(config).toStdString();
 
+    // Where X11 places the windows, the device comes back where PLAY put it, the centre; on a
+    // Wayland compositor where the compositor put it the first time, on every later round.
+    std::optional<QPoint> windowed;
+    if (Desktop::kind() != Desktop::Kind::Wayland)
+        windowed = DeviceSession::centredOrigin();
     for (int round = 1; round <= 3; ++round) {
         SCOPED_TRACE(round);
         Desktop::key(QStringLiteral("F11"));
-        ASSERT_TRUE(waitForState(session, false, QStringLiteral("fullscreen-left-%1").arg(round)));
+        const std::optional<QPoint> left =
+            waitForState(session, false, QStringLiteral("fullscreen-left-%1").arg(round), windowed);
+        ASSERT_TRUE(left);
+        windowed = left;
         EXPECT_TRUE(waitForStore(config, "FullScreen=0")) << storeText(config).toStdString();
         Desktop::key(QStringLiteral("F11"));
         ASSERT_TRUE(waitForState(session, true, QStringLiteral("fullscreen-again-%1").arg(round)));
