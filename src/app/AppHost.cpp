@@ -139,6 +139,9 @@ void AppHost::showNotice(const std::string& caption, const std::string& text)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
+    // Given the keyboard, so that Return or Esc closes it: an X server without a window
+    // manager would give the keys to whatever window the pointer is over.
+    box->activateWindow();
 }
 
 void AppHost::playSound(game::Sound sound, long long fromMs)

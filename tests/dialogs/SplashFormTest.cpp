@@ -212,6 +212,43 @@ TEST_F(SplashFixture, LinksAreReachedWithTabAndOpenedWithReturnOrSpace)
     EXPECT_FALSE(splash.isRetired()) << "a link's key pressed PLAY";
 }
 
+// The keyboard is never caught in the links: Tab and Shift+Tab go round the window and both
+// links, and Esc from a link gives the keyboard back to the window; from there Return is PLAY.
+TEST_F(SplashFixture, TabAndEscAlwaysLeadBackToPlay)
+{
+    const struct {
+        const char* name;
+        QList<QPair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        QString focusAfter;
+    } cases[] = {
+        {"Tab, Tab, Tab", {{Qt::Key_Tab, {}}, {Qt::Key_Tab, {}}, {Qt::Key_Tab, {}}}, QStringLiteral("SplashForm")},
+        {"Shift+Tab", {{Qt::Key_Backtab, Qt::ShiftModifier}}, QStringLiteral("La_Email")},
+        {"Tab, Shift+Tab", {{Qt::Key_Tab, {}}, {Qt::Key_Backtab, Qt::ShiftModifier}}, QStringLiteral("SplashForm")},
+        {"Tab, Esc", {{Qt::Key_Tab, {}}, {Qt::Key_Escape, {}}}, QStringLiteral("SplashForm")},
+        {"Shift+Tab, Esc", {{Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Escape, {}}}, QStringLiteral("SplashForm")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget target;
+        target.setFixedSize(611, 319);
+        target.move(-650, -400);
+        AboutForm aboutForm;
+        SplashForm form(
+            &target, &aboutForm, [] {}, &opener);
+        ASSERT_TRUE(activate(form));
+        for (const auto& [key, modifiers] : c.keys)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, key, modifiers);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.focusAfter.toStdString());
+        opener.opened.clear();
+        if (c.focusAfter == QLatin1String("SplashForm")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_TRUE(form.isRetired()) << "Return is not PLAY";
+            EXPECT_TRUE(opener.opened.isEmpty());
+        }
+    }
+}
+
 TEST_F(SplashFixture, PlayTakesNoKeyboardFocus)
 {
     auto* play = splash.findChild<QPushButton*>(QStringLiteral("Puls_Play"));
