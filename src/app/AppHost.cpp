@@ -36,7 +36,7 @@ void AppHost::closeWhenSilent()
     }
     // The device may still be mixing the last block of a sound that has just ended.
     if (!audio_.suspendIfIdle())
-        idleCheck_.start(kHoldMs);
+        idleCheck_.start(kIdleRetryMs);
 }
 
 namespace {

@@ -68,9 +68,12 @@ public:
 
     // How long the sound output stays open once the last sound has ended. An open device wakes
     // its thread for every block (nearly 200 times a second) even in silence, so it is closed
-    // between sounds; a play finds it closed and opens it, and the first block of a freshly
-    // opened device is mixed at once, so the play starts no later than on an open device.
-    static constexpr int kHoldMs = 50;
+    // after a silence; but opening it again costs a sound server tens of ms before the first
+    // block, by which a sound would come late to its picture, so it stays open through the
+    // pauses of a running game (the fish sounds come a few seconds apart at most).
+    static constexpr int kHoldMs = 3000;
+    // How soon an output that was not yet quiet (its last blocks still on their way) is asked again.
+    static constexpr int kIdleRetryMs = 50;
     // The program's exit status after a start that failed.
     static constexpr int kFailedStartStatus = 1;
 
