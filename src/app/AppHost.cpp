@@ -95,15 +95,15 @@ void AppHost::finishStartup()
 
 std::string AppHost::soundFailureText(bool noDevice)
 {
-    std::string text = game::Device::kSoundFailure;
-    if (noDevice)
-        text += "\n\n" + noDeviceLine();
-    return text;
+    // The sound folder is blamed only when it is at fault: with no sound device, reinstalling
+    // would change nothing.
+    return noDevice ? noDeviceLine() : std::string(game::Device::kSoundFailure);
 }
 
 std::string AppHost::noDeviceLine()
 {
-    return "No sound device could be opened. To play without sound, start the program with --mute.";
+    return "No sound device could be opened. To play without sound, start the program with --mute, or choose "
+           "\"Play without sound\" from its entry in the desktop's menu.";
 }
 
 std::optional<std::string> AppHost::unmute()
@@ -124,7 +124,7 @@ void AppHost::toggleMute(services::Settings& settings)
     if (!muted()) {
         setMuted(true);
     } else if (unmute()) {
-        beep();
+        QApplication::beep();  // the note says it; no stand-in for the bell needed
         showNotice("Sound", "No sound device could be opened, so the sound stays off.");
         return;
     }
@@ -164,6 +164,9 @@ void AppHost::stopSound(game::Sound sound)
 void AppHost::beep()
 {
     QApplication::beep();
+    // A Wayland compositor has no bell for its clients: the user is shown what it stood for.
+    if (bellStandIn_ && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        bellStandIn_();
 }
 
 void AppHost::showErrorBox(const std::string& caption, const std::string& text)

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace quillfin::app {
@@ -31,6 +32,9 @@ public:
     void stopSound(game::Sound sound) override;
 
     void beep() override;
+    // Shown instead of the bell where the window system has none (Wayland). Only resetting the
+    // best scores rings it.
+    void setBellStandIn(std::function<void()> standIn) { bellStandIn_ = std::move(standIn); }
     void showErrorBox(const std::string& caption, const std::string& text) override;
     void requestQuit() override;
 
@@ -54,8 +58,8 @@ public:
     // the next start fail.
     void toggleMute(services::Settings& settings);
 
-    // What the start-up's error box says when the sounds cannot be started; where the audio
-    // device was the cause, a line naming it and the way to play without sound follows.
+    // What the start-up's error box says when the sounds cannot be started: the sound folder's
+    // fault, or where the audio device was the cause, that and the ways to play without sound.
     static std::string soundFailureText(bool noDevice);
     // The line for a sound device that cannot be opened, for the boxes that name it.
     static std::string noDeviceLine();
@@ -83,6 +87,7 @@ private:
     void closeWhenSilent();
 
     services::SdlAudio audio_;
+    std::function<void()> bellStandIn_;
 #ifdef _WIN32
     store::RegistryStore store_{store::RegistryStore::currentUser()};
 #else
