@@ -478,7 +478,38 @@ void DeviceWindow::mouseReleaseEvent(QMouseEvent* e)
 void DeviceWindow::keyPressEvent(QKeyEvent* e)
 {
     e->accept();
-    face_.keyDown(keyOf(e->key()), modifiersOf(e->modifiers()), e->isAutoRepeat());
+    const face::KeyCode key = keyOf(e->key());
+    const int modifiers = modifiersOf(e->modifiers());
+    const int before = face_.zoom();
+    face_.keyDown(key, modifiers, e->isAutoRepeat());
+    if (face_.zoom() == before && !fullScreen_)
+        zoomKeyChangedNothing(key, modifiers);
+}
+
+void DeviceWindow::zoomKeyChangedNothing(face::KeyCode key, int modifiers)
+{
+    if (modifiers != face::kControl && modifiers != (face::kControl | face::kShift))
+        return;
+    if (key == face::KeyCode::Zero && modifiers == face::kControl) {
+        // The device's own size chosen while it is shown at it (a larger remembered zoom that
+        // this screen had no room for): the choice is remembered all the same, or the larger
+        // zoom would come back on a larger screen.
+        if (zoomChanged_)
+            zoomChanged_(face_.zoom());
+        return;
+    }
+    if (key == face::KeyCode::Plus || key == face::KeyCode::Equal)
+        showNote(QStringLiteral("No larger size fits this screen."));
+    else if (key == face::KeyCode::Minus)
+        showNote(QStringLiteral("This is the device's own size, the smallest."));
+}
+
+void DeviceWindow::showNote(const QString& text)
+{
+    // A bell alone says nothing where there is none (Wayland), so a short note says why.
+    QApplication::beep();
+    const QRect face = onWindow(lcd::rectOf(Element::Im_Base));
+    QToolTip::showText(mapToGlobal(face.center()), text, this, face, kNoteMs);
 }
 
 void DeviceWindow::keyReleaseEvent(QKeyEvent* e)

@@ -89,6 +89,11 @@ public:
     // Called with the new zoom when Ctrl+Plus, Ctrl+Minus or Ctrl+0 changed it.
     void setZoomChangeHandler(std::function<void(int)> handler) { zoomChanged_ = std::move(handler); }
 
+    // A short note beside the device, with the bell: a key that could do nothing, the best
+    // scores reset where there is no bell. Gone after kNoteMs or at the next hint.
+    void showNote(const QString& text);
+    static constexpr int kNoteMs = 2500;
+
     // An area of the device (device pixels) in window pixels at the present zoom.
     QRect onWindow(const lcd::Rect& deviceRect) const;
 
@@ -143,6 +148,8 @@ private:
     void zoomMenuAndHints();
     bool whollyOffScreenAt(const QRect& placed) const;
     void requestWindowState(Qt::WindowStates state);
+    // A zoom key that left the size as it was: remembered (Ctrl+0) or a sign why not.
+    void zoomKeyChangedNothing(face::KeyCode key, int modifiers);
 
     ElementPictures pictures_;
     game::Device device_;
