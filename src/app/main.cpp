@@ -64,6 +64,8 @@ int main(int argc, char* argv[])
             std::cerr << "quillfin: cannot remember full screen: " << *error << std::endl;
     });
     form1.setMuteToggleHandler([&host, &settings] { host.toggleMute(settings); });
+    // Only resetting the best scores rings the bell; where there is none, a note says it.
+    host.setBellStandIn([&form1] { form1.showNote(QStringLiteral("The best scores are reset to 0.")); });
 
     // A game controller's left and right are the arrow keys, its face buttons TIME, ACL and
     // PLAY, its Start the menu. While the menu is open they choose in it: left and right go up
