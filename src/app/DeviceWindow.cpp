@@ -375,6 +375,23 @@ void DeviceWindow::requestWindowState(Qt::WindowStates state)
     ownStateChange_ = false;
 }
 
+void DeviceWindow::setAlwaysOnTop(bool on)
+{
+    if (on != alwaysOnTop()) {
+        // A changed flag hides a shown window; it comes back where it was, as it was.
+        const bool shown = isVisible();
+        const QRect placed = geometry();
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (shown) {
+            setGeometry(placed);
+            show();
+            raise();
+            activateWindow();
+        }
+    }
+    WindowSystem::keepAboveOthers(this, on);
+}
+
 void DeviceWindow::placeFace()
 {
     const QSize face = QSize(lcd::kWindowWidth, lcd::kWindowHeight) * face_.zoom();

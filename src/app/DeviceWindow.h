@@ -82,6 +82,10 @@ public:
     // window is on the screen.
     void setFullScreen(bool on);
     bool fullScreen() const { return fullScreen_; }
+    // Above every other window (the window manager's stays-on-top state, or where there is
+    // none, raised again whenever covered), or not.
+    void setAlwaysOnTop(bool on);
+    bool alwaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
     // Called when F11 or the window system entered or left full screen.
     void setFullScreenChangeHandler(std::function<void(bool)> handler) { fullScreenChanged_ = std::move(handler); }
     // Where the face's top-left corner is drawn in the window (not 0, 0 only in full screen).

@@ -3,6 +3,7 @@
 #include "app/DeviceWindow.h"
 #include "app/Startup.h"
 #include "app/WindowSystem.h"
+#include "dialogs/ProgramMenu.h"
 #include "game/HiScores.h"
 #include "services/Gamepad.h"
 #include "services/Settings.h"
@@ -64,6 +65,13 @@ int main(int argc, char* argv[])
             std::cerr << "quillfin: cannot remember full screen: " << *error << std::endl;
     });
     form1.setMuteToggleHandler([&host, &settings] { host.toggleMute(settings); });
+    form1.setAlwaysOnTop(settings.alwaysOnTop());
+    dialogs::ProgramMenu::addAlwaysOnTop(
+        *startup.splash().popupMenu(), settings.alwaysOnTop(), [&form1, &settings](bool on) {
+            form1.setAlwaysOnTop(on);
+            if (const auto error = settings.setAlwaysOnTop(on))
+                std::cerr << "quillfin: cannot remember always on top: " << *error << std::endl;
+        });
     // Only resetting the best scores rings the bell; where there is none, a note says it.
     host.setBellStandIn([&form1] { form1.showNote(QStringLiteral("The best scores are reset to 0.")); });
 

@@ -1,4 +1,4 @@
-// Settings: the program's preferences (mute, zoom) beside the best scores in the per-user
+// Settings: the program's preferences (mute, zoom, full screen, always on top) beside the best scores in the per-user
 // store.
 #pragma once
 
@@ -17,6 +17,7 @@ public:
     static constexpr const char* kMute = "Mute";
     static constexpr const char* kZoom = "Zoom";
     static constexpr const char* kFullScreen = "FullScreen";
+    static constexpr const char* kAlwaysOnTop = "AlwaysOnTop";
     // The window sizes offered: whole multiples of the device's own size.
     static constexpr int kMinZoom = face::Placement::kMinZoom;
     static constexpr int kMaxZoom = face::Placement::kMaxZoom;
@@ -37,6 +38,11 @@ public:
     bool fullScreen() const;
     // The error message when the store refuses the value.
     std::optional<std::string> setFullScreen(bool fullScreen);
+
+    // Whether the device window stays above the other windows (off, the default).
+    bool alwaysOnTop() const;
+    // The error message when the store refuses the value.
+    std::optional<std::string> setAlwaysOnTop(bool onTop);
 
 private:
     store::HiScoreStore& store_;
