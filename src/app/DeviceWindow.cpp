@@ -1,11 +1,14 @@
 #include "app/DeviceWindow.h"
 
+#include "app/DeviceWindowAnnouncer.h"
 #include "app/ToQRect.h"
 #include "app/WindowSystem.h"
 #include "face/DrawList.h"
 #include "face/Texts.h"
 #include "face/ZoomFit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QBackingStore>
@@ -85,6 +88,15 @@ int modifiersOf(Qt::KeyboardModifiers m)
            | (m & Qt::AltModifier ? face::kAlt : 0) | (m & Qt::MetaModifier ? face::kMeta : 0);
 }
 
+// The device window reads as a window (Qt takes a plain QWidget for a client area): the one
+// that carries the device's announcements in its description.
+QAccessibleInterface* accessibleDevice(const QString&, QObject* object)
+{
+    if (auto* w = qobject_cast<DeviceWindow*>(object))
+        return new QAccessibleWidget(w, QAccessible::Window);
+    return nullptr;
+}
+
 }  // namespace
 
 DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay& timeOfDay, timing::Random& random,
@@ -97,6 +109,11 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
       picturePrefix_(picturePrefix)
 {
     setObjectName(QStringLiteral("Form1"));
+    static const bool accessible = [] {
+        QAccessible::installFactory(&accessibleDevice);
+        return true;
+    }();
+    (void)accessible;
     setWindowTitle(QString::fromUtf8(face::Texts::kWindowCaption.data(),
                                      static_cast<qsizetype>(face::Texts::kWindowCaption.size())));
     setFixedSize(lcd::kWindowWidth, lcd::kWindowHeight);
@@ -111,8 +128,31 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
     // The right button is ours: the menu opens at its release, not on the platform's cue.
     setContextMenuPolicy(Qt::PreventContextMenu);
 
-    device_.setChangeListener([this](const lcd::Rect& r) { update(onWindow(r)); });
+    device_.setChangeListener([this](const lcd::Rect& r) {
+        update(onWindow(r));
+        announceSoon();
+    });
     device_.FormCreate();
+    announce();
+}
+
+void DeviceWindow::announceSoon()
+{
+    // Once for all the changes of one handler: a tick lights and darkens many segments.
+    if (announcePending_)
+        return;
+    announcePending_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { announce(); }, Qt::QueuedConnection);
+}
+
+void DeviceWindow::announce()
+{
+    announcePending_ = false;
+    const QString text = QString::fromStdString(DeviceWindowAnnouncer::text(device_.lcd(), device_.state()));
+    // A screen reader hears the window's description change (Qt tells the accessibility bus).
+    if (text != accessibleDescription())
+        setAccessibleDescription(text);
 }
 
 void DeviceWindow::setZoom(int zoom)

@@ -152,6 +152,10 @@ private:
     void zoomMenuAndHints();
     bool whollyOffScreenAt(const QRect& placed) const;
     void requestWindowState(Qt::WindowStates state);
+    // What a screen reader is told of the device: the window's accessible description, brought
+    // up to date once the handler that changed the LCD has finished.
+    void announceSoon();
+    void announce();
     // A zoom key that left the size as it was: remembered (Ctrl+0) or a sign why not.
     void zoomKeyChangedNothing(face::KeyCode key, int modifiers);
 
@@ -184,6 +188,7 @@ private:
     Qt::CursorShape cursorShape_ = Qt::ArrowCursor;
     // Paints asked for while the window waited wholly off every screen, owed once it comes on.
     bool paintOwed_ = false;
+    bool announcePending_ = false;
 };
 
 }  // namespace quillfin::app
