@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -563,10 +564,30 @@ void DeviceWindow::zoomKeyChangedNothing(face::KeyCode key, int modifiers)
 
 void DeviceWindow::showNote(const QString& text)
 {
-    // A bell alone says nothing where there is none (Wayland), so a short note says why.
+    // A bell alone says nothing where there is none (Wayland), so a short note says why. A
+    // window of its own rather than a hint: a hint goes as soon as the pointer is elsewhere.
     QApplication::beep();
+    if (!note_) {
+        note_ = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+        note_->setObjectName(QStringLiteral("DeviceNote"));
+        note_->setStyleSheet(QStringLiteral("QLabel { background: #ffffdc; color: black; border: 1px solid black; "
+                                            "padding: 4px; }"));
+        noteTimer_.setSingleShot(true);
+        connect(&noteTimer_, &QTimer::timeout, note_, &QWidget::hide);
+    }
+    QFont font = QApplication::font();
+    if (font.pixelSize() > 0)
+        font.setPixelSize(font.pixelSize() * face_.zoom());
+    else
+        font.setPointSizeF(font.pointSizeF() * face_.zoom());
+    note_->setFont(font);
+    note_->setText(text);
+    note_->adjustSize();
     const QRect face = onWindow(lcd::rectOf(Element::Im_Base));
-    QToolTip::showText(mapToGlobal(face.center()), text, this, face, kNoteMs);
+    note_->move(mapToGlobal(face.center() - QPoint(note_->width() / 2, note_->height() / 2)));
+    note_->show();
+    note_->raise();
+    noteTimer_.start(kNoteMs);
 }
 
 void DeviceWindow::keyReleaseEvent(QKeyEvent* e)

@@ -8,8 +8,10 @@
 #include "face/Frontend.h"
 #include "game/Device.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -93,10 +95,12 @@ public:
     // Called with the new zoom when Ctrl+Plus, Ctrl+Minus or Ctrl+0 changed it.
     void setZoomChangeHandler(std::function<void(int)> handler) { zoomChanged_ = std::move(handler); }
 
-    // A short note beside the device, with the bell: a key that could do nothing, the best
-    // scores reset where there is no bell. Gone after kNoteMs or at the next hint.
+    // A short note over the middle of the device, with the bell: a key that could do nothing,
+    // the best scores reset where there is no bell. Gone after kNoteMs.
     void showNote(const QString& text);
     static constexpr int kNoteMs = 2500;
+    // The note's window while it is shown (null before the first).
+    const QLabel* note() const { return note_; }
 
     // An area of the device (device pixels) in window pixels at the present zoom.
     QRect onWindow(const lcd::Rect& deviceRect) const;
@@ -189,6 +193,8 @@ private:
     // Paints asked for while the window waited wholly off every screen, owed once it comes on.
     bool paintOwed_ = false;
     bool announcePending_ = false;
+    QPointer<QLabel> note_;
+    QTimer noteTimer_;
 };
 
 }  // namespace quillfin::app

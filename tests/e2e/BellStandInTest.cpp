@@ -35,10 +35,25 @@ TEST(BellStandIn, ResettingTheBestScoresIsSeenWhereNoBellRings)
     session.play();
     ASSERT_EQ(notePixels(Desktop::grab()), 0) << "a note before anything was done";
 
-    // The menu from the keyboard; up from its top wraps to Exit, and once more is the reset.
-    Desktop::key(QStringLiteral("shift+F10"));
-    Desktop::key(QStringLiteral("Up"));
-    Desktop::key(QStringLiteral("Up"));
+    // The menu from the keyboard, at the middle of the device; once it is up (a compositor
+    // takes a frame or two to show it, and keys before that are lost), up from its top wraps
+    // to Exit, then Always on Top, then the reset.
+    // Each key is given once the last one shows (its highlight moved).
+    const QRect middle(session.toScreen(QPoint(611 / 2, 319 / 2)), QSize(300, 300));
+    QImage shown = Desktop::grab(middle);
+    const auto keyShown = [&](const QString& keysym) {
+        Desktop::key(keysym);
+        const QDeadlineTimer changed(5000);
+        QImage now;
+        while ((now = Desktop::grab(middle)) == shown && !changed.hasExpired())
+            QThread::msleep(20);
+        const bool seen = now != shown;
+        shown = now;
+        return seen;
+    };
+    ASSERT_TRUE(keyShown(QStringLiteral("shift+F10"))) << "the menu did not open";
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(keyShown(QStringLiteral("Up"))) << "the menu did not follow Up " << i + 1;
     Desktop::key(QStringLiteral("Return"));
     const QDeadlineTimer deadline(5000);
     int seen = 0;

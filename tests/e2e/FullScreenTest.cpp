@@ -124,9 +124,11 @@ TEST(FullScreen, ARememberedFullScreenComesBackAndF11RoundTripsKeepThePlace)
     EXPECT_TRUE(look(session).black) << "full screen was left by itself";
     EXPECT_TRUE(storeText(config).contains("FullScreen=1")) << storeText(config).toStdString();
 
-    // Where X11 places the windows, the device comes back where PLAY put it, the centre; on a
-    // Wayland compositor where the compositor put it the first time, on every later round.
+    // Where X11 places the windows, the device comes back where PLAY put it, the centre; under
+    // XWayland, where its window manager places them, where it came the first time, on every
+    // later round; a Wayland compositor places a window anew each time, anywhere.
     std::optional<QPoint> windowed;
+    const bool nativeWayland = Desktop::kind() == Desktop::Kind::Wayland && Desktop::xwaylandDisplay().isEmpty();
     if (Desktop::kind() != Desktop::Kind::Wayland)
         windowed = DeviceSession::centredOrigin();
     for (int round = 1; round <= 3; ++round) {
@@ -135,7 +137,8 @@ TEST(FullScreen, ARememberedFullScreenComesBackAndF11RoundTripsKeepThePlace)
         const std::optional<QPoint> left =
             waitForState(session, false, QStringLiteral("fullscreen-left-%1").arg(round), windowed);
         ASSERT_TRUE(left);
-        windowed = left;
+        if (!nativeWayland)
+            windowed = left;
         EXPECT_TRUE(waitForStore(config, "FullScreen=0")) << storeText(config).toStdString();
         Desktop::key(QStringLiteral("F11"));
         ASSERT_TRUE(waitForState(session, true, QStringLiteral("fullscreen-again-%1").arg(round)));
