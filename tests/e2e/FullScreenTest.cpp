@@ -112,6 +112,9 @@ TEST(FullScreen, ARememberedFullScreenComesBackAndF11RoundTripsKeepThePlace)
     Desktop::click(splash->topLeft() + DeviceSession::kPlayCentre);
     Desktop::mouseMove(QPoint(Desktop::screenSize().width() - 1, Desktop::screenSize().height() - 1));
     ASSERT_TRUE(waitForState(session, true, QStringLiteral("fullscreen-remembered")));
+    // Kept for whoever looks at how full screen comes out on this desktop.
+    Screen::save({Desktop::grab(), {}, 0, 0},
+                 QStringLiteral("fullscreen-on-") + QString::fromLocal8Bit(qgetenv("QUILLFIN_E2E_DESKTOP")));
     session.adopt(DeviceSession::centredOrigin());
     session.focus();
 
