@@ -3,6 +3,7 @@
 #include "dialogs/AboutForm.h"
 #include "dialogs/LinkLabel.h"
 #include "dialogs/Placement.h"
+#include "dialogs/ProgramMenu.h"
 #include "dialogs/SplashForm.h"
 
 #include <QAction>
@@ -491,6 +492,34 @@ TEST_F(SplashFixture, ExitEndsTheLoopEvenWithTheSplashUp)
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(42); });
     guard.start(5000);
     EXPECT_EQ(QApplication::exec(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's own item sits between the reset and Exit, each behind a separator, checked as
+// asked, and reports each toggle.
+TEST_F(SplashFixture, AlwaysOnTopSitsAboveExitAndReportsItsToggles)
+{
+    std::vector<bool> told;
+    QAction* onTop =
+        quillfin::dialogs::ProgramMenu::addAlwaysOnTop(*splash.popupMenu(), true, [&](bool on) { told.push_back(on); });
+    ASSERT_NE(onTop, nullptr);
+    EXPECT_TRUE(onTop->isCheckable());
+    EXPECT_TRUE(onTop->isChecked());
+    QStringList order;
+    for (const QAction* a : splash.popupMenu()->actions())
+        order << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    const qsizetype at = order.indexOf(QStringLiteral("Always on Top"));
+    ASSERT_GE(at, 2) << order.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(order.mid(at - 2, 5),
+              (QStringList{QStringLiteral("Reset Hi-Scores"), QStringLiteral("-"), QStringLiteral("Always on Top"),
+                           QStringLiteral("-"), QStringLiteral("E&xit")}))
+        << order.join(QLatin1Char('|')).toStdString();
+    onTop->trigger();
+    onTop->trigger();
+    EXPECT_EQ(told, (std::vector<bool>{false, true}));
 }
 
 }  // namespace
