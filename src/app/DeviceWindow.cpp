@@ -1,6 +1,7 @@
 #include "app/DeviceWindow.h"
 
 #include "app/DeviceWindowAnnouncer.h"
+#include "app/DeviceWindowInput.h"
 #include "app/ToQRect.h"
 #include "app/WindowSystem.h"
 #include "face/DrawList.h"
@@ -15,7 +16,6 @@
 #include <QCloseEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -31,63 +31,6 @@ namespace quillfin::app {
 using lcd::Element;
 
 namespace {
-
-Qt::CursorShape cursorShape(face::Cursor c)
-{
-    switch (c) {
-    case face::Cursor::Hand: return Qt::PointingHandCursor;
-    case face::Cursor::Help: return Qt::WhatsThisCursor;
-    case face::Cursor::Arrow: break;
-    }
-    return Qt::ArrowCursor;
-}
-
-face::Button buttonOf(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton: return face::Button::Left;
-    case Qt::RightButton: return face::Button::Right;
-    case Qt::MiddleButton: return face::Button::Middle;
-    default: return face::Button::None;
-    }
-}
-
-int heldOf(Qt::MouseButtons b)
-{
-    return (b & Qt::LeftButton ? face::kHeldLeft : 0) | (b & Qt::RightButton ? face::kHeldRight : 0)
-           | (b & Qt::MiddleButton ? face::kHeldMiddle : 0);
-}
-
-face::KeyCode keyOf(int qtKey)
-{
-    switch (qtKey) {
-    case Qt::Key_Left: return face::KeyCode::Left;
-    case Qt::Key_Right: return face::KeyCode::Right;
-    case Qt::Key_F1: return face::KeyCode::F1;
-    case Qt::Key_F2: return face::KeyCode::F2;
-    case Qt::Key_F3: return face::KeyCode::F3;
-    case Qt::Key_F4: return face::KeyCode::F4;
-    case Qt::Key_F10: return face::KeyCode::F10;
-    case Qt::Key_F11: return face::KeyCode::F11;
-    case Qt::Key_Escape: return face::KeyCode::Escape;
-    case Qt::Key_Menu: return face::KeyCode::MenuKey;
-    case Qt::Key_M: return face::KeyCode::M;
-    case Qt::Key_Plus: return face::KeyCode::Plus;
-    case Qt::Key_Equal: return face::KeyCode::Equal;
-    case Qt::Key_Minus: return face::KeyCode::Minus;
-    case Qt::Key_0: return face::KeyCode::Zero;
-    case Qt::Key_T: return face::KeyCode::T;
-    case Qt::Key_A: return face::KeyCode::A;
-    default: return face::KeyCode::Other;
-    }
-}
-
-int modifiersOf(Qt::KeyboardModifiers m)
-{
-    // The keypad's keys count as the main ones.
-    return (m & Qt::ShiftModifier ? face::kShift : 0) | (m & Qt::ControlModifier ? face::kControl : 0)
-           | (m & Qt::AltModifier ? face::kAlt : 0) | (m & Qt::MetaModifier ? face::kMeta : 0);
-}
 
 // The device window reads as a window (Qt takes a plain QWidget for a client area): the one
 // that carries the device's announcements in its description.
@@ -515,13 +458,13 @@ QPoint DeviceWindow::dragPoint(const QMouseEvent* e) const
 void DeviceWindow::mousePressEvent(QMouseEvent* e)
 {
     const QPoint at = windowPoint(e);
-    face_.press(0, at.x(), at.y(), buttonOf(e->button()), heldOf(e->buttons()));
+    face_.press(0, at.x(), at.y(), DeviceWindowInput::buttonOf(e->button()), DeviceWindowInput::heldOf(e->buttons()));
 }
 
 void DeviceWindow::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint at = dragPoint(e);
-    if (!face_.move(0, at.x(), at.y(), heldOf(e->buttons())))
+    if (!face_.move(0, at.x(), at.y(), DeviceWindowInput::heldOf(e->buttons())))
         updateCursor(windowPoint(e));
 }
 
@@ -529,15 +472,15 @@ void DeviceWindow::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint at = windowPoint(e);
     menuAt_ = e->globalPosition().toPoint();
-    face_.release(0, at.x(), at.y(), buttonOf(e->button()), heldOf(e->buttons()));
+    face_.release(0, at.x(), at.y(), DeviceWindowInput::buttonOf(e->button()), DeviceWindowInput::heldOf(e->buttons()));
     updateCursor(at);
 }
 
 void DeviceWindow::keyPressEvent(QKeyEvent* e)
 {
     e->accept();
-    const face::KeyCode key = keyOf(e->key());
-    const int modifiers = modifiersOf(e->modifiers());
+    const face::KeyCode key = DeviceWindowInput::keyOf(e->key());
+    const int modifiers = DeviceWindowInput::modifiersOf(e->modifiers());
     const int before = face_.zoom();
     face_.keyDown(key, modifiers, e->isAutoRepeat());
     if (face_.zoom() == before && !fullScreen_)
@@ -564,36 +507,15 @@ void DeviceWindow::zoomKeyChangedNothing(face::KeyCode key, int modifiers)
 
 void DeviceWindow::showNote(const QString& text)
 {
-    // A bell alone says nothing where there is none (Wayland), so a short note says why. A
-    // window of its own rather than a hint: a hint goes as soon as the pointer is elsewhere.
+    // A bell alone says nothing where there is none (Wayland), so the note says why.
     QApplication::beep();
-    if (!note_) {
-        note_ = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
-        note_->setObjectName(QStringLiteral("DeviceNote"));
-        note_->setStyleSheet(QStringLiteral("QLabel { background: #ffffdc; color: black; border: 1px solid black; "
-                                            "padding: 4px; }"));
-        noteTimer_.setSingleShot(true);
-        connect(&noteTimer_, &QTimer::timeout, note_, &QWidget::hide);
-    }
-    QFont font = QApplication::font();
-    if (font.pixelSize() > 0)
-        font.setPixelSize(font.pixelSize() * face_.zoom());
-    else
-        font.setPointSizeF(font.pointSizeF() * face_.zoom());
-    note_->setFont(font);
-    note_->setText(text);
-    note_->adjustSize();
-    const QRect face = onWindow(lcd::rectOf(Element::Im_Base));
-    note_->move(mapToGlobal(face.center() - QPoint(note_->width() / 2, note_->height() / 2)));
-    note_->show();
-    note_->raise();
-    noteTimer_.start(kNoteMs);
+    note_.show(this, text, mapToGlobal(onWindow(lcd::rectOf(Element::Im_Base)).center()), face_.zoom());
 }
 
 void DeviceWindow::keyReleaseEvent(QKeyEvent* e)
 {
     e->accept();
-    face_.keyUp(keyOf(e->key()), e->isAutoRepeat());
+    face_.keyUp(DeviceWindowInput::keyOf(e->key()), e->isAutoRepeat());
 }
 
 void DeviceWindow::focusOutEvent(QFocusEvent* e)
@@ -660,7 +582,7 @@ void DeviceWindow::showHint(QHelpEvent* e)
 void DeviceWindow::updateCursor(QPoint windowPos)
 {
     const std::optional<face::Look> look = face_.lookAt(windowPos.x(), windowPos.y());
-    const Qt::CursorShape shape = cursorShape(look ? look->cursor : face::Cursor::Arrow);
+    const Qt::CursorShape shape = DeviceWindowInput::cursorShape(look ? look->cursor : face::Cursor::Arrow);
     if (shape == cursorShape_)
         return;
     cursorShape_ = shape;

@@ -2,16 +2,15 @@
 // to it. Window pixels at zoom 1, times the zoom on the screen; device time in ms.
 #pragma once
 
+#include "app/DeviceWindowNote.h"
 #include "app/ElementPictures.h"
 #include "app/SchedulerDriver.h"
 #include "face/DeviceFace.h"
 #include "face/Frontend.h"
 #include "game/Device.h"
 
-#include <QLabel>
 #include <QMenu>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -96,11 +95,10 @@ public:
     void setZoomChangeHandler(std::function<void(int)> handler) { zoomChanged_ = std::move(handler); }
 
     // A short note over the middle of the device, with the bell: a key that could do nothing,
-    // the best scores reset where there is no bell. Gone after kNoteMs.
+    // the best scores reset where there is no bell (DeviceWindowNote).
     void showNote(const QString& text);
-    static constexpr int kNoteMs = 2500;
-    // The note's window while it is shown (null before the first).
-    const QLabel* note() const { return note_; }
+    // The note's window once a note was shown (null before the first).
+    const QLabel* note() const { return note_.label(); }
 
     // An area of the device (device pixels) in window pixels at the present zoom.
     QRect onWindow(const lcd::Rect& deviceRect) const;
@@ -193,8 +191,7 @@ private:
     // Paints asked for while the window waited wholly off every screen, owed once it comes on.
     bool paintOwed_ = false;
     bool announcePending_ = false;
-    QPointer<QLabel> note_;
-    QTimer noteTimer_;
+    DeviceWindowNote note_;
 };
 
 }  // namespace quillfin::app
