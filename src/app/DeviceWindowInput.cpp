@@ -48,6 +48,9 @@ face::KeyCode DeviceWindowInput::keyOf(int qtKey)
     case Qt::Key_0: return face::KeyCode::Zero;
     case Qt::Key_T: return face::KeyCode::T;
     case Qt::Key_A: return face::KeyCode::A;
+    case Qt::Key_P: return face::KeyCode::P;
+    case Qt::Key_Up: return face::KeyCode::Up;
+    case Qt::Key_Down: return face::KeyCode::Down;
     default: return face::KeyCode::Other;
     }
 }

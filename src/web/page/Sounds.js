@@ -18,10 +18,13 @@ export class Sounds {
     this.ctx = null;            // the sound output, once woken
     this.decoder = null;        // for a sound that is not plain PCM, made when one comes
     this.decoded = new Map();   // "SOUND/START.WAV" -> AudioBuffer or Error
+    this.files = new Map();     // "SOUND/START.WAV" -> the file's bytes, for the core's check
+    this.check = null;          // (bytes) => "" or why the sound is refused: the core's rule
     this.channels = [];         // channel -> AudioBuffer
     this.playing = [];          // channel -> AudioBufferSourceNode
     this.errors = [];
     this.muted = false;
+    this.volume = 1;            // 0 to 1: the device's volume step, scaled
     this.silent = !AudioContextClass;  // no sound output at all
     if (AudioContextClass && !OfflineContextClass)
       this.wake();
@@ -42,9 +45,10 @@ export class Sounds {
         if (!response.ok)
           throw new Error(`${key}: ${response.status} ${response.statusText}`);
         const bytes = await response.arrayBuffer();
+        this.files.set(key, bytes);
         let sound = AudioContextClass ? pcmBuffer(bytes, key) : { duration: wave(bytes, key).seconds };
         if (!sound)
-          sound = await this.browserDecoder().decodeAudioData(bytes);
+          sound = await this.browserDecoder().decodeAudioData(bytes.slice(0));  // the decoder takes its copy away
         this.decoded.set(key, sound);
       } catch (e) {
         this.decoded.set(key, e instanceof Error ? e : new Error(`${key}: ${e}`));
@@ -67,6 +71,12 @@ export class Sounds {
       this.errors[channel] = found ? found.message : `${key}: no such sound`;
       return -1;
     }
+    // The same sounds as the desktop's take: its bounds on length, size, rate and format.
+    const refused = this.check && this.files.has(key) ? this.check(this.files.get(key)) : '';
+    if (refused) {
+      this.errors[channel] = `${key}: ${refused}`;
+      return -1;
+    }
     this.channels[channel] = found;
     return Math.round(found.duration * 1000);
   }
@@ -79,6 +89,9 @@ export class Sounds {
       this.playing.forEach((_, channel) => this.stop(channel));
   }
 
+  // From the next play on.
+  setVolume(volume) { this.volume = volume; }
+
   play(channel, fromMs) {
     this.stop(channel);
     const buffer = this.channels[channel];
@@ -86,7 +99,9 @@ export class Sounds {
       return;
     const source = this.ctx.createBufferSource();
     source.buffer = buffer;
-    source.connect(this.ctx.destination);
+    const gain = this.ctx.createGain();
+    gain.gain.value = this.volume;
+    source.connect(gain).connect(this.ctx.destination);
     source.onended = () => { if (this.playing[channel] === source) this.playing[channel] = null; };
     source.start(0, Math.min(fromMs / 1000, buffer.duration));
     this.playing[channel] = source;

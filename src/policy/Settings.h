@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace quillfin::services {
+namespace quillfin::policy {
 
 // The program's own preferences, kept as values of their own beside the best scores in the
 // same per-user store. A value that is missing or unreadable means the default.
@@ -18,6 +18,9 @@ public:
     static constexpr const char* kZoom = "Zoom";
     static constexpr const char* kFullScreen = "FullScreen";
     static constexpr const char* kAlwaysOnTop = "AlwaysOnTop";
+    static constexpr const char* kVolume = "Volume";
+    // The volume's steps: 0 silent to kMaxVolume full (the default).
+    static constexpr int kMaxVolume = 4;
     // The window sizes offered: whole multiples of the device's own size.
     static constexpr int kMinZoom = face::Placement::kMinZoom;
     static constexpr int kMaxZoom = face::Placement::kMaxZoom;
@@ -43,9 +46,13 @@ public:
     bool alwaysOnTop() const;
     // The error message when the store refuses the value.
     std::optional<std::string> setAlwaysOnTop(bool onTop);
+    // 0 to kMaxVolume; any other stored value means full.
+    int volume() const;
+    // The error message when the store refuses the value; a step out of range is not stored.
+    std::optional<std::string> setVolume(int volume);
 
 private:
     store::HiScoreStore& store_;
 };
 
-}  // namespace quillfin::services
+}  // namespace quillfin::policy
