@@ -31,6 +31,16 @@ SdlAudio::SoundOpen failure(std::string text)
 
 }  // namespace
 
+int SdlAudio::blockFramesFor(const char* driver)
+{
+    // A sound server's client is asked for exactly one block ahead: a block as short as the
+    // hardware's leaves a loaded machine too little time, and the server plays silence in the
+    // gap (a click in the middle of a sound). Twice as long there still starts a play within a
+    // dozen ms.
+    const std::string name = driver ? driver : "";
+    return name == "pulseaudio" || name == "pipewire" ? kServerBlockFrames : kBlockFrames;
+}
+
 SdlAudio::SdlAudio() : thread_([this] { run(); }) {}
 
 SdlAudio::~SdlAudio()
@@ -90,7 +100,7 @@ bool SdlAudio::openOnThisThread(std::string& error)
     want.freq = kRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = kBlockFrames;
+    want.samples = blockFramesFor(SDL_GetCurrentAudioDriver());
     want.callback = &SdlAudio::callback;
     want.userdata = this;
     const std::lock_guard<std::mutex> lock(deviceMutex_);

@@ -32,6 +32,9 @@ public:
     // about 6 ms of the call.
     static constexpr int kRate = 44100;
     static constexpr int kBlockFrames = 256;
+    // Through a sound server (SDL's pulseaudio or pipewire driver): see blockFramesFor.
+    static constexpr int kServerBlockFrames = 512;
+    static int blockFramesFor(const char* driver);
 
     struct SoundOpen {
         bool ok = false;

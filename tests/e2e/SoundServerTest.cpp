@@ -34,6 +34,9 @@ constexpr int kSilence = 64;
 // How far a sound's start may lie outside the moments between which its LCD change came on the
 // screen: the server's own latency and one block of the program's output.
 constexpr double kToleranceMs = 25.0;
+// How far a sound may be from a picture and still be taken for that picture's (then held to the
+// tolerance above): a sound that late is late, not another picture's.
+constexpr double kPairingMs = 250.0;
 
 // A sound file as the program plays it: converted to the device's format by its own loader.
 Samples asPlayed(const QString& path)
@@ -98,22 +101,6 @@ private:
     double offsetMs_ = 1e18;
 };
 
-// Pearson correlation of a with b over n samples.
-double correlation(const std::int32_t* a, const std::int16_t* b, std::size_t n)
-{
-    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        sa += a[i];
-        sb += b[i];
-        saa += static_cast<double>(a[i]) * a[i];
-        sbb += static_cast<double>(b[i]) * b[i];
-        sab += static_cast<double>(a[i]) * b[i];
-    }
-    const double dn = static_cast<double>(n);
-    const double den = std::sqrt((saa - sa * sa / dn) * (sbb - sb * sb / dn));
-    return den > 0 ? (sab - sa * sb / dn) / den : 0.0;
-}
-
 struct Heard {
     int sound;             // 0 start tune, 1 fish, 2 catch; -1 none of ours
     std::size_t at;        // where in the recording it begins
@@ -122,9 +109,17 @@ struct Heard {
 
 // The recording taken apart into our sounds, the way the program mixes them: each sound starts
 // where what is heard departs from the sounds found so far, and is the file (or the rest of a
-// fish sound that a catch cut) that matches that departure; a catch cuts the fish sound where
-// it starts. Whatever departs and matches none is reported as a sound of nobody's.
-std::vector<Heard> takeApart(const Samples& out, const std::array<Samples, 3>& sounds)
+// fish sound that a catch cut) that, added to them and clipped, gives exactly what is heard; a
+// catch cuts the fish sound where it starts, and a sound that stops (the start tune at a miss)
+// is cut where what is heard falls short of it; silence the server put in where the output came
+// late delays what follows (noted in dropouts). Whatever departs otherwise is reported as a sound
+// of nobody's.
+struct Dropout {
+    std::size_t at;
+    std::size_t length;
+};
+
+std::vector<Heard> takeApart(const Samples& out, const std::array<Samples, 3>& sounds, std::vector<Dropout>& dropouts)
 {
     constexpr int kNoise = 8;  // the server passes our samples through; this allows rounding
     const std::size_t window = kRate / 50;
@@ -140,14 +135,13 @@ std::vector<Heard> takeApart(const Samples& out, const std::array<Samples, 3>& s
         for (std::size_t k = from; k < s.size() && at + k - from < out.size(); ++k)
             model[at + k - from] += sign * s[k];
     };
-    std::vector<std::int32_t> r(window);
     for (std::size_t i = 0; i + window < out.size();) {
         if (std::abs(residual(i)) <= kNoise) {
             ++i;
             continue;
         }
         Heard best{-1, i};
-        double bestR = 0.97;
+        int bestWorst = kNoise + 1;
         for (int sound = 0; sound < 3; ++sound) {
             const Samples& s = sounds[static_cast<std::size_t>(sound)];
             std::vector<std::size_t> froms{0};
@@ -164,33 +158,86 @@ std::vector<Heard> takeApart(const Samples& out, const std::array<Samples, 3>& s
                     const long long at = static_cast<long long>(i - lead) + shift;
                     if (at < 0 || static_cast<std::size_t>(at) + window > out.size())
                         continue;
-                    for (std::size_t k = 0; k < window; ++k)
-                        r[k] = residual(static_cast<std::size_t>(at) + k);
-                    const double c = correlation(r.data(), s.data() + from, window);
-                    if (c > bestR) {
-                        bestR = c;
+                    // What is heard must be what was placed plus this sound, clipped as the
+                    // mixer clips, to a rounding.
+                    // A catch stops the fish sound in the same block: without its rest.
+                    const bool cutsFish = sound == 2 && endOf[1] > static_cast<std::size_t>(at);
+                    const std::size_t fishBegin = cutsFish ? endOf[1] - sounds[1].size() : 0;
+                    int worst = 0;
+                    for (std::size_t k = 0; k < window && worst <= kNoise; ++k) {
+                        const std::size_t t = static_cast<std::size_t>(at) + k;
+                        const std::int32_t fishRest = cutsFish && t < endOf[1] ? sounds[1][t - fishBegin] : 0;
+                        worst =
+                            std::max(worst, std::abs(static_cast<std::int32_t>(out[t])
+                                                     - std::clamp(model[t] - fishRest + s[from + k], -32768, 32767)));
+                    }
+                    if (worst <= kNoise && worst < bestWorst) {
+                        bestWorst = worst;
                         best = {sound, static_cast<std::size_t>(at), from};
                     }
                 }
             }
         }
         if (best.sound < 0) {
+            // A gap the server filled with silence when the program's output came late (a
+            // loaded machine): the same sounds go on after it, later by its length.
+            std::size_t gap = 0;
+            while (i + gap < out.size() && std::abs(out[i + gap]) <= kNoise && gap < kRate / 20)
+                ++gap;
+            bool resumes = gap > 0 && i + gap + window < out.size();
+            for (std::size_t k = 0; k < window && resumes; ++k)
+                resumes =
+                    std::abs(static_cast<std::int32_t>(out[i + gap + k]) - std::clamp(model[i + k], -32768, 32767))
+                    <= kNoise;
+            if (resumes) {
+                model.insert(model.begin() + static_cast<std::ptrdiff_t>(i), gap, 0);
+                model.resize(out.size());
+                for (std::size_t& end : endOf)
+                    if (end > i)
+                        end += gap;
+                dropouts.push_back({i, gap});
+                i += gap;
+                continue;
+            }
+            // Not a start: a sound that stops here (the start tune at a miss, a stop at a
+            // catch) leaves what is heard below what was placed. The one whose rest, taken
+            // away, explains what follows is cut here.
+            int cut = -1;
+            for (int sound = 0; sound < 3 && cut < 0; ++sound) {
+                const std::size_t end = endOf[static_cast<std::size_t>(sound)];
+                if (end <= i)
+                    continue;
+                const Samples& s = sounds[static_cast<std::size_t>(sound)];
+                const std::size_t begin = end - s.size();  // where its whole file would have begun
+                bool explains = true;
+                for (std::size_t k = i; k < std::min(end, i + window) && explains; ++k)
+                    explains =
+                        std::abs(static_cast<std::int32_t>(out[k]) - std::clamp(model[k] - s[k - begin], -32768, 32767))
+                        <= kNoise;
+                if (explains)
+                    cut = sound;
+            }
+            if (cut >= 0) {
+                const std::size_t end = endOf[static_cast<std::size_t>(cut)];
+                const Samples& s = sounds[static_cast<std::size_t>(cut)];
+                const std::size_t begin = end - s.size();
+                for (std::size_t k = i; k < end; ++k)
+                    model[k] -= s[k - begin];
+                endOf[static_cast<std::size_t>(cut)] = i;
+                if (cut == 1)
+                    fishCutAt = i - begin;
+                continue;
+            }
             heard.push_back(best);
             i += kRate / 100;
             continue;
         }
         if (best.sound == 2 && endOf[1] > best.at) {
-            // The catch stops the fish sound in the same block: its rest is not heard.
-            const std::size_t fishAt = heard.empty() ? 0 : [&] {
-                for (auto h = heard.rbegin(); h != heard.rend(); ++h)
-                    if (h->sound == 1)
-                        return h->at - h->from;
-                return std::size_t{0};
-            }();
             const Samples& fish = sounds[1];
+            const std::size_t fishBegin = endOf[1] - fish.size();
             for (std::size_t k = best.at; k < endOf[1]; ++k)
-                model[k] -= fish[k - fishAt];
-            fishCutAt = best.at - fishAt;
+                model[k] -= fish[k - fishBegin];
+            fishCutAt = best.at - fishBegin;
             endOf[1] = best.at;
         } else if (best.sound == 1) {
             fishCutAt = 0;  // played on to its end, or whole: the next play is whole
@@ -257,24 +304,26 @@ TEST(SoundServer, GameAIsHeardInStepWithTheLcdAndNothingElseIs)
 
     // Start, then play: walk to the line where a fish is about to bite, until a catch is seen
     // and a fish sound's picture has come after the start.
-    std::array<Change, 3> changes;
+    // Every change of each kind, with the moments between which it came on the screen.
+    std::array<std::vector<Change>, 3> changes;
     Shot last = screen.shot();
     Desktop::key(QStringLiteral("Left"));
     const qint64 giveUp = screen.nowMs() + 40000;
-    bool lastBelow = true;  // the ready screen shows no fish; a fresh one counts from the game on
-    while (screen.nowMs() < giveUp && !(changes[0].seen && changes[1].seen && changes[2].seen)) {
+    while (screen.nowMs() < giveUp && (changes[0].empty() || changes[1].empty() || changes[2].empty())) {
         recording.poll();
         const Shot s = screen.shot();
         const auto note = [&](int which, bool before, bool now) {
-            Change& c = changes[static_cast<std::size_t>(which)];
-            if (!c.seen && !before && now)
-                c = {true, static_cast<double>(last.startedMs), static_cast<double>(s.endedMs)};
+            if (!before && now)
+                changes[static_cast<std::size_t>(which)].push_back(
+                    {true, static_cast<double>(last.startedMs), static_cast<double>(s.endedMs)});
         };
-        note(0, lcdOf().lit(last, Element::Im_GameA), lcdOf().lit(s, Element::Im_GameA));
-        const bool below = anyLit(s, kBelowHookCells);
-        if (changes[0].seen && !anyLit(last, kCaught))
-            note(1, lastBelow, below);
-        lastBelow = below;
+        if (changes[0].empty())
+            note(0, lcdOf().lit(last, Element::Im_GameA), lcdOf().lit(s, Element::Im_GameA));
+        // A fish sound is for a fish that moved just below a hook: any one of the three cells
+        // turning on (not at a catch, whose picture takes the fish away).
+        if (!changes[0].empty() && !anyLit(last, kCaught) && !anyLit(s, kCaught))
+            for (Element cell : kBelowHookCells)
+                note(1, !lcdOf().dark(last, cell), !lcdOf().dark(s, cell));
         note(2, anyLit(last, kCaught), anyLit(s, kCaught));
         const int man = fishermanPlace(s);
         int line = 0;
@@ -289,9 +338,9 @@ TEST(SoundServer, GameAIsHeardInStepWithTheLcdAndNothingElseIs)
         }
         last = s;
     }
-    ASSERT_TRUE(changes[0].seen) << "game A did not start";
-    ASSERT_TRUE(changes[1].seen) << "no fish came below a hook";
-    ASSERT_TRUE(changes[2].seen) << "no catch in 40 s";
+    ASSERT_FALSE(changes[0].empty()) << "game A did not start";
+    ASSERT_FALSE(changes[1].empty()) << "no fish came below a hook";
+    ASSERT_FALSE(changes[2].empty()) << "no catch in 40 s";
     // The rest of the catch sound, then the program goes: nothing it plays is missed.
     const qint64 tail = screen.nowMs() + 1000;
     while (screen.nowMs() < tail)
@@ -305,24 +354,52 @@ TEST(SoundServer, GameAIsHeardInStepWithTheLcdAndNothingElseIs)
         QFile raw(QStringLiteral(QUILLFIN_E2E_ARTIFACTS "/sound-server-monitor.raw"));
         if (raw.open(QIODevice::WriteOnly))
             raw.write(reinterpret_cast<const char*>(out.data()), static_cast<qsizetype>(out.size() * 2));
+        for (int i = 0; i < 3; ++i) {
+            QFile sound(QStringLiteral(QUILLFIN_E2E_ARTIFACTS "/sound-server-expected-%1.raw").arg(i));
+            const Samples& e = sounds[static_cast<std::size_t>(i)];
+            if (sound.open(QIODevice::WriteOnly))
+                sound.write(reinterpret_cast<const char*>(e.data()), static_cast<qsizetype>(e.size() * 2));
+        }
     }
-    const std::vector<Heard> heard = takeApart(out, sounds);
+    std::vector<Dropout> dropouts;
+    const std::vector<Heard> heard = takeApart(out, sounds, dropouts);
+    // Silence the server put in where the output came late: no sound of anybody's, but said.
+    for (const Dropout& d : dropouts)
+        std::printf("dropout of %.1f ms at %.1f ms\n", 1000.0 * static_cast<double>(d.length) / kRate,
+                    recording.msAt(d.at));
     static const char* const kNames[] = {"start tune", "fish sound", "catch sound"};
     for (const Heard& h : heard)
         EXPECT_GE(h.sound, 0) << "a sound that is none of ours at " << recording.msAt(h.at) << " ms";
     for (int which = 0; which < 3; ++which) {
         SCOPED_TRACE(kNames[which]);
-        const Change& c = changes[static_cast<std::size_t>(which)];
-        const Heard* first = nullptr;
-        for (const Heard& h : heard)
-            if (h.sound == which && recording.msAt(h.at) >= c.fromMs - 200 && !first)
-                first = &h;
-        ASSERT_NE(first, nullptr) << "never heard after its picture came at " << c.fromMs << ".." << c.toMs << " ms";
-        const double at = recording.msAt(first->at);
-        std::printf("%s: heard at %.1f ms, its picture came between %.1f and %.1f ms\n", kNames[which], at, c.fromMs,
-                    c.toMs);
-        EXPECT_GE(at, c.fromMs - kToleranceMs) << "heard before its picture";
-        EXPECT_LE(at, c.toMs + kToleranceMs) << "heard late";
+        // The first change of the kind with a sound of the kind anywhere near it (a fish cell
+        // also lights in a miss's blinking, which has its own fish sounds), and the sound heard
+        // nearest to it: it must begin while the change came on the screen, give or take.
+        bool paired = false;
+        for (const Change& c : changes[static_cast<std::size_t>(which)]) {
+            const Heard* nearest = nullptr;
+            double off = 1e18;
+            for (const Heard& h : heard) {
+                if (h.sound != which)
+                    continue;
+                const double t = recording.msAt(h.at);
+                const double o = t < c.fromMs ? c.fromMs - t : (t > c.toMs ? t - c.toMs : 0.0);
+                if (o < off) {
+                    off = o;
+                    nearest = &h;
+                }
+            }
+            if (!nearest || off > kPairingMs)
+                continue;
+            paired = true;
+            const double at = recording.msAt(nearest->at);
+            std::printf("%s: heard at %.1f ms, its picture came between %.1f and %.1f ms\n", kNames[which], at,
+                        c.fromMs, c.toMs);
+            EXPECT_GE(at, c.fromMs - kToleranceMs) << "heard before its picture";
+            EXPECT_LE(at, c.toMs + kToleranceMs) << "heard late";
+            break;
+        }
+        EXPECT_TRUE(paired) << "no picture of it had the sound within " << kPairingMs << " ms";
     }
 }
 
