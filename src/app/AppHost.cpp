@@ -38,7 +38,7 @@ void AppHost::closeWhenSilent()
     }
     // The device may still be mixing the last block of a sound that has just ended.
     if (!audio_.suspendIfIdle())
-        idleCheck_.start(kHoldMs);
+        idleCheck_.start(kIdleRetryMs);
 }
 
 namespace {
@@ -97,15 +97,15 @@ void AppHost::finishStartup()
 
 std::string AppHost::soundFailureText(bool noDevice)
 {
-    std::string text = game::Device::kSoundFailure;
-    if (noDevice)
-        text += "\n\n" + noDeviceLine();
-    return text;
+    // The sound folder is blamed only when it is at fault: with no sound device, reinstalling
+    // would change nothing.
+    return noDevice ? noDeviceLine() : std::string(game::Device::kSoundFailure);
 }
 
 std::string AppHost::noDeviceLine()
 {
-    return "No sound device could be opened. To play without sound, start the program with --mute.";
+    return "No sound device could be opened. To play without sound, start the program with --mute, or choose "
+           "\"Play without sound\" from its entry in the desktop's menu.";
 }
 
 std::optional<std::string> AppHost::unmute()
@@ -128,7 +128,7 @@ void AppHost::setVolume(int volume)
 
 void AppHost::tellSoundStaysOff(const std::string& note)
 {
-    beep();
+    QApplication::beep();  // the note says it; no stand-in for the bell needed
     showNotice("Sound", note);
 }
 
@@ -139,6 +139,9 @@ void AppHost::showNotice(const std::string& caption, const std::string& text)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
+    // Given the keyboard, so that Return or Esc closes it: an X server without a window
+    // manager would give the keys to whatever window the pointer is over.
+    box->activateWindow();
 }
 
 void AppHost::playSound(game::Sound sound, long long fromMs)
@@ -161,6 +164,9 @@ void AppHost::stopSound(game::Sound sound)
 void AppHost::beep()
 {
     QApplication::beep();
+    // A Wayland compositor has no bell for its clients: the user is shown what it stood for.
+    if (bellStandIn_ && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        bellStandIn_();
 }
 
 void AppHost::showErrorBox(const std::string& caption, const std::string& text)

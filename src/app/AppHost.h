@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace quillfin::app {
@@ -31,6 +32,9 @@ public:
     void stopSound(game::Sound sound) override;
 
     void beep() override;
+    // Shown instead of the bell where the window system has none (Wayland). Only resetting the
+    // best scores rings it.
+    void setBellStandIn(std::function<void()> standIn) { bellStandIn_ = std::move(standIn); }
     void showErrorBox(const std::string& caption, const std::string& text) override;
     void requestQuit() override;
 
@@ -54,8 +58,8 @@ public:
     // A beep and a note that is not modal: the game goes on behind it.
     void tellSoundStaysOff(const std::string& note) override;
 
-    // What the start-up's error box says when the sounds cannot be started; where the audio
-    // device was the cause, a line naming it and the way to play without sound follows.
+    // What the start-up's error box says when the sounds cannot be started: the sound folder's
+    // fault, or where the audio device was the cause, that and the ways to play without sound.
     static std::string soundFailureText(bool noDevice);
     // The line for a sound device that cannot be opened, for the boxes that name it.
     static std::string noDeviceLine();
@@ -68,9 +72,12 @@ public:
 
     // How long the sound output stays open once the last sound has ended. An open device wakes
     // its thread for every block (nearly 200 times a second) even in silence, so it is closed
-    // between sounds; a play finds it closed and opens it, and the first block of a freshly
-    // opened device is mixed at once, so the play starts no later than on an open device.
-    static constexpr int kHoldMs = 50;
+    // after a silence; but opening it again costs a sound server tens of ms before the first
+    // block, by which a sound would come late to its picture, so it stays open through the
+    // pauses of a running game (the fish sounds come a few seconds apart at most).
+    static constexpr int kHoldMs = 3000;
+    // How soon an output that was not yet quiet (its last blocks still on their way) is asked again.
+    static constexpr int kIdleRetryMs = 50;
     // The program's exit status after a start that failed.
     static constexpr int kFailedStartStatus = 1;
 
@@ -80,6 +87,7 @@ private:
     void closeWhenSilent();
 
     services::SdlAudio audio_;
+    std::function<void()> bellStandIn_;
 #ifdef _WIN32
     store::RegistryStore store_{store::RegistryStore::currentUser()};
 #else

@@ -1,11 +1,15 @@
 #include "app/DeviceWindow.h"
 
+#include "app/DeviceWindowAnnouncer.h"
+#include "app/DeviceWindowInput.h"
 #include "app/ToQRect.h"
 #include "app/WindowSystem.h"
 #include "face/DrawList.h"
 #include "face/Texts.h"
 #include "face/ZoomFit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -29,64 +33,13 @@ using lcd::Element;
 
 namespace {
 
-Qt::CursorShape cursorShape(face::Cursor c)
+// The device window reads as a window (Qt takes a plain QWidget for a client area): the one
+// that carries the device's announcements in its description.
+QAccessibleInterface* accessibleDevice(const QString&, QObject* object)
 {
-    switch (c) {
-    case face::Cursor::Hand: return Qt::PointingHandCursor;
-    case face::Cursor::Help: return Qt::WhatsThisCursor;
-    case face::Cursor::Arrow: break;
-    }
-    return Qt::ArrowCursor;
-}
-
-face::Button buttonOf(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton: return face::Button::Left;
-    case Qt::RightButton: return face::Button::Right;
-    case Qt::MiddleButton: return face::Button::Middle;
-    default: return face::Button::None;
-    }
-}
-
-int heldOf(Qt::MouseButtons b)
-{
-    return (b & Qt::LeftButton ? face::kHeldLeft : 0) | (b & Qt::RightButton ? face::kHeldRight : 0)
-           | (b & Qt::MiddleButton ? face::kHeldMiddle : 0);
-}
-
-face::KeyCode keyOf(int qtKey)
-{
-    switch (qtKey) {
-    case Qt::Key_Left: return face::KeyCode::Left;
-    case Qt::Key_Right: return face::KeyCode::Right;
-    case Qt::Key_F1: return face::KeyCode::F1;
-    case Qt::Key_F2: return face::KeyCode::F2;
-    case Qt::Key_F3: return face::KeyCode::F3;
-    case Qt::Key_F4: return face::KeyCode::F4;
-    case Qt::Key_F10: return face::KeyCode::F10;
-    case Qt::Key_F11: return face::KeyCode::F11;
-    case Qt::Key_Escape: return face::KeyCode::Escape;
-    case Qt::Key_Menu: return face::KeyCode::MenuKey;
-    case Qt::Key_M: return face::KeyCode::M;
-    case Qt::Key_Plus: return face::KeyCode::Plus;
-    case Qt::Key_Equal: return face::KeyCode::Equal;
-    case Qt::Key_Minus: return face::KeyCode::Minus;
-    case Qt::Key_0: return face::KeyCode::Zero;
-    case Qt::Key_T: return face::KeyCode::T;
-    case Qt::Key_A: return face::KeyCode::A;
-    case Qt::Key_P: return face::KeyCode::P;
-    case Qt::Key_Up: return face::KeyCode::Up;
-    case Qt::Key_Down: return face::KeyCode::Down;
-    default: return face::KeyCode::Other;
-    }
-}
-
-int modifiersOf(Qt::KeyboardModifiers m)
-{
-    // The keypad's keys count as the main ones.
-    return (m & Qt::ShiftModifier ? face::kShift : 0) | (m & Qt::ControlModifier ? face::kControl : 0)
-           | (m & Qt::AltModifier ? face::kAlt : 0) | (m & Qt::MetaModifier ? face::kMeta : 0);
+    if (auto* w = qobject_cast<DeviceWindow*>(object))
+        return new QAccessibleWidget(w, QAccessible::Window);
+    return nullptr;
 }
 
 }  // namespace
@@ -101,6 +54,11 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
       picturePrefix_(picturePrefix)
 {
     setObjectName(QStringLiteral("Form1"));
+    static const bool accessible = [] {
+        QAccessible::installFactory(&accessibleDevice);
+        return true;
+    }();
+    (void)accessible;
     setWindowTitle(QString::fromUtf8(face::Texts::kWindowCaption.data(),
                                      static_cast<qsizetype>(face::Texts::kWindowCaption.size())));
     setFixedSize(lcd::kWindowWidth, lcd::kWindowHeight);
@@ -115,7 +73,10 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
     // The right button is ours: the menu opens at its release, not on the platform's cue.
     setContextMenuPolicy(Qt::PreventContextMenu);
 
-    device_.setChangeListener([this](const lcd::Rect& r) { update(onWindow(r)); });
+    device_.setChangeListener([this](const lcd::Rect& r) {
+        update(onWindow(r));
+        announceSoon();
+    });
     // Paused or resumed, the whole face changes look; a new volume goes to whoever mixes.
     play_.setChangeListener([this] {
         updatePlayItems();
@@ -127,6 +88,26 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
         }
     });
     device_.FormCreate();
+    announce();
+}
+
+void DeviceWindow::announceSoon()
+{
+    // Once for all the changes of one handler: a tick lights and darkens many segments.
+    if (announcePending_)
+        return;
+    announcePending_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { announce(); }, Qt::QueuedConnection);
+}
+
+void DeviceWindow::announce()
+{
+    announcePending_ = false;
+    const QString text = QString::fromStdString(DeviceWindowAnnouncer::text(device_.lcd(), device_.state()));
+    // A screen reader hears the window's description change (Qt tells the accessibility bus).
+    if (text != accessibleDescription())
+        setAccessibleDescription(text);
 }
 
 void DeviceWindow::setZoom(int zoom)
@@ -327,16 +308,24 @@ void DeviceWindow::paintEvent(QPaintEvent* e)
 
 void DeviceWindow::setFullScreen(bool on)
 {
-    if (on == fullScreen_)
+    if (on == fullScreen_) {
+        if (!on)
+            fullScreenPending_ = false;  // asked to stay windowed before PLAY
         return;
+    }
     if (on && (!isVisible() || whollyOffScreen())) {
         // Waiting off the screen for PLAY: full screen once it is on the screen.
         fullScreenPending_ = true;
         return;
     }
     fullScreenPending_ = false;
+    fullScreenConfirmed_ = false;
+    staleReports_ = 0;
     if (on) {
-        windowedGeometry_ = geometry();
+        // The client area's place, given back as the client area's: move() places the frame,
+        // whose margins the window system may count only once the window is out of full
+        // screen (XWayland's shadow), and the window would creep by them every round.
+        windowedPos_ = geometry().topLeft();
         windowedZoom_ = face_.zoom();
         const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
         const QRect full = s ? s->geometry() : QRect(QPoint(), size());
@@ -347,21 +336,57 @@ void DeviceWindow::setFullScreen(bool on)
             loadZoom();
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        showFullScreen();
+        requestWindowState(windowState() | Qt::WindowFullScreen);
+        activateWindow();
         // With no window manager to carry out the request, the window covers the screen itself.
         if (WindowSystem::programPlacesWindows())
             setGeometry(full);
     } else {
         fullScreen_ = false;
         faceOrigin_ = QPoint();
-        showNormal();
+        // The window system may have told Qt of a state that was never the window's (a report
+        // from before our request); full screen is asked to end whatever Qt last heard.
+        if (!isFullScreen())
+            requestWindowState(windowState() | Qt::WindowFullScreen);
+        requestWindowState(windowState() & ~Qt::WindowFullScreen);
         if (face_.setZoom(windowedZoom_))
             loadZoom();
-        setFixedSize(QSize(lcd::kWindowWidth, lcd::kWindowHeight) * face_.zoom());
-        move(windowedGeometry_.topLeft());
+        const QSize windowed = QSize(lcd::kWindowWidth, lcd::kWindowHeight) * face_.zoom();
+        setFixedSize(windowed);
+        // Where the compositor places windows (XWayland's window manager puts a window that
+        // leaves full screen where it likes, and counts its shadow in the place we would ask
+        // for), asking would only move the device by that shadow every round.
+        if (!WindowSystem::windowSystemDrags())
+            setGeometry(QRect(windowedPos_, windowed));
     }
     placeFace();
     update();
+}
+
+void DeviceWindow::requestWindowState(Qt::WindowStates state)
+{
+    // The state changes Qt reports while this runs are our own request, not the window system's.
+    ownStateChange_ = true;
+    setWindowState(state);
+    setVisible(true);
+    ownStateChange_ = false;
+}
+
+void DeviceWindow::setAlwaysOnTop(bool on)
+{
+    if (on != alwaysOnTop()) {
+        // A changed flag hides a shown window; it comes back where it was, as it was.
+        const bool shown = isVisible();
+        const QRect placed = geometry();
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (shown) {
+            setGeometry(placed);
+            show();
+            raise();
+            activateWindow();
+        }
+    }
+    WindowSystem::keepAboveOthers(this, on);
 }
 
 void DeviceWindow::placeFace()
@@ -382,13 +407,27 @@ void DeviceWindow::changeEvent(QEvent* e)
     // Minimized, a game pauses by itself, and waits for the player when the window is back.
     if (e->type() == QEvent::WindowStateChange && windowState().testFlag(Qt::WindowMinimized))
         play_.windowHidden();
-    // Left by the window system's own means (its key, a window menu): back as it was, as F11 does.
-    if (e->type() == QEvent::WindowStateChange && fullScreen_ && !isFullScreen()
-        && !windowState().testFlag(Qt::WindowMinimized)) {
-        setFullScreen(false);
-        if (fullScreenChanged_)
-            fullScreenChanged_(false);
+    if (e->type() != QEvent::WindowStateChange || ownStateChange_ || !fullScreen_)
+        return;
+    if (isFullScreen()) {
+        // The window system has carried out our request: from now on a state without full
+        // screen is the user's leaving it.
+        fullScreenConfirmed_ = true;
+        return;
     }
+    if (windowState().testFlag(Qt::WindowMinimized))
+        return;
+    if (!fullScreenConfirmed_ && staleReports_++ < kStaleReportsTold) {
+        // A report the window system sent before it took up our request (a window manager
+        // tells of the state it mapped the window in first): not the user leaving. Qt now
+        // believes the window normal; our request stands, so it is told again.
+        requestWindowState(windowState() | Qt::WindowFullScreen);
+        return;
+    }
+    // Left by the window system's own means (its key, a window menu): back as it was, as F11 does.
+    setFullScreen(false);
+    if (fullScreenChanged_)
+        fullScreenChanged_(false);
 }
 
 void DeviceWindow::showEvent(QShowEvent* e)
@@ -435,13 +474,13 @@ QPoint DeviceWindow::dragPoint(const QMouseEvent* e) const
 void DeviceWindow::mousePressEvent(QMouseEvent* e)
 {
     const QPoint at = windowPoint(e);
-    face_.press(0, at.x(), at.y(), buttonOf(e->button()), heldOf(e->buttons()));
+    face_.press(0, at.x(), at.y(), DeviceWindowInput::buttonOf(e->button()), DeviceWindowInput::heldOf(e->buttons()));
 }
 
 void DeviceWindow::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint at = dragPoint(e);
-    if (!face_.move(0, at.x(), at.y(), heldOf(e->buttons())))
+    if (!face_.move(0, at.x(), at.y(), DeviceWindowInput::heldOf(e->buttons())))
         updateCursor(windowPoint(e));
 }
 
@@ -449,20 +488,50 @@ void DeviceWindow::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint at = windowPoint(e);
     menuAt_ = e->globalPosition().toPoint();
-    face_.release(0, at.x(), at.y(), buttonOf(e->button()), heldOf(e->buttons()));
+    face_.release(0, at.x(), at.y(), DeviceWindowInput::buttonOf(e->button()), DeviceWindowInput::heldOf(e->buttons()));
     updateCursor(at);
 }
 
 void DeviceWindow::keyPressEvent(QKeyEvent* e)
 {
     e->accept();
-    face_.keyDown(keyOf(e->key()), modifiersOf(e->modifiers()), e->isAutoRepeat());
+    const face::KeyCode key = DeviceWindowInput::keyOf(e->key());
+    const int modifiers = DeviceWindowInput::modifiersOf(e->modifiers());
+    const int before = face_.zoom();
+    face_.keyDown(key, modifiers, e->isAutoRepeat());
+    if (face_.zoom() == before && !fullScreen_)
+        zoomKeyChangedNothing(key, modifiers);
+}
+
+void DeviceWindow::zoomKeyChangedNothing(face::KeyCode key, int modifiers)
+{
+    if (modifiers != face::kControl && modifiers != (face::kControl | face::kShift))
+        return;
+    if (key == face::KeyCode::Zero && modifiers == face::kControl) {
+        // The device's own size chosen while it is shown at it (a larger remembered zoom that
+        // this screen had no room for): the choice is remembered all the same, or the larger
+        // zoom would come back on a larger screen.
+        if (zoomChanged_)
+            zoomChanged_(face_.zoom());
+        return;
+    }
+    if (key == face::KeyCode::Plus || key == face::KeyCode::Equal)
+        showNote(QStringLiteral("No larger size fits this screen."));
+    else if (key == face::KeyCode::Minus)
+        showNote(QStringLiteral("This is the device's own size, the smallest."));
+}
+
+void DeviceWindow::showNote(const QString& text)
+{
+    // A bell alone says nothing where there is none (Wayland), so the note says why.
+    QApplication::beep();
+    note_.show(this, text, mapToGlobal(onWindow(lcd::rectOf(Element::Im_Base)).center()), face_.zoom());
 }
 
 void DeviceWindow::keyReleaseEvent(QKeyEvent* e)
 {
     e->accept();
-    face_.keyUp(keyOf(e->key()), e->isAutoRepeat());
+    face_.keyUp(DeviceWindowInput::keyOf(e->key()), e->isAutoRepeat());
 }
 
 void DeviceWindow::focusOutEvent(QFocusEvent* e)
@@ -604,7 +673,7 @@ void DeviceWindow::showHint(QHelpEvent* e)
 void DeviceWindow::updateCursor(QPoint windowPos)
 {
     const std::optional<face::Look> look = face_.lookAt(windowPos.x(), windowPos.y());
-    const Qt::CursorShape shape = cursorShape(look ? look->cursor : face::Cursor::Arrow);
+    const Qt::CursorShape shape = DeviceWindowInput::cursorShape(look ? look->cursor : face::Cursor::Arrow);
     if (shape == cursorShape_)
         return;
     cursorShape_ = shape;

@@ -2,6 +2,7 @@
 // to it. Window pixels at zoom 1, times the zoom on the screen; device time in ms.
 #pragma once
 
+#include "app/DeviceWindowNote.h"
 #include "app/ElementPictures.h"
 #include "app/SchedulerDriver.h"
 #include "face/DeviceFace.h"
@@ -89,12 +90,22 @@ public:
     // window is on the screen.
     void setFullScreen(bool on);
     bool fullScreen() const { return fullScreen_; }
+    // Above every other window (the window manager's stays-on-top state, or where there is
+    // none, raised again whenever covered), or not.
+    void setAlwaysOnTop(bool on);
+    bool alwaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
     // Called when F11 or the window system entered or left full screen.
     void setFullScreenChangeHandler(std::function<void(bool)> handler) { fullScreenChanged_ = std::move(handler); }
     // Where the face's top-left corner is drawn in the window (not 0, 0 only in full screen).
     QPoint faceOrigin() const { return faceOrigin_; }
     // Called with the new zoom when Ctrl+Plus, Ctrl+Minus or Ctrl+0 changed it.
     void setZoomChangeHandler(std::function<void(int)> handler) { zoomChanged_ = std::move(handler); }
+
+    // A short note over the middle of the device, with the bell: a key that could do nothing,
+    // the best scores reset where there is no bell (DeviceWindowNote).
+    void showNote(const QString& text);
+    // The note's window once a note was shown (null before the first).
+    const QLabel* note() const { return note_.label(); }
 
     // An area of the device (device pixels) in window pixels at the present zoom.
     QRect onWindow(const lcd::Rect& deviceRect) const;
@@ -159,6 +170,13 @@ private:
     void placeFace();
     void zoomMenuAndHints();
     bool whollyOffScreenAt(const QRect& placed) const;
+    void requestWindowState(Qt::WindowStates state);
+    // What a screen reader is told of the device: the window's accessible description, brought
+    // up to date once the handler that changed the LCD has finished.
+    void announceSoon();
+    void announce();
+    // A zoom key that left the size as it was: remembered (Ctrl+0) or a sign why not.
+    void zoomKeyChangedNothing(face::KeyCode key, int modifiers);
 
     ElementPictures pictures_;
     game::Device device_;
@@ -178,7 +196,15 @@ private:
     std::function<void(bool)> fullScreenChanged_;
     bool fullScreen_ = false;
     bool fullScreenPending_ = false;
-    QRect windowedGeometry_;
+    // The window system has reported the window full screen since we last asked for it.
+    bool fullScreenConfirmed_ = false;
+    // Inside our own setWindowState: the state changes are ours, not the window system's.
+    bool ownStateChange_ = false;
+    // Reports of a normal window before the first of full screen, each answered by asking
+    // again; a window system that never grants full screen is not asked for ever.
+    static constexpr int kStaleReportsTold = 3;
+    int staleReports_ = 0;
+    QPoint windowedPos_;
     int windowedZoom_ = 1;
     QPoint faceOrigin_;
     QString picturePrefix_;
@@ -186,6 +212,8 @@ private:
     Qt::CursorShape cursorShape_ = Qt::ArrowCursor;
     // Paints asked for while the window waited wholly off every screen, owed once it comes on.
     bool paintOwed_ = false;
+    bool announcePending_ = false;
+    DeviceWindowNote note_;
 };
 
 }  // namespace quillfin::app

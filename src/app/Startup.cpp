@@ -6,6 +6,7 @@
 #include "app/ProgramIcon.h"
 #include "app/ScalingEnvironment.h"
 #include "app/WindowSystem.h"
+#include "dialogs/DialogAccessibility.h"
 #include "dialogs/Fonts.h"
 #include "dialogs/TitleBar.h"
 #include "face/ZoomFit.h"
@@ -48,6 +49,7 @@ void Startup::setUpApplication()
     QApplication::setOrganizationName(QStringLiteral("Brenlow"));
     QApplication::setApplicationName(QStringLiteral("Quillfin"));
     dialogs::installFontSubstitutions();
+    dialogs::DialogAccessibility::install();
     FontWarmUp::finish();
 }
 

@@ -4,10 +4,15 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
 #include <QWidget>
 
 #ifdef QUILLFIN_HAVE_X11
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -48,6 +53,57 @@ bool windowManagerRunning(Display* display)
     return XGetWindowAttributes(display, DefaultRootWindow(display), &attributes) != 0
            && (attributes.all_event_masks & SubstructureRedirectMask) != 0;
 }
+#endif
+
+#ifdef QUILLFIN_HAVE_X11
+// Raises the windows it keeps as soon as the X server reports another window over them.
+class KeepAbove final : public QAbstractNativeEventFilter {
+public:
+    static KeepAbove& instance()
+    {
+        static KeepAbove* filter = [] {
+            auto* f = new KeepAbove;
+            QCoreApplication::instance()->installNativeEventFilter(f);
+            return f;
+        }();
+        return *filter;
+    }
+    void keep(Display* display, Window window, bool on)
+    {
+        display_ = display;
+        if (on)
+            windows_.insert(window);
+        else
+            windows_.remove(window);
+        // Visibility changes are asked for beside whatever the toolkit already listens to.
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, window, &attributes) != 0) {
+            const long mask = attributes.your_event_mask | VisibilityChangeMask;
+            XSelectInput(display, window, on ? mask : attributes.your_event_mask);
+        }
+        if (on)
+            XRaiseWindow(display, window);
+        XFlush(display);
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t" || !display_)
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_VISIBILITY_NOTIFY)
+            return false;
+        const auto* visibility = static_cast<const xcb_visibility_notify_event_t*>(message);
+        if (visibility->state != XCB_VISIBILITY_UNOBSCURED && windows_.contains(visibility->window)) {
+            XRaiseWindow(display_, visibility->window);
+            XFlush(display_);
+        }
+        return false;
+    }
+
+private:
+    Display* display_ = nullptr;
+    QSet<Window> windows_;
+};
 #endif
 
 }  // namespace
@@ -100,6 +156,18 @@ void WindowSystem::reportHeldKeysAsOnePress()
         Bool supported = False;
         XkbSetDetectableAutoRepeat(display, True, &supported);
     }
+#endif
+}
+
+void WindowSystem::keepAboveOthers(QWidget* window, bool on)
+{
+#ifdef QUILLFIN_HAVE_X11
+    if (!window || !programPlacesWindows() || !x11Display())
+        return;
+    KeepAbove::instance().keep(x11Display(), static_cast<Window>(window->winId()), on);
+#else
+    (void)window;
+    (void)on;
 #endif
 }
 

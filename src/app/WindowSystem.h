@@ -36,6 +36,11 @@ public:
     // menu, only moving by the title bar. Qt can ask an X window manager for fewer buttons but
     // not for none; this asks it directly. Call before the window is first shown.
     static void titleBarWithoutButtons(QWidget* window);
+
+    // Where no window manager keeps a window above the others (an X server alone), the window
+    // is raised again whenever another one covers part of it, as long as on is set. Elsewhere
+    // the window's stays-on-top flag is the window manager's to honour, and this does nothing.
+    static void keepAboveOthers(QWidget* window, bool on);
 };
 
 }  // namespace quillfin::app

@@ -3,6 +3,7 @@
 #include "app/PadRouting.h"
 #include "app/Startup.h"
 #include "app/WindowSystem.h"
+#include "dialogs/ProgramMenu.h"
 #include "game/HiScores.h"
 #include "policy/CommandLine.h"
 #include "policy/Settings.h"
@@ -71,6 +72,15 @@ int main(int argc, char* argv[])
         if (!error.empty())
             std::cerr << "quillfin: cannot remember the sound setting: " << error << std::endl;
     });
+    form1.setAlwaysOnTop(settings.alwaysOnTop());
+    dialogs::ProgramMenu::addAlwaysOnTop(
+        *startup.splash().popupMenu(), settings.alwaysOnTop(), [&form1, &settings](bool on) {
+            form1.setAlwaysOnTop(on);
+            if (const auto error = settings.setAlwaysOnTop(on))
+                std::cerr << "quillfin: cannot remember always on top: " << *error << std::endl;
+        });
+    // Only resetting the best scores rings the bell; where there is none, a note says it.
+    host.setBellStandIn([&form1] { form1.showNote(QStringLiteral("The best scores are reset to 0.")); });
 
     // Game controllers, by the shared rule: on the device only once it is on the screen and
     // has the keyboard.

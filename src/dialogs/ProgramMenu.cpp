@@ -55,4 +55,26 @@ std::unique_ptr<QMenu> ProgramMenu::build(const std::function<void(face::MenuCom
     return menu;
 }
 
+QAction* ProgramMenu::addAlwaysOnTop(QMenu& menu, bool checked, std::function<void(bool)> changed)
+{
+    // Above Exit's separator: Exit stays the last item, and the key that wraps up from the
+    // top still finds it first.
+    const QList<QAction*> actions = menu.actions();
+    QAction* before = nullptr;
+    for (qsizetype i = actions.size() - 1; i >= 0; --i) {
+        if (actions[i]->isSeparator()) {
+            before = actions[i];
+            break;
+        }
+    }
+    auto* action = new QAction(QStringLiteral("Always on Top"), &menu);
+    action->setObjectName(QString::fromLatin1(kAlwaysOnTopName));
+    action->setCheckable(true);
+    action->setChecked(checked);
+    QObject::connect(action, &QAction::toggled, &menu, [changed = std::move(changed)](bool on) { changed(on); });
+    menu.insertSeparator(before)->setObjectName(QStringLiteral("PM_AlwaysOnTopN"));
+    menu.insertAction(before, action);
+    return action;
+}
+
 }  // namespace quillfin::dialogs

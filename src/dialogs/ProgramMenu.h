@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMenu;
 
 namespace quillfin::dialogs {
@@ -16,6 +17,11 @@ struct ProgramMenu {
     // shortcuts are bound to the menu itself, never application-wide: the window that pops
     // it up dispatches them (through the shared face).
     static std::unique_ptr<QMenu> build(const std::function<void(face::MenuCommand)>& run);
+
+    // The desktop's own item, checked while the device stays above the other windows; placed
+    // before Exit. Toggling it calls changed with the new state.
+    static constexpr const char* kAlwaysOnTopName = "PM_AlwaysOnTop";
+    static QAction* addAlwaysOnTop(QMenu& menu, bool checked, std::function<void(bool)> changed);
 };
 
 }  // namespace quillfin::dialogs

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <iterator>
+
 namespace quillfin::dialogs {
 
 namespace {
@@ -165,6 +167,9 @@ void SplashForm::showEvent(QShowEvent* event)
         move(screen.topLeft() + centredOrigin(screen.size(), frameGeometry().size()));
     }
     QWidget::showEvent(event);
+    // The keyboard comes with the window: an X server without a window manager would
+    // otherwise give it to whatever window the pointer happens to be over.
+    activateWindow();
 }
 
 void SplashForm::closeEvent(QCloseEvent* event)
@@ -189,8 +194,35 @@ void SplashForm::keyPressEvent(QKeyEvent* event)
             Puls_PlayClick();
         event->accept();
         return;
+    case Qt::Key_Escape:
+        // Out of the links, back to the window, where Return and Space are PLAY again.
+        setFocus(Qt::OtherFocusReason);
+        event->accept();
+        return;
     default: QWidget::keyPressEvent(event);
     }
+}
+
+bool SplashForm::focusNextPrevChild(bool next)
+{
+    // Tab goes round the window itself (PLAY, which takes no focus of its own) and the two
+    // links, so that the keyboard always comes back to PLAY.
+    QWidget* const ring[] = {this, findChild<QWidget*>(QStringLiteral("La_Http")),
+                             findChild<QWidget*>(QStringLiteral("La_Email"))};
+    constexpr int kCount = static_cast<int>(std::size(ring));
+    const QWidget* current = focusWidget() ? focusWidget() : this;
+    int at = 0;
+    for (int i = 0; i < kCount; ++i)
+        if (ring[i] == current)
+            at = i;
+    for (int step = 1; step <= kCount; ++step) {
+        QWidget* candidate = ring[(at + (next ? step : kCount - step)) % kCount];
+        if (candidate && candidate->isVisible()) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void SplashForm::Puls_PlayClick()

@@ -38,6 +38,16 @@ std::optional<std::string> Settings::setFullScreen(bool fullScreen)
     return store_.WriteInteger({}, kFullScreen, fullScreen ? 1 : 0);
 }
 
+bool Settings::alwaysOnTop() const
+{
+    return store_.ReadInteger({}, kAlwaysOnTop, 0) != 0;
+}
+
+std::optional<std::string> Settings::setAlwaysOnTop(bool onTop)
+{
+    return store_.WriteInteger({}, kAlwaysOnTop, onTop ? 1 : 0);
+}
+
 int Settings::volume() const
 {
     const int stored = store_.ReadInteger({}, kVolume, kMaxVolume);

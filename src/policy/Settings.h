@@ -1,4 +1,4 @@
-// Settings: the program's preferences (mute, zoom) beside the best scores in the per-user
+// Settings: the program's preferences (mute, zoom, full screen, always on top) beside the best scores in the per-user
 // store.
 #pragma once
 
@@ -17,6 +17,7 @@ public:
     static constexpr const char* kMute = "Mute";
     static constexpr const char* kZoom = "Zoom";
     static constexpr const char* kFullScreen = "FullScreen";
+    static constexpr const char* kAlwaysOnTop = "AlwaysOnTop";
     static constexpr const char* kVolume = "Volume";
     // The volume's steps: 0 silent to kMaxVolume full (the default).
     static constexpr int kMaxVolume = 4;
@@ -41,6 +42,10 @@ public:
     // The error message when the store refuses the value.
     std::optional<std::string> setFullScreen(bool fullScreen);
 
+    // Whether the device window stays above the other windows (off, the default).
+    bool alwaysOnTop() const;
+    // The error message when the store refuses the value.
+    std::optional<std::string> setAlwaysOnTop(bool onTop);
     // 0 to kMaxVolume; any other stored value means full.
     int volume() const;
     // The error message when the store refuses the value; a step out of range is not stored.

@@ -4,9 +4,14 @@
 
 #include "policy/Mixer.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace quillfin::services {
 
@@ -17,6 +22,9 @@ using policy::Mixer;
 // The device is opened by the first openSound or play, closed again while idle (suspendIfIdle) or
 // muted, reopened by the next play, and closed with this object. All calls come from one thread
 // (the GUI thread); play and stop hand their command to the callback without waiting for it.
+// Opening and closing the device are done by a thread of this object's own: a sound server may
+// take tens of ms for either, and a play, called from the game's tick, must not wait for them.
+// Only openSound and openDeviceNow wait for the device, as their caller needs the outcome.
 class SdlAudio {
 public:
     static constexpr int kChannelCount = Mixer::kChannelCount;
@@ -24,6 +32,9 @@ public:
     // about 6 ms of the call.
     static constexpr int kRate = 44100;
     static constexpr int kBlockFrames = 256;
+    // Through a sound server (SDL's pulseaudio or pipewire driver): see blockFramesFor.
+    static constexpr int kServerBlockFrames = 512;
+    static int blockFramesFor(const char* driver);
 
     struct SoundOpen {
         bool ok = false;
@@ -47,14 +58,15 @@ public:
     // Silences the channel from the next block on.
     void stopSound(int channel);
 
-    // Closes the audio device while nothing sounds and no command is on its way, so that an
+    // Has the audio device closed while nothing sounds and no command is on its way, so that an
     // idle program does not keep an audio thread waking a few hundred times a second; the
-    // next play opens it again. True when the device is closed (or was never opened).
+    // next play opens it again. True when the device is closed or on its way to be (or was
+    // never opened); the close itself happens on the device thread.
     bool suspendIfIdle();
     bool suspended() const { return suspended_; }
 
-    // Muted, the audio device stays closed (it is closed at once if open): sounds are still
-    // loaded and checked, plays and stops do nothing. Unmuted, the next play opens the device.
+    // Muted, the audio device stays closed (it is closed by the device thread if open): sounds
+    // are still loaded and checked, plays and stops do nothing. Unmuted, the next play opens it.
     void setMuted(bool muted);
     bool muted() const { return muted_; }
     // The volume, out of Mixer::kFullGain, from the next block on; any thread.
@@ -63,7 +75,8 @@ public:
     // Unmuted, opens the audio device now rather than at the next play; false, with the
     // reason, when it cannot be opened (the caller decides whether to stay unmuted).
     bool openDeviceNow(std::string& error);
-    bool deviceOpen() const { return device_ != 0; }
+    // Whether the device thread has the device open now.
+    bool deviceOpen() const { return device_.load() != 0; }
 
     // How plays reach the device: the number the callback has taken up on the channel, and the
     // moment (steady clock) the callback that took up the latest one began.
@@ -72,13 +85,41 @@ public:
 
 private:
     static void callback(void* self, std::uint8_t* stream, int bytes);
-    bool openDevice(std::string& error);
+    // The device thread: opens or closes the device until it is as last asked (wanted_).
+    void run();
+    bool openOnThisThread(std::string& error);
+    void closeOnThisThread();
+    // Asks the device thread for the device open or closed, without waiting.
+    void want(bool open);
+    // Asks for the device open and waits for the outcome.
+    bool openAndWait(std::string& error);
 
-    bool subsystem_ = false;
-    std::uint32_t device_ = 0;
+    Mixer mixer_;
+    // Blocks the callback has mixed; suspendIfIdle waits for this many silent ones (about 70 ms),
+    // as a driver may hold a few blocks behind the callback, and a close drops them.
+    static constexpr std::uint64_t kQuietBlocksBeforeClose = 12;
+    std::atomic<std::uint64_t> blocksMixed_{0};
+    // GUI thread only.
+    std::optional<std::uint64_t> idleFromBlock_;
     bool suspended_ = false;
     bool muted_ = false;
-    Mixer mixer_;
+    // Set by the device thread: the open device (0 when closed), and the last open failed
+    // (plays do not try again until unmuting or openDeviceNow says so).
+    std::atomic<std::uint32_t> device_{0};
+    std::atomic<bool> failed_{false};
+    // Guarded by mutex_: what is asked of the device thread, each request numbered, and the
+    // number of the last one it has carried out with that one's error.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool wanted_ = false;
+    bool quit_ = false;
+    std::uint64_t asked_ = 0;
+    std::uint64_t done_ = 0;
+    std::string lastError_;
+    // Held by the device thread while it opens or closes, and by load to keep the callback out.
+    std::mutex deviceMutex_;
+    bool subsystem_ = false;  // device thread only
+    std::thread thread_;      // last: it starts once everything above is there
 };
 
 }  // namespace quillfin::services

@@ -72,6 +72,12 @@ int SDL_InitSubSystem(Uint32 flags)
     return fn ? fn(flags) : -1;
 }
 
+const char* SDL_GetCurrentAudioDriver(void)
+{
+    QF_REAL(SDL_GetCurrentAudioDriver);
+    return fn ? fn() : nullptr;
+}
+
 void SDL_QuitSubSystem(Uint32 flags)
 {
     QF_REAL(SDL_QuitSubSystem);

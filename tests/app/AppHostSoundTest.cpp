@@ -60,23 +60,24 @@ TEST_F(AppHostSound, DeviceIsOpenWhileASoundPlaysAndClosedSoonAfterItEnds)
 {
     if (!deviceOpen())
         GTEST_SKIP() << "no audio device to open here";
-    EXPECT_TRUE(runEventsUntil([&] { return !deviceOpen(); }, 1000)) << "closed only long after the last sound";
+    EXPECT_TRUE(runEventsUntil([&] { return !deviceOpen(); }, AppHost::kHoldMs + 1000))
+        << "closed only long after the last sound";
 
     QElapsedTimer sincePlay;
     sincePlay.start();
     host->playSound(game::Sound::Fish, 0);
-    EXPECT_TRUE(deviceOpen()) << "a play after a silence opens the device";
+    EXPECT_TRUE(runEventsUntil([&] { return deviceOpen(); }, 1000)) << "a play after a silence opens the device";
     EXPECT_TRUE(runEventsUntil([&] { return playsHeard() == 1; }, 1000)) << "the play never reached the device";
     // Well before the sound's end, it still sounds.
     EXPECT_FALSE(runEventsUntil([&] { return !deviceOpen(); }, kSoundMs / 2));
-    ASSERT_TRUE(runEventsUntil([&] { return !deviceOpen(); }, kSoundMs + 1000));
+    ASSERT_TRUE(runEventsUntil([&] { return !deviceOpen(); }, kSoundMs + AppHost::kHoldMs + 1000));
     EXPECT_GE(sincePlay.elapsed(), kSoundMs) << "closed while the sound was still playing";
 
     // Over and over: each play after a silence is heard.
     for (int i = 2; i <= 4; ++i) {
         host->playSound(game::Sound::Fish, kSoundMs - 20);
         EXPECT_TRUE(runEventsUntil([&] { return playsHeard() == static_cast<std::uint64_t>(i); }, 1000));
-        EXPECT_TRUE(runEventsUntil([&] { return !deviceOpen(); }, 1000));
+        EXPECT_TRUE(runEventsUntil([&] { return !deviceOpen(); }, AppHost::kHoldMs + 1000));
     }
 }
 
@@ -91,7 +92,7 @@ TEST_F(AppHostSound, APlayThatComesWhileTheLastSoundsKeepsTheDeviceOpenUntilItEn
     QElapsedTimer sinceSecond;
     sinceSecond.start();
     host->playSound(game::Sound::Fish, 0);
-    ASSERT_TRUE(runEventsUntil([&] { return !deviceOpen(); }, kSoundMs + 1000));
+    ASSERT_TRUE(runEventsUntil([&] { return !deviceOpen(); }, kSoundMs + AppHost::kHoldMs + 1000));
     EXPECT_GE(sinceSecond.elapsed(), kSoundMs) << "closed while the second play was still sounding";
 }
 

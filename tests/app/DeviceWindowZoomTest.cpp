@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QToolTip>
@@ -164,16 +165,25 @@ TEST_F(DeviceWindowFixture, CtrlPlusMinusAndZeroStepTheZoomWithinItsRange)
     };
     EXPECT_EQ(window->zoom(), 1);
     EXPECT_EQ(key(Qt::Key_Minus, Qt::ControlModifier), 1) << "no zoom below 1";
+    ASSERT_NE(window->note(), nullptr) << "Ctrl+Minus at the smallest size gives no sign";
+    EXPECT_TRUE(window->note()->isVisible());
+    EXPECT_TRUE(window->note()->text().contains(QStringLiteral("smallest"))) << window->note()->text().toStdString();
+    const_cast<QLabel*>(window->note())->hide();
     EXPECT_EQ(key(Qt::Key_Plus, Qt::ControlModifier), 2);
     EXPECT_EQ(window->size(), QSize(1222, 638));
     EXPECT_EQ(key(Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier), 3) << "Ctrl+Shift+= on a US layout";
     EXPECT_EQ(key(Qt::Key_Equal, Qt::ControlModifier), 4);
     EXPECT_EQ(key(Qt::Key_Plus, Qt::ControlModifier), 4) << "no zoom above 4";
+    EXPECT_TRUE(window->note()->isVisible()) << "a Ctrl+Plus that cannot grow gives no sign";
+    const_cast<QLabel*>(window->note())->hide();
     EXPECT_EQ(key(Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier), 3);
     EXPECT_EQ(key(Qt::Key_Plus, Qt::NoModifier), 3) << "Plus alone is no zoom key";
     EXPECT_EQ(key(Qt::Key_0, Qt::ControlModifier), 1);
     EXPECT_EQ(window->size(), QSize(611, 319));
-    EXPECT_EQ(told, (std::vector<int>{2, 3, 4, 3, 1})) << "told of each change, never of a step that changed nothing";
+    // Ctrl+0 at the own size is still the user's choice of it, to be remembered.
+    EXPECT_EQ(key(Qt::Key_0, Qt::ControlModifier), 1);
+    EXPECT_EQ(told, (std::vector<int>{2, 3, 4, 3, 1, 1}))
+        << "told of each change and of each Ctrl+0, never of a step that changed nothing";
 }
 
 // Ctrl+Plus stops at the largest zoom that fits the screen's available area, and a window on
@@ -193,6 +203,10 @@ TEST_F(DeviceWindowFixture, CtrlPlusStopsWhereTheWindowWouldNoLongerFitItsScreen
     EXPECT_EQ(zoomIn(), 2);
     EXPECT_EQ(window->geometry(), QRect(0, 0, 1222, 638)) << "centre kept, then moved onto the area";
     EXPECT_EQ(zoomIn(), 2) << "zoom 3 is larger than the screen";
+    ASSERT_NE(window->note(), nullptr) << "a Ctrl+Plus the screen has no room for gives no sign";
+    EXPECT_TRUE(window->note()->isVisible());
+    EXPECT_TRUE(window->note()->text().contains(QStringLiteral("No larger size")))
+        << window->note()->text().toStdString();
 
     // A window already larger than its screen (a zoom set from elsewhere) is never grown.
     window->setZoom(3);

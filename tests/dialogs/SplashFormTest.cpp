@@ -3,6 +3,7 @@
 #include "dialogs/AboutForm.h"
 #include "dialogs/LinkLabel.h"
 #include "dialogs/Placement.h"
+#include "dialogs/ProgramMenu.h"
 #include "dialogs/SplashForm.h"
 
 #include <QAction>
@@ -210,6 +211,43 @@ TEST_F(SplashFixture, LinksAreReachedWithTabAndOpenedWithReturnOrSpace)
         EXPECT_EQ(opener.opened, QList<QUrl>{c.target});
     }
     EXPECT_FALSE(splash.isRetired()) << "a link's key pressed PLAY";
+}
+
+// The keyboard is never caught in the links: Tab and Shift+Tab go round the window and both
+// links, and Esc from a link gives the keyboard back to the window; from there Return is PLAY.
+TEST_F(SplashFixture, TabAndEscAlwaysLeadBackToPlay)
+{
+    const struct {
+        const char* name;
+        QList<QPair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        QString focusAfter;
+    } cases[] = {
+        {"Tab, Tab, Tab", {{Qt::Key_Tab, {}}, {Qt::Key_Tab, {}}, {Qt::Key_Tab, {}}}, QStringLiteral("SplashForm")},
+        {"Shift+Tab", {{Qt::Key_Backtab, Qt::ShiftModifier}}, QStringLiteral("La_Email")},
+        {"Tab, Shift+Tab", {{Qt::Key_Tab, {}}, {Qt::Key_Backtab, Qt::ShiftModifier}}, QStringLiteral("SplashForm")},
+        {"Tab, Esc", {{Qt::Key_Tab, {}}, {Qt::Key_Escape, {}}}, QStringLiteral("SplashForm")},
+        {"Shift+Tab, Esc", {{Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Escape, {}}}, QStringLiteral("SplashForm")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget target;
+        target.setFixedSize(611, 319);
+        target.move(-650, -400);
+        AboutForm aboutForm;
+        SplashForm form(
+            &target, &aboutForm, [] {}, &opener);
+        ASSERT_TRUE(activate(form));
+        for (const auto& [key, modifiers] : c.keys)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, key, modifiers);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.focusAfter.toStdString());
+        opener.opened.clear();
+        if (c.focusAfter == QLatin1String("SplashForm")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_TRUE(form.isRetired()) << "Return is not PLAY";
+            EXPECT_TRUE(opener.opened.isEmpty());
+        }
+    }
 }
 
 TEST_F(SplashFixture, PlayTakesNoKeyboardFocus)
@@ -454,6 +492,34 @@ TEST_F(SplashFixture, ExitEndsTheLoopEvenWithTheSplashUp)
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(42); });
     guard.start(5000);
     EXPECT_EQ(QApplication::exec(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's own item sits between the reset and Exit, each behind a separator, checked as
+// asked, and reports each toggle.
+TEST_F(SplashFixture, AlwaysOnTopSitsAboveExitAndReportsItsToggles)
+{
+    std::vector<bool> told;
+    QAction* onTop =
+        quillfin::dialogs::ProgramMenu::addAlwaysOnTop(*splash.popupMenu(), true, [&](bool on) { told.push_back(on); });
+    ASSERT_NE(onTop, nullptr);
+    EXPECT_TRUE(onTop->isCheckable());
+    EXPECT_TRUE(onTop->isChecked());
+    QStringList order;
+    for (const QAction* a : splash.popupMenu()->actions())
+        order << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    const qsizetype at = order.indexOf(QStringLiteral("Always on Top"));
+    ASSERT_GE(at, 2) << order.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(order.mid(at - 2, 5),
+              (QStringList{QStringLiteral("Reset Hi-Scores"), QStringLiteral("-"), QStringLiteral("Always on Top"),
+                           QStringLiteral("-"), QStringLiteral("E&xit")}))
+        << order.join(QLatin1Char('|')).toStdString();
+    onTop->trigger();
+    onTop->trigger();
+    EXPECT_EQ(told, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -171,6 +171,15 @@ void DeviceSession::play()
     focus();
 }
 
+void DeviceSession::adopt(QPoint origin)
+{
+    if (Desktop::kind() != Desktop::Kind::Wayland) {
+        if (const std::optional<Desktop::WindowId> w = shownDeviceWindow())
+            window_ = *w;
+    }
+    settleAt(origin);
+}
+
 void DeviceSession::settleAt(QPoint origin)
 {
     origin_ = origin;

@@ -52,6 +52,9 @@ public:
     // Gives the device window the keyboard: by the X server or the window manager, or on
     // Wayland as a user does, by a click on the face.
     void focus() const;
+    // Takes the device as seen on the screen now, without PLAY: after the program itself moved
+    // it (full screen and back, say). The window is looked up again on X11.
+    void adopt(QPoint origin);
     // Drags the device window by its face, pointer step by step, then looks where it went.
     void drag(QPoint by);
 

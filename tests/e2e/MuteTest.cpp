@@ -6,7 +6,9 @@
 #include "E2eSupport.h"
 #include "QuillfinProcess.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,39 @@ TEST(Mute, StartsAndPlaysWithoutAnAudioDeviceAndIsRemembered)
     EXPECT_TRUE(Desktop::waitForWindow(unmuted.pid(), QStringLiteral("Error"), 15000))
         << "no error box without a sound device and with sound on";
     unmuted.stop();
+}
+
+}  // namespace
+}  // namespace quillfin::e2e
+
+namespace quillfin::e2e {
+namespace {
+
+// Ctrl+M where no sound device opens: the note that says so comes up with the keyboard, so that
+// Return closes it, wherever the pointer is.
+TEST(Mute, TheNoDeviceNoteTakesTheKeyboard)
+{
+    if (Desktop::kind() != Desktop::Kind::Bare)
+        GTEST_SKIP() << "where a window manager gives new windows the keyboard, it does this itself";
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    DeviceSession session({runDir(), config.path(), kNoAudio, {}, {}});
+    session.process().setArguments({QStringLiteral("--mute")});
+    session.start();
+    session.play();
+    const QSize screen = Desktop::screenSize();
+    Desktop::mouseMove(QPoint(screen.width() - 1, screen.height() - 1));
+    Desktop::key(QStringLiteral("ctrl+m"));
+    const std::optional<Desktop::WindowId> note =
+        Desktop::waitForWindow(session.process().pid(), QStringLiteral("Sound"), 5000);
+    ASSERT_TRUE(note) << "no note";
+    Desktop::key(QStringLiteral("Return"));
+    const QDeadlineTimer deadline(5000);
+    while (!Desktop::windows(session.process().pid(), QStringLiteral("Sound")).isEmpty() && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_TRUE(Desktop::windows(session.process().pid(), QStringLiteral("Sound")).isEmpty())
+        << "Return did not reach the note";
+    session.process().stop();
 }
 
 }  // namespace

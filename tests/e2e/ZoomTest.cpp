@@ -4,6 +4,7 @@
 #include "E2eSupport.h"
 #include "QuillfinProcess.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 
@@ -61,10 +62,26 @@ TEST(Zoom, ARememberedZoomTooLargeForTheScreenIsLoweredAndKept)
                   QSize(611, 319))
             << "Ctrl+Plus grew the device past the screen";
     }
-    session.process().stop();
     QFile store(storeFile(config));
     ASSERT_TRUE(store.open(QIODevice::ReadOnly));
     EXPECT_TRUE(store.readAll().contains("Zoom=4")) << "the larger screen's zoom was not kept";
+    store.close();
+
+    // Ctrl+0 here, where the device already shows at its own size, is still the user's choice:
+    // it is remembered, so that the larger screen, too, shows the device at its own size.
+    Desktop::key(QStringLiteral("ctrl+0"));
+    const QDeadlineTimer deadline(5000);
+    QByteArray stored;
+    for (;;) {
+        QFile again(storeFile(config));
+        if (again.open(QIODevice::ReadOnly))
+            stored = again.readAll();
+        if (stored.contains("Zoom=1") || deadline.hasExpired())
+            break;
+        QThread::msleep(20);
+    }
+    EXPECT_TRUE(stored.contains("Zoom=1")) << "Ctrl+0 was not remembered: " << stored.toStdString();
+    session.process().stop();
 }
 
 }  // namespace

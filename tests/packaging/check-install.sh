@@ -18,6 +18,10 @@ entry="$prefix/share/applications/$id.desktop"
 desktop-file-validate "$entry" || fail "desktop entry does not validate"
 grep -qx "Exec=quillfin" "$entry" || fail "desktop entry does not run the launcher"
 grep -qx "Icon=$id" "$entry" || fail "desktop entry names another icon"
+# The second way in from the menu: without sound, for a machine with no sound device.
+grep -qx "Actions=mute;" "$entry" || fail "desktop entry offers no start without sound"
+sed -n '/^\[Desktop Action mute\]/,$p' "$entry" | grep -qx "Exec=quillfin --mute" \
+  || fail "the start without sound does not run the launcher with --mute"
 
 meta="$prefix/share/metainfo/$id.metainfo.xml"
 [ -f "$meta" ] || fail "no metainfo at $meta"

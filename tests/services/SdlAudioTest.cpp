@@ -6,9 +6,14 @@
 
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -111,7 +116,9 @@ TEST_F(SdlAudioTest, OurSoundsPlayTogetherAndTheIdleDeviceClosesAndReopens)
     EXPECT_FALSE(audio.suspended());
     audio.playSound(1, 0);
     audio.playSound(2, 0);
-    ASSERT_TRUE(eventually([&] { return audio.suspendIfIdle(); })) << "the device never fell idle";
+    // The close is the device thread's; once it is done, the driver's file is complete.
+    ASSERT_TRUE(eventually([&] { return audio.suspendIfIdle() && !audio.deviceOpen(); }))
+        << "the device never fell idle";
     EXPECT_TRUE(audio.suspended());
     EXPECT_EQ(audio.playsTakenUp(1), 1u);
     EXPECT_EQ(audio.playsTakenUp(2), 1u);
@@ -128,11 +135,47 @@ TEST_F(SdlAudioTest, OurSoundsPlayTogetherAndTheIdleDeviceClosesAndReopens)
     ASSERT_TRUE(audio.openSound(0, file("halves.wav", wav16(halves))).ok);
     audio.playSound(0, 100);
     EXPECT_FALSE(audio.suspended());
-    ASSERT_TRUE(eventually([&] { return audio.playsTakenUp(0) == 1 && audio.suspendIfIdle(); }))
+    ASSERT_TRUE(eventually([&] { return audio.playsTakenUp(0) == 1 && audio.suspendIfIdle() && !audio.deviceOpen(); }))
         << "the reopened device never played";
     const auto again = written();
     EXPECT_EQ(std::count(again.begin(), again.end(), 500), 0);
     EXPECT_EQ(static_cast<std::size_t>(std::count(again.begin(), again.end(), 1500)), frames(100));
+}
+
+// A device that takes its time to open (a sound server's, say) does not hold up the caller: the
+// disk driver writes into a pipe, whose opening waits until somebody reads it. A play on the
+// closed device returns while the device cannot open at all, and is heard once it can.
+TEST_F(SdlAudioTest, APlayReturnsWhileTheDeviceIsStillOpening)
+{
+    ASSERT_EQ(mkfifo(output.c_str(), 0600), 0);
+    useDiskDriver();
+    std::atomic<std::size_t> bytesRead{0};
+    const auto reader = [&] {
+        const int fd = ::open(output.c_str(), O_RDONLY);
+        char buffer[4096];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            bytesRead += static_cast<std::size_t>(n);
+        if (fd >= 0)
+            ::close(fd);
+    };
+    SdlAudio audio;
+    std::thread first(reader);
+    ASSERT_TRUE(audio.openSound(1, file("blip.wav", wav16(std::vector<std::int16_t>(frames(50), 1000)))).ok);
+    ASSERT_TRUE(eventually([&] { return audio.suspendIfIdle() && !audio.deviceOpen(); }));
+    first.join();  // the closed device ended the pipe
+
+    // Nobody reads the pipe now: the device cannot open until somebody does.
+    audio.playSound(1, 0);
+    audio.stopSound(1);
+    audio.playSound(1, 0);
+    EXPECT_FALSE(audio.deviceOpen());
+    EXPECT_EQ(audio.playsTakenUp(1), 0u);
+
+    std::thread second(reader);
+    EXPECT_TRUE(eventually([&] { return audio.playsTakenUp(1) == 1; })) << "the play was lost on the way";
+    ASSERT_TRUE(eventually([&] { return audio.suspendIfIdle() && !audio.deviceOpen(); }));
+    second.join();
+    EXPECT_GT(bytesRead.load(), frames(50) * 2);
 }
 
 TEST_F(SdlAudioTest, UnplayableFilesFailWithTheirNameAndReason)
@@ -205,13 +248,14 @@ TEST_F(SdlAudioTest, MuteClosesTheDeviceAndTheNextPlayAfterUnmuteOpensIt)
     ASSERT_TRUE(audio.openSound(1, file("blip.wav", wav16(std::vector<std::int16_t>(frames(50), 1000)))).ok);
     ASSERT_TRUE(audio.deviceOpen());
     audio.setMuted(true);
-    EXPECT_FALSE(audio.deviceOpen());
+    EXPECT_TRUE(eventually([&] { return !audio.deviceOpen(); })) << "muting leaves the device open";
     audio.playSound(1, 0);
-    EXPECT_FALSE(audio.deviceOpen()) << "a muted play opens nothing";
     audio.setMuted(false);
     EXPECT_FALSE(audio.deviceOpen()) << "unmuting alone opens nothing";
+    EXPECT_EQ(audio.playsTakenUp(1), 0u) << "a muted play was heard";
     audio.playSound(1, 0);
-    EXPECT_TRUE(audio.deviceOpen());
+    EXPECT_TRUE(eventually([&] { return audio.deviceOpen() && audio.playsTakenUp(1) == 1; }))
+        << "the play after unmuting is not heard";
 }
 
 }  // namespace
