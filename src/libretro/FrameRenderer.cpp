@@ -1,0 +1,131 @@
+#include "libretro/FrameRenderer.h"
+
+#include "face/DrawList.h"
+#include "face/Placement.h"
+
+#include <algorithm>
+
+namespace quillfin::libretro {
+
+namespace {
+
+lcd::Rect overlap(const lcd::Rect& a, const lcd::Rect& b)
+{
+    const int left = std::max(a.left, b.left);
+    const int top = std::max(a.top, b.top);
+    const int right = std::min(a.right(), b.right());
+    const int bottom = std::min(a.bottom(), b.bottom());
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+constexpr lcd::Rect kWindow{0, 0, lcd::kWindowWidth, lcd::kWindowHeight};
+
+}  // namespace
+
+FrameRenderer::FrameRenderer(const ArtPack& art) : art_(art)
+{
+    setZoom(1);
+}
+
+void FrameRenderer::setZoom(int zoom)
+{
+    zoom_ = face::Placement::clampZoom(zoom);
+    pixels_.assign(static_cast<std::size_t>(width()) * height(), 0);
+    invalidateAll();
+}
+
+void FrameRenderer::invalidate(const lcd::Rect& r)
+{
+    const lcd::Rect clipped = overlap(r, kWindow);
+    if (clipped.width > 0 && clipped.height > 0)
+        dirty_.push_back(clipped);
+}
+
+void FrameRenderer::invalidateAll()
+{
+    dirty_.assign(1, kWindow);
+}
+
+bool FrameRenderer::render(const lcd::Lcd& lcd)
+{
+    if (dirty_.empty())
+        return false;
+    // A change touches a few small rectangles; drawing each on its own is cheaper than their
+    // bounding box, which may span the LCD.
+    for (const lcd::Rect& area : dirty_)
+        repaint(lcd, area);
+    dirty_.clear();
+    return true;
+}
+
+void FrameRenderer::repaint(const lcd::Lcd& lcd, const lcd::Rect& area)
+{
+    face::forEachDraw(lcd, [&](const face::Draw& d) {
+        if (!d.at.intersects(area))
+            return;
+        const std::string_view name = lcd::kCatalogue[static_cast<std::size_t>(lcd::index(d.picture))].name;
+        if (d.seeThroughWhite)
+            ink(art_.find(name), d.at, area);
+        else
+            opaque(art_.atZoom(name, zoom_), d.at, area);
+    });
+}
+
+// A full-colour picture drawn at the zoom's size, covering its rectangle.
+void FrameRenderer::opaque(const ArtPack::Item* picture, const lcd::Rect& at, const lcd::Rect& area)
+{
+    const int z = zoom_;
+    if (!picture || picture->kind != ArtPack::Kind::Rgb || picture->width != at.width * z
+        || picture->height != at.height * z)
+        return;
+    const lcd::Rect o = overlap(at, area);
+    const int w = width();
+    for (int y = o.top * z; y < o.bottom() * z; ++y) {
+        const std::uint8_t* src =
+            picture->bytes.data()
+            + (static_cast<std::size_t>(y - at.top * z) * picture->width + (o.left - at.left) * z) * 3;
+        std::uint32_t* dst = pixels_.data() + static_cast<std::size_t>(y) * w + o.left * z;
+        for (int x = 0; x < o.width * z; ++x, src += 3)
+            dst[x] = (std::uint32_t{src[0]} << 16) | (std::uint32_t{src[1]} << 8) | src[2];
+    }
+}
+
+// A one-bit picture: its ink black, its white see-through, each pixel a zoom-sized square.
+void FrameRenderer::ink(const ArtPack::Item* picture, const lcd::Rect& at, const lcd::Rect& area)
+{
+    const int z = zoom_;
+    if (!picture || picture->kind != ArtPack::Kind::Mono || picture->width != at.width || picture->height != at.height)
+        return;
+    const lcd::Rect o = overlap(at, area);
+    const int w = width();
+    for (int y = o.top; y < o.bottom(); ++y) {
+        const std::uint8_t* src = picture->bytes.data() + static_cast<std::size_t>(y - at.top) * at.width;
+        for (int x = o.left; x < o.right(); ++x) {
+            if (!src[x - at.left])
+                continue;
+            for (int dy = 0; dy < z; ++dy)
+                std::fill_n(pixels_.data() + static_cast<std::size_t>(y * z + dy) * w + x * z, z, 0u);
+        }
+    }
+}
+
+bool FrameRenderer::complete(const ArtPack& art)
+{
+    for (const lcd::ElementInfo& e : lcd::kCatalogue) {
+        if (e.kind == lcd::Kind::Face || e.kind == lcd::Kind::Button) {
+            for (int z = face::Placement::kMinZoom; z <= face::Placement::kMaxZoom; ++z) {
+                const ArtPack::Item* p = art.atZoom(e.name, z);
+                if (!p || p->kind != ArtPack::Kind::Rgb || p->width != e.rect.width * z
+                    || p->height != e.rect.height * z)
+                    return false;
+            }
+        } else if (e.kind == lcd::Kind::Segment || e.kind == lcd::Kind::Glyph) {
+            const ArtPack::Item* p = art.find(e.name);
+            if (!p || p->kind != ArtPack::Kind::Mono || p->width != e.rect.width || p->height != e.rect.height)
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace quillfin::libretro

@@ -1,0 +1,122 @@
+// quillfin-artpack IMAGES_DIR SOUND_DIR OUT_FILE
+// Packs what the libretro core shows and plays into one file that the core carries inside
+// itself (ArtPack reads it): the face and the pictured buttons at every zoom as RGB, the
+// segments and digit glyphs at the device's size as one byte a pixel (1 ink, 0 see-through),
+// and the three wave files as they are, so that the core's own sounds pass the same checks as
+// replacements do. The core decodes no PNG: it stays free of any picture library.
+//
+// Layout, little-endian: "QFART1\0\0", u32 count, then per entry: u8 name length, the name,
+// u8 kind (0 RGB, 1 mono, 2 file), u32 width, u32 height, u32 byte count, the bytes.
+#include "face/Placement.h"
+#include "lcd/Catalogue.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace quillfin;
+
+namespace {
+
+[[noreturn]] void fail(const QString& message)
+{
+    std::fprintf(stderr, "quillfin-artpack: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+void put32(QByteArray& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.append(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+int count = 0;
+
+void entry(QByteArray& out, const QString& name, int kind, int width, int height, const QByteArray& bytes)
+{
+    const QByteArray n = name.toLatin1();
+    out.append(static_cast<char>(n.size()));
+    out.append(n);
+    out.append(static_cast<char>(kind));
+    put32(out, static_cast<std::uint32_t>(width));
+    put32(out, static_cast<std::uint32_t>(height));
+    put32(out, static_cast<std::uint32_t>(bytes.size()));
+    out.append(bytes);
+    ++count;
+}
+
+QImage load(const QString& path)
+{
+    QImage image(path);
+    if (image.isNull())
+        fail(path + ": cannot read the picture");
+    return image;
+}
+
+void colour(QByteArray& out, const QString& dir, const QString& name)
+{
+    const QImage image = load(dir + "/" + name + ".png").convertToFormat(QImage::Format_RGB888);
+    QByteArray bytes;
+    bytes.reserve(image.width() * image.height() * 3);
+    for (int y = 0; y < image.height(); ++y)
+        bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 3);
+    entry(out, name, 0, image.width(), image.height(), bytes);
+}
+
+void mono(QByteArray& out, const QString& dir, const QString& name, const lcd::Rect& rect)
+{
+    const QImage image = load(dir + "/" + name + ".png").convertToFormat(QImage::Format_RGB32);
+    if (image.width() != rect.width || image.height() != rect.height)
+        fail(name + ": the picture is not the element's size");
+    QByteArray bytes;
+    bytes.reserve(image.width() * image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            bytes.append(qGray(image.pixel(x, y)) < 128 ? char(1) : char(0));
+    }
+    entry(out, name, 1, image.width(), image.height(), bytes);
+}
+
+void file(QByteArray& out, const QString& dir, const QString& name)
+{
+    QFile f(dir + "/" + name);
+    if (!f.open(QIODevice::ReadOnly))
+        fail(f.fileName() + ": cannot read");
+    entry(out, name, 2, 0, 0, f.readAll());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+        fail("usage: quillfin-artpack IMAGES_DIR SOUND_DIR OUT_FILE");
+    const QString images = QString::fromLocal8Bit(argv[1]);
+    const QString sounds = QString::fromLocal8Bit(argv[2]);
+    QByteArray body;
+    for (const lcd::ElementInfo& e : lcd::kCatalogue) {
+        const QString name = QString::fromLatin1(e.name.data(), qsizetype(e.name.size()));
+        if (e.kind == lcd::Kind::Face || e.kind == lcd::Kind::Button) {
+            colour(body, images, name);
+            for (int zoom = 2; zoom <= face::Placement::kMaxZoom; ++zoom)
+                colour(body, images, name + QStringLiteral("@%1x").arg(zoom));
+        } else if (e.kind == lcd::Kind::Segment || e.kind == lcd::Kind::Glyph) {
+            mono(body, images, name, e.rect);
+        }
+    }
+    for (const char* name : {"START.WAV", "FISH.WAV", "GOT.WAV"})
+        file(body, sounds, QString::fromLatin1(name));
+
+    QByteArray out("QFART1\0\0", 8);
+    put32(out, static_cast<std::uint32_t>(count));
+    out.append(body);
+    QFile target(QString::fromLocal8Bit(argv[3]));
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) || target.write(out) != out.size())
+        fail(target.fileName() + ": cannot write");
+    return 0;
+}
