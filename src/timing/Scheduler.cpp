@@ -93,6 +93,14 @@ void Timer::SetInterval(int intervalMs)
     scheduler_.planChanged();
 }
 
+void Timer::restore(bool enabled, int intervalMs, TimeMs due)
+{
+    enabled_ = enabled;
+    interval_ = intervalMs;
+    due_ = enabled ? due : 0;
+    scheduler_.planChanged();
+}
+
 void Timer::restart()
 {
     due_ = scheduler_.now() + interval_;

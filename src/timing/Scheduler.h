@@ -74,6 +74,10 @@ public:
     // Enabled with a positive interval: only then do events come.
     bool armed() const { return enabled_ && interval_ > 0; }
 
+    // Puts back a timer saved earlier: enabled, interval and the moment of its next event,
+    // exactly, with no restart of its period (due is read only when enabled).
+    void restore(bool enabled, int intervalMs, TimeMs due);
+
 private:
     friend class Scheduler;
     void restart();
