@@ -6,7 +6,6 @@
 
 #include "policy/Mixer.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,14 +15,6 @@ class FrameAudio {
 public:
     static constexpr int kRate = 48'000;
     static constexpr int kSamplesPerMs = kRate / 1000;
-
-    // What a channel plays at a frame's boundary: enough to take it up again after a load of
-    // a saved state.
-    struct Channel {
-        bool active = false;
-        std::uint64_t fromSample = 0;  // where in the sound it started
-        std::uint64_t startedAt = 0;   // the run's sample it started at
-    };
 
     void load(int channel, std::vector<std::int16_t> samples);
     std::size_t length(int channel) const { return mixer_.length(channel); }
@@ -35,16 +26,10 @@ public:
     // The frame ends at ms; its samples, mixed to that moment.
     const std::vector<std::int16_t>& endFrame(std::int64_t ms);
 
-    // The channels as they stand at the run's sample at (a frame boundary), and their restore
-    // there: the mixer then goes on exactly as it would have from that moment.
-    std::array<Channel, policy::Mixer::kChannelCount> channels(std::uint64_t at) const;
-    void restore(const std::array<Channel, policy::Mixer::kChannelCount>& channels, std::uint64_t at);
-
 private:
     void mixUpTo(std::int64_t ms);
 
     policy::Mixer mixer_;
-    std::array<Channel, policy::Mixer::kChannelCount> channels_{};
     std::uint64_t mixedUpTo_ = 0;  // the run's next sample to mix
     std::vector<std::int16_t> frame_;
 };
