@@ -27,8 +27,10 @@ game::Host::SoundOpen RetroHost::openSound(game::Sound sound, const std::string&
     } else {
         decoded.error = "Cannot open sound file '" + name + "': the core carries no such sound";
     }
-    if (!decoded.ok)
+    if (!decoded.ok) {
+        soundError_ = decoded.error;
         return {false, 0, decoded.error};
+    }
     audio_.load(static_cast<int>(sound), std::move(decoded.samples));
     return {true, decoded.lengthMs, {}};
 }
@@ -45,8 +47,9 @@ void RetroHost::stopSound(game::Sound sound)
 
 void RetroHost::showErrorBox(const std::string& caption, const std::string& text)
 {
+    // The box ends the start when a sound fails: the player is told which file and why too.
     if (onMessage)
-        onMessage(caption + ": " + text);
+        onMessage(caption + ": " + text + (soundError_.empty() ? std::string() : " (" + soundError_ + ")"));
 }
 
 void RetroHost::requestQuit()

@@ -51,6 +51,7 @@ private:
     FrameAudio& audio_;
     SramStore sram_;
     std::string soundFolder_;
+    std::string soundError_;  // why the last sound that failed to open did
 };
 
 }  // namespace quillfin::libretro
