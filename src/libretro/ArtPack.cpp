@@ -78,10 +78,10 @@ std::optional<ArtPack> ArtPack::parse(std::span<const std::uint8_t> block)
         return std::nullopt;
     ArtPack pack;
     for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint32_t nameLength = 0, kind = 0, width = 0, height = 0, size = 0;
+        std::uint32_t nameLength = 0, kind = 0, left = 0, top = 0, width = 0, height = 0, size = 0;
         std::span<const std::uint8_t> name, bytes;
-        if (!r.u8(nameLength) || !r.take(nameLength, name) || !r.u8(kind) || kind > 2 || !r.u32(width) || !r.u32(height)
-            || !r.u32(size) || !r.take(size, bytes))
+        if (!r.u8(nameLength) || !r.take(nameLength, name) || !r.u8(kind) || kind > 2 || !r.u32(left) || !r.u32(top)
+            || !r.u32(width) || !r.u32(height) || !r.u32(size) || !r.take(size, bytes))
             return std::nullopt;
         // The pictures' sizes must say what their bytes hold, so a draw never reads past them.
         const std::uint64_t pixels = std::uint64_t{width} * height;

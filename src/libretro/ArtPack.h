@@ -24,7 +24,8 @@ public:
         std::span<const std::uint8_t> bytes;  // RGB rows, one byte a pixel (1 ink), or a file
     };
 
-    // The block built into the core.
+    // The block built into the core. (Each item also says where on the face it lies, for
+    // readers of the core's pictures outside it; the core draws by the catalogue.)
     static const ArtPack& embedded();
     // A block of that layout; nothing when it is damaged (tests feed it cut blocks).
     static std::optional<ArtPack> parse(std::span<const std::uint8_t> block);

@@ -107,7 +107,7 @@ TEST(FramePictureArt, ACutOrBentPackIsRefused)
     const std::string name = "Im_Note";
     block.push_back(static_cast<std::uint8_t>(name.size()));
     block.insert(block.end(), name.begin(), name.end());
-    block.insert(block.end(), {1, 2, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 1});
+    block.insert(block.end(), {1, 9, 0, 0, 0, 8, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 1});
     const std::optional<ArtPack> whole = ArtPack::parse(block);
     ASSERT_TRUE(whole);
     ASSERT_NE(whole->find("Im_Note"), nullptr);
@@ -115,7 +115,7 @@ TEST(FramePictureArt, ACutOrBentPackIsRefused)
     for (std::size_t cut = 0; cut < block.size(); ++cut)
         EXPECT_FALSE(ArtPack::parse(std::span<const std::uint8_t>(block.data(), cut))) << "cut at " << cut;
     std::vector<std::uint8_t> lying = block;
-    lying[8 + 4 + 1 + name.size() + 1] = 3;  // width 3: six pixels claimed, four bytes held
+    lying[8 + 4 + 1 + name.size() + 1 + 8] = 3;  // width 3: six pixels claimed, four bytes held
     EXPECT_FALSE(ArtPack::parse(lying));
     block.push_back(0);
     EXPECT_FALSE(ArtPack::parse(block)) << "bytes after the last item";

@@ -6,13 +6,16 @@
 // replacements do. The core decodes no PNG: it stays free of any picture library.
 //
 // Layout, little-endian: "QFART1\0\0", u32 count, then per entry: u8 name length, the name,
-// u8 kind (0 RGB, 1 mono, 2 file), u32 width, u32 height, u32 byte count, the bytes.
+// u8 kind (0 RGB, 1 mono, 2 file), u32 left, u32 top (where a picture of the device size
+// lies on the face, for readers of the core's pictures), u32 width, u32 height, u32 byte
+// count, the bytes.
 #include "face/Placement.h"
 #include "lcd/Catalogue.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
@@ -37,12 +40,14 @@ void put32(QByteArray& out, std::uint32_t v)
 
 int count = 0;
 
-void entry(QByteArray& out, const QString& name, int kind, int width, int height, const QByteArray& bytes)
+void entry(QByteArray& out, const QString& name, int kind, QPoint at, int width, int height, const QByteArray& bytes)
 {
     const QByteArray n = name.toLatin1();
     out.append(static_cast<char>(n.size()));
     out.append(n);
     out.append(static_cast<char>(kind));
+    put32(out, static_cast<std::uint32_t>(at.x()));
+    put32(out, static_cast<std::uint32_t>(at.y()));
     put32(out, static_cast<std::uint32_t>(width));
     put32(out, static_cast<std::uint32_t>(height));
     put32(out, static_cast<std::uint32_t>(bytes.size()));
@@ -58,14 +63,14 @@ QImage load(const QString& path)
     return image;
 }
 
-void colour(QByteArray& out, const QString& dir, const QString& name)
+void colour(QByteArray& out, const QString& dir, const QString& name, QPoint at)
 {
     const QImage image = load(dir + "/" + name + ".png").convertToFormat(QImage::Format_RGB888);
     QByteArray bytes;
     bytes.reserve(image.width() * image.height() * 3);
     for (int y = 0; y < image.height(); ++y)
         bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 3);
-    entry(out, name, 0, image.width(), image.height(), bytes);
+    entry(out, name, 0, at, image.width(), image.height(), bytes);
 }
 
 void mono(QByteArray& out, const QString& dir, const QString& name, const lcd::Rect& rect)
@@ -79,7 +84,7 @@ void mono(QByteArray& out, const QString& dir, const QString& name, const lcd::R
         for (int x = 0; x < image.width(); ++x)
             bytes.append(qGray(image.pixel(x, y)) < 128 ? char(1) : char(0));
     }
-    entry(out, name, 1, image.width(), image.height(), bytes);
+    entry(out, name, 1, QPoint(rect.left, rect.top), image.width(), image.height(), bytes);
 }
 
 void file(QByteArray& out, const QString& dir, const QString& name)
@@ -87,7 +92,7 @@ void file(QByteArray& out, const QString& dir, const QString& name)
     QFile f(dir + "/" + name);
     if (!f.open(QIODevice::ReadOnly))
         fail(f.fileName() + ": cannot read");
-    entry(out, name, 2, 0, 0, f.readAll());
+    entry(out, name, 2, QPoint(), 0, 0, f.readAll());
 }
 
 }  // namespace
@@ -102,9 +107,9 @@ int main(int argc, char** argv)
     for (const lcd::ElementInfo& e : lcd::kCatalogue) {
         const QString name = QString::fromLatin1(e.name.data(), qsizetype(e.name.size()));
         if (e.kind == lcd::Kind::Face || e.kind == lcd::Kind::Button) {
-            colour(body, images, name);
-            for (int zoom = 2; zoom <= face::Placement::kMaxZoom; ++zoom)
-                colour(body, images, name + QStringLiteral("@%1x").arg(zoom));
+            for (int zoom = 1; zoom <= face::Placement::kMaxZoom; ++zoom)
+                colour(body, images, zoom == 1 ? name : name + QStringLiteral("@%1x").arg(zoom),
+                       QPoint(e.rect.left, e.rect.top) * zoom);
         } else if (e.kind == lcd::Kind::Segment || e.kind == lcd::Kind::Glyph) {
             mono(body, images, name, e.rect);
         }
