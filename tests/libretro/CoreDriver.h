@@ -34,12 +34,12 @@ struct PadScript {
     }
 };
 
-// A game A: started on frame 5, the fisherman walked left and right now and then, TIME and
-// ACL pressed on the way (TIME does nothing in play; ACL ends the game late on).
-inline PadScript gameA(std::uint64_t aclAt = 2400)
+// A game A: started on frame startAt, the fisherman walked left and right now and then, TIME
+// and ACL pressed on the way (TIME does nothing in play; ACL ends the game late on).
+inline PadScript gameA(std::uint64_t aclAt = 2400, std::uint64_t startAt = 5)
 {
     PadScript s;
-    s.hold('L', 5, 3);
+    s.hold('L', startAt, 3);
     for (std::uint64_t f = 120; f < aclAt; f += 37)
         s.hold(f % 2 ? 'L' : 'R', f, 2 + f % 5);
     s.hold('T', 300, 20);

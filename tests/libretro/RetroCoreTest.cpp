@@ -84,16 +84,17 @@ std::vector<std::uint8_t> save(const RetroCore& core)
 }
 
 // Frames run again from a saved state (rewind, run-ahead) come out exactly as the first time:
-// picture, sound and LCD, with the machine's clock as with a fixed one.
+// picture, sound and LCD, with the machine's clock as with a fixed one. The first save comes
+// before the game starts, so the game's draws are seeded inside frames that run twice.
 void rerunsAreIdentical(bool fixedTime)
 {
-    const PadScript pad = gameA(100000);
+    const PadScript pad = gameA(100000, 40);
     RetroCore core;
     if (fixedTime)
         core.startTimeAt(msOfDay(23, 59));
-    for (std::uint64_t f = 0; f < 140; ++f)
+    for (std::uint64_t f = 0; f < 30; ++f)
         core.runFrame(pad.at(f));
-    for (std::uint64_t at : {140u, 400u, 777u}) {
+    for (std::uint64_t at : {30u, 400u, 777u}) {
         while (core.frame() < at)
             core.runFrame(pad.at(core.frame()));
         const std::vector<std::uint8_t> state = save(core);
