@@ -31,14 +31,43 @@ void FrameRenderer::setZoom(int zoom)
 {
     zoom_ = face::Placement::clampZoom(zoom);
     pixels_.assign(static_cast<std::size_t>(width()) * height(), 0);
+    opaque_.assign(lcd::kElementCount, {});
+    for (const lcd::ElementInfo& e : lcd::kCatalogue) {
+        const ArtPack::Item* p = art_.atZoom(e.name, zoom_);
+        if (!p || p->kind != ArtPack::Kind::Rgb || p->width != e.rect.width * zoom_
+            || p->height != e.rect.height * zoom_)
+            continue;
+        std::vector<std::uint32_t>& out = opaque_[static_cast<std::size_t>(lcd::index(e.id))];
+        out.resize(static_cast<std::size_t>(p->width) * p->height);
+        const std::uint8_t* src = p->bytes.data();
+        for (std::uint32_t& px : out) {
+            px = (std::uint32_t{src[0]} << 16) | (std::uint32_t{src[1]} << 8) | src[2];
+            src += 3;
+        }
+    }
     invalidateAll();
 }
 
 void FrameRenderer::invalidate(const lcd::Rect& r)
 {
-    const lcd::Rect clipped = overlap(r, kWindow);
-    if (clipped.width > 0 && clipped.height > 0)
-        dirty_.push_back(clipped);
+    lcd::Rect clipped = overlap(r, kWindow);
+    if (clipped.width <= 0 || clipped.height <= 0)
+        return;
+    // The pictures of one change overlap (a fisherman's body, legs and rod): overlapping
+    // rectangles are joined, so that no pixel is drawn twice for one frame.
+    for (std::size_t i = 0; i < dirty_.size();) {
+        if (dirty_[i].intersects(clipped)) {
+            const lcd::Rect& d = dirty_[i];
+            const int left = std::min(d.left, clipped.left), top = std::min(d.top, clipped.top);
+            clipped = {left, top, std::max(d.right(), clipped.right()) - left,
+                       std::max(d.bottom(), clipped.bottom()) - top};
+            dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    dirty_.push_back(clipped);
 }
 
 void FrameRenderer::invalidateAll()
@@ -67,26 +96,24 @@ void FrameRenderer::repaint(const lcd::Lcd& lcd, const lcd::Rect& area)
         if (d.seeThroughWhite)
             ink(art_.find(name), d.at, area);
         else
-            opaque(art_.atZoom(name, zoom_), d.at, area);
+            opaque(d.picture, d.at, area);
     });
 }
 
 // A full-colour picture drawn at the zoom's size, covering its rectangle.
-void FrameRenderer::opaque(const ArtPack::Item* picture, const lcd::Rect& at, const lcd::Rect& area)
+void FrameRenderer::opaque(lcd::Element e, const lcd::Rect& at, const lcd::Rect& area)
 {
     const int z = zoom_;
-    if (!picture || picture->kind != ArtPack::Kind::Rgb || picture->width != at.width * z
-        || picture->height != at.height * z)
+    const std::vector<std::uint32_t>& picture = opaque_[static_cast<std::size_t>(lcd::index(e))];
+    if (picture.empty())
         return;
     const lcd::Rect o = overlap(at, area);
     const int w = width();
+    const int pw = at.width * z;
     for (int y = o.top * z; y < o.bottom() * z; ++y) {
-        const std::uint8_t* src =
-            picture->bytes.data()
-            + (static_cast<std::size_t>(y - at.top * z) * picture->width + (o.left - at.left) * z) * 3;
-        std::uint32_t* dst = pixels_.data() + static_cast<std::size_t>(y) * w + o.left * z;
-        for (int x = 0; x < o.width * z; ++x, src += 3)
-            dst[x] = (std::uint32_t{src[0]} << 16) | (std::uint32_t{src[1]} << 8) | src[2];
+        const std::uint32_t* src =
+            picture.data() + static_cast<std::size_t>(y - at.top * z) * pw + (o.left - at.left) * z;
+        std::copy_n(src, o.width * z, pixels_.data() + static_cast<std::size_t>(y) * w + o.left * z);
     }
 }
 

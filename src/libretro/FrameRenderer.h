@@ -37,12 +37,15 @@ public:
 
 private:
     void repaint(const lcd::Lcd& lcd, const lcd::Rect& area);
-    void opaque(const ArtPack::Item* picture, const lcd::Rect& at, const lcd::Rect& area);
+    void opaque(lcd::Element e, const lcd::Rect& at, const lcd::Rect& area);
     void ink(const ArtPack::Item* picture, const lcd::Rect& at, const lcd::Rect& area);
 
     const ArtPack& art_;
     int zoom_ = 1;
     std::vector<std::uint32_t> pixels_;
+    // The face and buttons at the zoom as XRGB rows, made once per zoom so that a repaint only
+    // copies them; by catalogue index, empty for the other elements.
+    std::vector<std::vector<std::uint32_t>> opaque_;
     std::vector<lcd::Rect> dirty_;
 };
 

@@ -33,7 +33,7 @@ def wait_for(what, condition, bound, step=0.02):
 
 
 class RetroArch:
-    def __init__(self, scratch, core, info_dir, zoom=1, env=None, extra=None):
+    def __init__(self, scratch, core, info_dir, zoom=1, env=None, extra=None, wait_ready=True):
         self.scratch = scratch
         for d in ("home", "saves", "states", "system", "shots", "config"):
             os.makedirs(os.path.join(scratch, d), exist_ok=True)
@@ -80,7 +80,7 @@ class RetroArch:
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         self.sock.bind(("127.0.0.1", 0))
         self.sock.settimeout(0.2)
-        self.version = wait_for("RetroArch's command interface", lambda: self.ask("VERSION"), 20)
+        self.version = wait_for("RetroArch's command interface", lambda: self.ask("VERSION"), 20) if wait_ready else None
 
     # --- the command interface -----------------------------------------------------------------
     def send(self, command):
