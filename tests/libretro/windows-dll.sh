@@ -34,9 +34,16 @@ trap 'rm -rf "$scratch"' EXIT
 export QUILLFIN_TIME_OF_DAY=10:00
 for zoom in 1 3; do
   "$build/libretro/quillfin-retro-host" "$build/libretro/quillfin_libretro.so" 1800 "$zoom" >"$scratch/native-$zoom.txt"
+  status=0
   WINEPREFIX="$win/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= timeout 300 \
     "$wine" "$win/libretro/quillfin-retro-host.exe" "$win/libretro/quillfin_libretro.dll" 1800 "$zoom" \
-    | tr -d '\r' >"$scratch/windows-$zoom.txt"
+    >"$scratch/windows-raw-$zoom.txt" || status=$?
+  tr -d '\r' <"$scratch/windows-raw-$zoom.txt" >"$scratch/windows-$zoom.txt"
+  if [ "$status" -ne 0 ]; then
+    echo "FAIL zoom $zoom: the host under wine ended with status $status:" >&2
+    tail -n 3 "$scratch/windows-$zoom.txt" >&2
+    exit 1
+  fi
   if ! cmp -s "$scratch/native-$zoom.txt" "$scratch/windows-$zoom.txt"; then
     echo "FAIL zoom $zoom: the Windows core's frames differ from the native core's:" >&2
     diff "$scratch/native-$zoom.txt" "$scratch/windows-$zoom.txt" | head -20 >&2
