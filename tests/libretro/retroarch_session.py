@@ -3,14 +3,21 @@ and its remote RetroPad on loopback ports of its own. Every path RetroArch touch
 lies in the session's scratch folder. Every wait is for a condition, with a bound in seconds.
 """
 import os
+import signal
 import socket
 import struct
 import subprocess
+import sys
 import time
 
 # RetroPad buttons (libretro.h's RETRO_DEVICE_ID_JOYPAD_*).
 PAD_Y, PAD_LEFT, PAD_RIGHT, PAD_X = 1, 6, 7, 9
 RETRO_DEVICE_JOYPAD = 1
+
+
+# A bounded run ended from outside (timeout's SIGTERM) still stops the RetroArch it started:
+# the callers' finally blocks run.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
 
 def free_udp_port():
@@ -80,7 +87,11 @@ class RetroArch:
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         self.sock.bind(("127.0.0.1", 0))
         self.sock.settimeout(0.2)
-        self.version = wait_for("RetroArch's command interface", lambda: self.ask("VERSION"), 20) if wait_ready else None
+        try:
+            self.version = wait_for("RetroArch's command interface", lambda: self.ask("VERSION"), 20) if wait_ready else None
+        except BaseException:
+            self.kill()
+            raise
 
     # --- the command interface -----------------------------------------------------------------
     def send(self, command):
