@@ -1,7 +1,8 @@
 """The core in a second host, libretro-gtk (Debian's gir1.2-retro-1), from Python, with no
 display: a scripted game stepped one frame at a time, each frame compared to the pixel with
 the picture of the LCD the replay runner (tools/replay) gives at that frame's end, drawn here
-from the core's own art pack; then a saved state's frames run twice.
+from the core's own art pack; then a saved state's frames run twice, and the run-ahead of
+libretro-gtk shows the frames ahead of the plain run.
   libretro_gtk_test.py CORE QUILLFIN_REPLAY ART_PACK SCRATCH
 """
 import hashlib
@@ -241,4 +242,41 @@ for frame in range(900, 1300):
     if hashlib.sha1(got).hexdigest() != hashes[frame]:
         fail("frame %d after the load differs from its first run" % frame)
 print("ok   the 400 frames after a loaded state are those of the first run")
+
+# Run-ahead: libretro-gtk runs the core N frames ahead through its states and shows the last.
+# Where the pad does not change over those frames, what it shows on frame k is frame k + N of
+# the plain run above.
+AHEAD = 2
+ahead = Retro.Core.new(core_path)
+ahead.set_system_directory(os.path.join(scratch, "system"))
+ahead.set_save_directory(os.path.join(scratch, "saves-ahead"))
+os.makedirs(os.path.join(scratch, "saves-ahead"), exist_ok=True)
+ahead_shown = []
+ahead.connect("video-output", lambda _core, pixdata: ahead_shown.append(pixdata.to_pixbuf()))
+ahead_pad = Pad()
+ahead.set_controller(0, ahead_pad)
+ahead.set_runahead(AHEAD)
+ahead.boot()
+changes = sorted(inputs)
+compared = 0
+for frame in range(1300):
+    for key, down in inputs.get(frame, []):
+        ahead_pad.set(BUTTONS[key], down)
+    ahead.iteration()
+    pb = ahead_shown.pop()
+    ahead_shown.clear()
+    if any(frame < f <= frame + AHEAD for f in changes):
+        continue
+    raw = pb.get_pixels()
+    stride, n = pb.get_rowstride(), pb.get_n_channels()
+    got = bytearray(W * H * 3)
+    for y in range(H):
+        row = raw[y * stride:y * stride + W * n]
+        got[y * W * 3 + 0:(y + 1) * W * 3:3] = row[0::n]
+        got[y * W * 3 + 1:(y + 1) * W * 3:3] = row[1::n]
+        got[y * W * 3 + 2:(y + 1) * W * 3:3] = row[2::n]
+    if hashlib.sha1(got).hexdigest() != hashes[frame + AHEAD]:
+        fail("run-ahead %d: frame %d does not show the plain run's frame %d" % (AHEAD, frame, frame + AHEAD))
+    compared += 1
+print("ok   run-ahead %d: %d frames show the plain run's frame %d ahead" % (AHEAD, compared, AHEAD))
 print("libretro-gtk: all checks passed")
