@@ -49,7 +49,8 @@ for zoom in 1 3; do
     diff "$scratch/native-$zoom.txt" "$scratch/windows-$zoom.txt" | head -20 >&2
     exit 1
   fi
-  grep -q '^rerun .* the same$' "$scratch/windows-$zoom.txt" || { echo "FAIL zoom $zoom: no rerun line" >&2; exit 1; }
+  grep -q '^rerun .* the same$' "$scratch/windows-$zoom.txt" || { echo "FAIL zoom $zoom: a rerun differed" >&2; exit 1; }
+  grep -q '^reset: the first frame again$' "$scratch/windows-$zoom.txt" || { echo "FAIL zoom $zoom: reset" >&2; exit 1; }
   echo "ok   zoom $zoom: the DLL's 1800 frames under wine equal the native core's ($(head -n1 "$scratch/windows-$zoom.txt"))"
 done
 ls -l "$win/libretro/quillfin_libretro.dll"

@@ -3,7 +3,8 @@
 // FRAMES frames of a scripted game on a fixed clock (QUILLFIN_TIME_OF_DAY as the caller sets
 // it), and prints one line per frame: the frame number, then FNV-1a hashes of its picture and
 // of its samples. The native core and the Windows one must print the same lines. It then
-// saves a state, runs on, loads it and runs the same frames again, printing "rerun" lines.
+// saves a state, runs on, loads it and runs the same frames again, printing a "rerun" line,
+// and resets the core, printing whether its next frame is its first one again.
 #include <libretro.h>
 
 #include <cstdint>
@@ -37,6 +38,7 @@ struct Core {
     bool (*serialize)(void*, size_t);
     bool (*unserialize)(const void*, size_t);
     void (*get_system_av_info)(retro_system_av_info*);
+    void (*reset)();
 };
 
 std::string zoom = "1";
@@ -44,6 +46,7 @@ std::uint64_t frame = 0;
 std::uint64_t pictureHash = 0;
 std::uint64_t soundHash = 0;
 unsigned lastWidth = 0, lastHeight = 0;
+std::uint64_t firstPicture = 0;
 
 std::uint64_t fnv(std::uint64_t h, const void* data, std::size_t n)
 {
@@ -155,6 +158,7 @@ int main(int argc, char** argv)
     symbol(lib, "retro_serialize", c.serialize);
     symbol(lib, "retro_unserialize", c.unserialize);
     symbol(lib, "retro_get_system_av_info", c.get_system_av_info);
+    symbol(lib, "retro_reset", c.reset);
 
     c.set_environment(environment);
     c.set_video_refresh(video);
@@ -185,6 +189,8 @@ int main(int argc, char** argv)
         std::printf("%llu %ux%u %016llx %016llx\n", static_cast<unsigned long long>(frame), lastWidth, lastHeight,
                     static_cast<unsigned long long>(pictureHash), static_cast<unsigned long long>(soundHash));
         first.push_back(pictureHash ^ soundHash);
+        if (frame == 0)
+            firstPicture = pictureHash;
     }
     if (!c.unserialize(saved.data(), saved.size())) {
         std::fprintf(stderr, "quillfin-retro-host: the core refused its own state\n");
@@ -200,6 +206,11 @@ int main(int argc, char** argv)
         }
     }
     std::printf("rerun %llu frames from the state: the same\n", static_cast<unsigned long long>(frames - saveAt));
+    // A reset is the device switched off and on: its first frame again, with no input.
+    c.reset();
+    frame = 2;  // a frame of the script with nothing pressed
+    c.run();
+    std::printf("reset: %s\n", (pictureHash ^ firstPicture) == 0 ? "the first frame again" : "another frame");
     c.unload_game();
     c.deinit();
     return 0;
