@@ -85,8 +85,15 @@ std::optional<ArtPack> ArtPack::parse(std::span<const std::uint8_t> block)
             return std::nullopt;
         // The pictures' sizes must say what their bytes hold, so a draw never reads past them.
         const std::uint64_t pixels = std::uint64_t{width} * height;
-        if ((kind == 0 && pixels * 3 != size) || (kind == 1 && pixels != size) || width > 65535 || height > 65535)
+        if ((kind == 1 && pixels != size) || width > 65535 || height > 65535)
             return std::nullopt;
+        if (kind == 0) {
+            std::uint64_t runPixels = 0;
+            for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4)
+                runPixels += bytes[at] + 1u;
+            if (size % 4 != 0 || runPixels != pixels)
+                return std::nullopt;
+        }
         pack.items_.push_back(Item{std::string_view(reinterpret_cast<const char*>(name.data()), name.size()),
                                    static_cast<Kind>(kind), static_cast<int>(width), static_cast<int>(height), bytes});
     }
@@ -114,6 +121,20 @@ const ArtPack::Item* ArtPack::find(std::string_view name) const
             return &item;
     }
     return nullptr;
+}
+
+std::vector<std::uint32_t> ArtPack::xrgb(const Item& picture)
+{
+    std::vector<std::uint32_t> out;
+    if (picture.kind != Kind::Rgb)
+        return out;
+    out.reserve(static_cast<std::size_t>(picture.width) * picture.height);
+    // parse() has held the runs to the picture's size.
+    for (std::size_t at = 0; at + 4 <= picture.bytes.size(); at += 4) {
+        const std::uint8_t* run = picture.bytes.data() + at;
+        out.insert(out.end(), run[0] + 1u, (std::uint32_t{run[1]} << 16) | (std::uint32_t{run[2]} << 8) | run[3]);
+    }
+    return out;
 }
 
 const ArtPack::Item* ArtPack::atZoom(std::string_view name, int zoom) const

@@ -21,7 +21,9 @@ public:
         Kind kind = Kind::File;
         int width = 0;
         int height = 0;
-        std::span<const std::uint8_t> bytes;  // RGB rows, one byte a pixel (1 ink), or a file
+        // Rgb: runs (u8 n, r, g, b: n + 1 pixels of that colour, row after row); Mono: one
+        // byte a pixel, 1 for ink; File: the file.
+        std::span<const std::uint8_t> bytes;
     };
 
     // The block built into the core. (Each item also says where on the face it lies, for
@@ -35,6 +37,8 @@ public:
     // The same, for the colour pictures that come in one size per zoom ("<name>@<zoom>x").
     const Item* atZoom(std::string_view name, int zoom) const;
     const std::vector<Item>& items() const { return items_; }
+    // An Rgb picture's pixels as XRGB8888, rows top first.
+    static std::vector<std::uint32_t> xrgb(const Item& picture);
 
 private:
     std::vector<Item> items_;

@@ -37,13 +37,7 @@ void FrameRenderer::setZoom(int zoom)
         if (!p || p->kind != ArtPack::Kind::Rgb || p->width != e.rect.width * zoom_
             || p->height != e.rect.height * zoom_)
             continue;
-        std::vector<std::uint32_t>& out = opaque_[static_cast<std::size_t>(lcd::index(e.id))];
-        out.resize(static_cast<std::size_t>(p->width) * p->height);
-        const std::uint8_t* src = p->bytes.data();
-        for (std::uint32_t& px : out) {
-            px = (std::uint32_t{src[0]} << 16) | (std::uint32_t{src[1]} << 8) | src[2];
-            src += 3;
-        }
+        opaque_[static_cast<std::size_t>(lcd::index(e.id))] = ArtPack::xrgb(*p);
     }
     invalidateAll();
 }

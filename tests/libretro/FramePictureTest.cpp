@@ -89,12 +89,10 @@ TEST(FramePictureZoom, SegmentsAreSquaresOfTheirPixelsAndTheFaceIsDrawnAtTheZoom
         // Where nothing lies over the face, the picture is the face drawn at this zoom.
         const ArtPack::Item* face = art.atZoom("Im_Base", zoom);
         ASSERT_NE(face, nullptr);
-        for (const auto [x, y] :
-             {std::pair{3, 3}, std::pair{600 * zoom, 300 * zoom}, std::pair{30 * zoom, 160 * zoom}}) {
-            const std::uint8_t* rgb = face->bytes.data() + (static_cast<std::size_t>(y) * face->width + x) * 3;
-            EXPECT_EQ(px[static_cast<std::size_t>(y * w + x)],
-                      (std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2]);
-        }
+        const std::vector<std::uint32_t> facePixels = ArtPack::xrgb(*face);
+        ASSERT_EQ(facePixels.size(), px.size());
+        for (const auto [x, y] : {std::pair{3, 3}, std::pair{600 * zoom, 300 * zoom}, std::pair{30 * zoom, 160 * zoom}})
+            EXPECT_EQ(px[static_cast<std::size_t>(y * w + x)], facePixels[static_cast<std::size_t>(y * w + x)]);
     }
 }
 
@@ -119,6 +117,15 @@ TEST(FramePictureArt, ACutOrBentPackIsRefused)
     EXPECT_FALSE(ArtPack::parse(lying));
     block.push_back(0);
     EXPECT_FALSE(ArtPack::parse(block)) << "bytes after the last item";
+
+    // A colour picture's runs must cover it exactly: 2 x 2 as runs of 3 and 1 pixels.
+    std::vector<std::uint8_t> runs{'Q', 'F', 'A', 'R', 'T', '1', 0, 0, 1, 0, 0, 0, 1, 'F', 0};
+    runs.insert(runs.end(), {0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 8, 0, 0, 0, 2, 1, 2, 3, 0, 9, 8, 7});
+    const std::optional<ArtPack> colour = ArtPack::parse(runs);
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(ArtPack::xrgb(*colour->find("F")), (std::vector<std::uint32_t>{0x010203, 0x010203, 0x010203, 0x090807}));
+    runs[runs.size() - 8] = 3;  // four pixels in the first run: five in all
+    EXPECT_FALSE(ArtPack::parse(runs));
 }
 
 }  // namespace

@@ -130,7 +130,10 @@ class ArtPack:
             kind = data[at]
             left, top, width, height, size = struct.unpack("<IIIII", data[at + 1:at + 21])
             at += 21
-            self.items[name] = (kind, left, top, width, height, data[at:at + size])
+            body = data[at:at + size]
+            if kind == 0:  # runs of RGB pixels: n, r, g, b for n + 1 pixels
+                body = b"".join(body[i + 1:i + 4] * (body[i] + 1) for i in range(0, len(body), 4))
+            self.items[name] = (kind, left, top, width, height, body)
             at += size
 
 

@@ -1,12 +1,14 @@
 // quillfin-artpack IMAGES_DIR SOUND_DIR OUT_FILE
 // Packs what the libretro core shows and plays into one file that the core carries inside
-// itself (ArtPack reads it): the face and the pictured buttons at every zoom as RGB, the
+// itself (ArtPack reads it): the face and the pictured buttons at every zoom as runs of RGB
+// pixels (the face's large flat areas make that a seventeenth of their raw size), the
 // segments and digit glyphs at the device's size as one byte a pixel (1 ink, 0 see-through),
 // and the three wave files as they are, so that the core's own sounds pass the same checks as
 // replacements do. The core decodes no PNG: it stays free of any picture library.
 //
 // Layout, little-endian: "QFART1\0\0", u32 count, then per entry: u8 name length, the name,
-// u8 kind (0 RGB, 1 mono, 2 file), u32 left, u32 top (where a picture of the device size
+// u8 kind (0 RGB runs: u8 n, r, g, b for n + 1 pixels of that colour, row after row; 1 mono,
+// one byte a pixel; 2 file), u32 left, u32 top (where a picture of the device size
 // lies on the face, for readers of the core's pictures), u32 width, u32 height, u32 byte
 // count, the bytes.
 #include "face/Placement.h"
@@ -21,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 using namespace quillfin;
 
@@ -67,9 +70,27 @@ void colour(QByteArray& out, const QString& dir, const QString& name, QPoint at)
 {
     const QImage image = load(dir + "/" + name + ".png").convertToFormat(QImage::Format_RGB888);
     QByteArray bytes;
-    bytes.reserve(image.width() * image.height() * 3);
-    for (int y = 0; y < image.height(); ++y)
-        bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 3);
+    int run = 0;
+    const unsigned char* colour = nullptr;
+    auto flush = [&] {
+        if (run == 0)
+            return;
+        bytes.append(static_cast<char>(run - 1));
+        bytes.append(reinterpret_cast<const char*>(colour), 3);
+        run = 0;
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        const unsigned char* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const unsigned char* px = row + 3 * x;
+            if (run > 0 && (run == 256 || std::memcmp(px, colour, 3) != 0))
+                flush();
+            if (run == 0)
+                colour = px;
+            ++run;
+        }
+    }
+    flush();
     entry(out, name, 0, at, image.width(), image.height(), bytes);
 }
 
