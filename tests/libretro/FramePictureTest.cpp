@@ -91,7 +91,8 @@ TEST(FramePictureZoom, SegmentsAreSquaresOfTheirPixelsAndTheFaceIsDrawnAtTheZoom
         ASSERT_NE(face, nullptr);
         const std::vector<std::uint32_t> facePixels = ArtPack::xrgb(*face);
         ASSERT_EQ(facePixels.size(), px.size());
-        for (const auto [x, y] : {std::pair{3, 3}, std::pair{600 * zoom, 300 * zoom}, std::pair{30 * zoom, 160 * zoom}})
+        for (const auto& [x, y] :
+             {std::pair{3, 3}, std::pair{600 * zoom, 300 * zoom}, std::pair{30 * zoom, 160 * zoom}})
             EXPECT_EQ(px[static_cast<std::size_t>(y * w + x)], facePixels[static_cast<std::size_t>(y * w + x)]);
     }
 }
