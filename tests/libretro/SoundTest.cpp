@@ -33,8 +33,10 @@ void put32(std::vector<unsigned char>& v, unsigned x)
 }
 
 std::vector<unsigned char> wave(unsigned tag, unsigned channels, unsigned rate, unsigned bits,
-                                const std::vector<unsigned char>& data)
+                                const std::vector<unsigned char>& data, unsigned blockAlign = 0)
 {
+    if (blockAlign == 0)
+        blockAlign = channels * bits / 8;
     std::vector<unsigned char> v{'R', 'I', 'F', 'F'};
     put32(v, static_cast<unsigned>(4 + 8 + 16 + 8 + data.size()));
     v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
@@ -43,7 +45,7 @@ std::vector<unsigned char> wave(unsigned tag, unsigned channels, unsigned rate, 
     put16(v, channels);
     put32(v, rate);
     put32(v, rate * channels * bits / 8);
-    put16(v, channels * bits / 8);
+    put16(v, blockAlign);
     put16(v, bits);
     v.insert(v.end(), {'d', 'a', 't', 'a'});
     put32(v, static_cast<unsigned>(data.size()));
@@ -85,10 +87,42 @@ TEST(CoreSound, EachEncodingDecodesToItsValue)
     ASSERT_TRUE(stereo.ok);
     EXPECT_EQ(stereo.samples.size(), 4800u);
     EXPECT_EQ(stereo.samples[1000], 0x1010);
-    // ADPCM passes the header check but is not decoded here: refused with the reason.
-    std::vector<unsigned char> adpcm = wave(0x11, 1, 22050, 4, std::vector<unsigned char>(512, 0));
-    EXPECT_FALSE(WaveReader::decode(adpcm, 48000, "ima.wav").ok);
     EXPECT_FALSE(WaveReader::decode(std::vector<unsigned char>(64, 'x'), 48000, "noise").ok);
+}
+
+TEST(CoreSound, AdpcmBlocksDecodeFromTheirHeaders)
+{
+    // IMA: two blocks of 36 bytes, each a first sample of 1000 at step index 0 and codes of 0
+    // (a step of 7 moves nothing): 65 samples of 1000 a block.
+    std::vector<unsigned char> ima;
+    for (int block = 0; block < 2; ++block) {
+        ima.insert(ima.end(), {0xe8, 0x03, 0, 0});
+        ima.insert(ima.end(), 32, 0);
+    }
+    const WaveReader::Decoded i = WaveReader::decode(wave(0x11, 1, 48000, 4, ima, 36), 48000, "ima.wav");
+    ASSERT_TRUE(i.ok) << i.error;
+    ASSERT_EQ(i.samples.size(), 130u);
+    EXPECT_EQ(i.samples.front(), 1000);
+    EXPECT_EQ(i.samples.back(), 1000);
+    // A code of 7 adds all of the step's parts: 0 + (7 >> 2) + (7 >> 1) + 7 = 11.
+    ima[4] = 0x07;
+    const WaveReader::Decoded rising = WaveReader::decode(wave(0x11, 1, 48000, 4, ima, 36), 48000, "ima.wav");
+    ASSERT_TRUE(rising.ok);
+    EXPECT_EQ(rising.samples[1], 1011);
+
+    // Microsoft: a block of predictor 0 (256, 0), delta 16, both first samples 500, codes 0.
+    std::vector<unsigned char> ms{0, 0x10, 0, 0xf4, 0x01, 0xf4, 0x01};
+    ms.insert(ms.end(), 25, 0);
+    const WaveReader::Decoded m = WaveReader::decode(wave(0x02, 1, 48000, 4, ms, 32), 48000, "ms.wav");
+    ASSERT_TRUE(m.ok) << m.error;
+    ASSERT_EQ(m.samples.size(), 52u);
+    EXPECT_EQ(m.samples.front(), 500);
+    EXPECT_EQ(m.samples.back(), 500);
+    // A code of 1 adds one delta: 500 + 16.
+    ms[7] = 0x10;
+    const WaveReader::Decoded up = WaveReader::decode(wave(0x02, 1, 48000, 4, ms, 32), 48000, "ms.wav");
+    ASSERT_TRUE(up.ok);
+    EXPECT_EQ(up.samples[2], 516);
 }
 
 TEST(CoreSound, TheStartTuneBeginsOnTheFirstSampleOfThePressesFrame)
