@@ -8,6 +8,7 @@ interface and remote pad only, everything read back from RetroArch's own screens
    after the save.
 4. The game runs to its game over; at QUIT (status 0) its score is the best in the .srm, and
    the next start shows it when game A is chosen.
+5. A damaged sound of the player's own in the system folder ends the start with the message.
 Prints one line per check; exits non-zero at the first that fails.
 """
 import os
@@ -177,6 +178,21 @@ try:
     ra.pad(PAD_LEFT, False)
     status = ra.quit()
     check("QUIT ends RetroArch with status 0 again", status == 0, "status %d" % status)
+finally:
+    ra.kill()
+# A sound of the player's own that fails the checks: the core says why and RetroArch ends.
+scratch_b = os.path.join(scratch, "bad-sound")
+os.makedirs(os.path.join(scratch_b, "system", "quillfin"))
+with open(os.path.join(scratch_b, "system", "quillfin", "FISH.WAV"), "wb") as f:
+    f.write(b"RIFF" + b"\xff" * 60)
+ra = RetroArch(scratch_b, core, info_dir, zoom=1, env=fixed_time, wait_ready=False)
+try:
+    wait_for("RetroArch's end after the sound's refusal", lambda: ra.proc.poll() is not None, 30)
+    check("RetroArch ends with status 0 when the core asks it to", ra.proc.returncode == 0,
+          "status %d" % ra.proc.returncode)
+    log = ra.tail(400)
+    check("a damaged FISH.WAV of the player's ends the start with the desktop's message",
+          "Sound folder is not properly installed" in log and "FISH.WAV" in log, log[-800:])
 finally:
     ra.kill()
 print("retroarch: all checks passed")

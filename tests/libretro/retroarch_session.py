@@ -69,6 +69,10 @@ class RetroArch:
             "savestate_auto_save": "false", "savestate_auto_load": "false", "savestate_thumbnail_enable": "false",
             "auto_screenshot_filename": "false", "fastforward_ratio": "0.0", "rewind_enable": "false",
             "pause_nonactive": "false", "video_gpu_screenshot": "false", "history_list_enable": "false",
+            # A core that asks to end ends RetroArch. With its default (its dummy core after the
+            # end) and no menu driver, RetroArch 1.14 aborts in free() after the core is gone,
+            # whichever core it was (a core of three lines that asks to end does the same).
+            "load_dummy_on_core_shutdown": "false",
         }
         settings.update(extra or {})
         self.config = os.path.join(scratch, "config", "retroarch.cfg")
