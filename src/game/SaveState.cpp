@@ -16,6 +16,9 @@ constexpr std::size_t kPlayerBytes = 1 + 8;
 constexpr std::size_t kLayout =
     8 + 8 + 4 + 8 + kTimerCount * kTimerBytes + kStateBytes + lcd::kElementCount + 4 + kPlayerCount * kPlayerBytes + 4;
 static_assert(kLayout == SaveState::kSize, "the block's layout and its declared size disagree");
+// Three flags and eighteen integers: a variable added to the game state must be added to the
+// block too, with a new version.
+static_assert(sizeof(GameState) == 4 + 3 + 1 + 17 * 4, "the game state has changed: save it, and raise kVersion");
 
 // A late event may be due before the save; further back than a day it was never going to come.
 constexpr timing::TimeMs kMostOverdueMs = 86'400'000;
@@ -178,27 +181,59 @@ std::string impossible(const Image& im)
                             {s.BlinkStep, 0, 4},
                             {s.BlinkTicks, 0, 223},
                             {s.Phase, 0, 6},
-                            {s.CrabCounter, 0, 6},
+                            {s.CrabCounter, 0, 5},
                             {s.CrabAge, 0, 6}};
     for (std::size_t i = 0; i < std::size(ranges); ++i) {
         if (ranges[i].value < ranges[i].low || ranges[i].value > ranges[i].high)
             return outOfRange(kIntegerNames[i], ranges[i].value);
     }
 
-    // What each running timer's handler relies on.
+    // What the running timers' handlers rely on. Every timer of a game runs only while the
+    // game is on (from its start to its third miss or ACL), and all but the start only once
+    // the fisherman stands at a place with the tick's phase set.
     const auto on = [&](TimerIndex t) { return im.timers[t].enabled; };
-    if ((on(Gioco) || on(Gambe) || on(Got) || s.CanMove) && (s.ManPos < 1 || s.ManPos > 3))
-        return outOfRange("ManPos beside a running game", s.ManPos);
-    if (on(Gioco) && (s.Phase < 1 || s.Mode < 1 || s.Mode > 2))
-        return outOfRange("Phase or Mode beside a running game tick", s.Phase * 10 + s.Mode);
+    const auto cannotBe = [](const std::string& what, int value) {
+        return "the block holds a device that cannot be: " + what + " " + std::to_string(value);
+    };
+    const bool fishermanOut = on(Gioco) || on(Gambe) || on(Got) || on(Miss) || on(Miss2);
+    if (fishermanOut || on(Start)) {
+        if (!s.Playing)
+            return cannotBe("a game's timer running with Playing", 0);
+        if (s.Mode < 1 || s.Mode > 2)
+            return cannotBe("a game's timer running in Mode", s.Mode);
+    }
+    if ((fishermanOut || s.CanMove) && (s.ManPos < 1 || s.ManPos > 3))
+        return cannotBe("the fisherman out at ManPos", s.ManPos);
+    if (fishermanOut && s.Phase < 1)
+        return cannotBe("the game tick's turn at Phase", s.Phase);
     if (on(Start) && s.StartStep < 1)
-        return outOfRange("StartStep beside a running start", s.StartStep);
-    if (on(Miss) && (s.MissLane < 1 || s.MissStep < 1 || s.MissStep > 7))
-        return outOfRange("MissLane or MissStep beside a running fish miss", s.MissLane * 10 + s.MissStep);
-    if (on(Miss2) && (s.CrabLine < 1 || s.Miss2Step > 7))
-        return outOfRange("CrabLine or Miss2Step beside a running crab miss", s.CrabLine * 10 + s.Miss2Step);
-    if (on(Blink) && (s.BlinkStep < 1 || s.BlinkTicks < 1 || s.BlinkTicks > 222))
-        return outOfRange("BlinkStep or BlinkTicks beside a running blink", s.BlinkStep * 1000 + s.BlinkTicks);
+        return cannotBe("the start running at StartStep", s.StartStep);
+    if (on(Miss) && s.MissLane < 1)
+        return cannotBe("a fish miss running at MissLane", s.MissLane);
+    if (on(Miss) && (s.MissStep < 1 || s.MissStep > 7))
+        return cannotBe("a fish miss running at MissStep", s.MissStep);
+    if (on(Miss2) && s.CrabLine < 1)
+        return cannotBe("a crab miss running at CrabLine", s.CrabLine);
+    if (on(Miss2) && s.Miss2Step > 7)
+        return cannotBe("a crab miss running at Miss2Step", s.Miss2Step);
+    // A game is over at its third miss: until a miss sequence has counted it, two at most.
+    const bool missCounted = (on(Miss) && s.MissStep == 7) || (on(Miss2) && s.Miss2Step == 7);
+    if ((fishermanOut || on(Start)) && !missCounted && s.MissCount > 2)
+        return cannotBe("a game still on with MissCount", s.MissCount);
+    // The crab ages with the counter from the odd phase it came in, so an ageing crab's age is
+    // the count; the count's reset at 6 is what ends every age.
+    if (s.CrabAge != 0 && s.CrabAge != s.CrabCounter)
+        return cannotBe("a crab of CrabAge " + std::to_string(s.CrabAge) + " at CrabCounter", s.CrabCounter);
+    if (s.CrabAge != 0 && s.CrabLine < 1)
+        return cannotBe("an ageing crab at CrabLine", s.CrabLine);
+    // The clock and the blink run only between games: whatever starts a game, or holds ACL,
+    // stops them first.
+    if ((on(Clock) || on(Blink)) && s.Playing)
+        return cannotBe("the clock or the blink running with Playing", 1);
+    if (on(Blink) && s.BlinkStep < 1)
+        return cannotBe("the blink running at BlinkStep", s.BlinkStep);
+    if (on(Blink) && (s.BlinkTicks < 1 || s.BlinkTicks > 222))
+        return cannotBe("the blink running at BlinkTicks", s.BlinkTicks);
 
     for (const lcd::ElementInfo& e : lcd::kCatalogue) {
         const bool shown = im.shown[static_cast<std::size_t>(e.id)];

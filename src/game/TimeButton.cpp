@@ -20,9 +20,13 @@ void TimeButton::Puls_TimeMouseDown(MouseButton button)
     d_.lcd_.setLit(Element::Puls_Time, false);
     if (d_.state_.Playing)
         return;
+    // A blink still running means the ended game is still on the screen, even when a TIME
+    // release held over from that game has already set Mode 0: stopping the blink must clear
+    // it, or the fisherman, GAME A and the miss marks would stay beside the clock.
+    const bool blinking = d_.timers_.TimerBlink.Enabled();
     d_.timers_.TimerClock.SetEnabled(false);
     d_.timers_.TimerBlink.SetEnabled(false);
-    if (d_.state_.Mode != 0) {
+    if (d_.state_.Mode != 0 || blinking) {
         d_.PreparaSchermo();
         d_.lcd_.setLit(Element::Im_GameA, false);
         d_.lcd_.setLit(Element::Im_GameB, false);

@@ -1,10 +1,12 @@
 # Runs the replay program once on stored scripts and compares its standard output with the
 # stored traces, one after another, byte for byte (no line-ending translation on any system).
-#   cmake -DREPLAY=... -DSCRIPTS=a|b|c -DTRACES=a|b|c -DOUT=... [-DEMULATOR=a|b|c] -P ReplayMatchesGolden.cmake
+#   cmake -DREPLAY=... -DSCRIPTS=a|b|c -DTRACES=a|b|c -DOUT=... [-DEMULATOR=a|b|c] [-DARGS=a|b]
+#         -P ReplayMatchesGolden.cmake
 string(REPLACE "|" ";" emulator "${EMULATOR}")
+string(REPLACE "|" ";" args "${ARGS}")
 string(REPLACE "|" ";" scripts "${SCRIPTS}")
 string(REPLACE "|" ";" traces "${TRACES}")
-execute_process(COMMAND ${emulator} ${REPLAY} ${scripts} OUTPUT_FILE ${OUT}.trace RESULT_VARIABLE status)
+execute_process(COMMAND ${emulator} ${REPLAY} ${args} ${scripts} OUTPUT_FILE ${OUT}.trace RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${REPLAY} ended with ${status}")
 endif()

@@ -185,6 +185,77 @@ TEST_F(SequencesTest, ArrowDuringTheBlinkStartsANewGameAndTimeStopsIt)
     }
 }
 
+// TIME pressed during a game and held into its game over: the release inside the blink sets
+// Mode 0 and starts the clock beside the blink. Returns the moment the blink began.
+class TimeHeldIntoTheBlink : public SequencesTest {
+protected:
+    timing::TimeMs endGameAWithTimeHeld()
+    {
+        s.HiScoreA = 12;
+        s.HiScoreB = 34;
+        key(game::Key::Left);
+        advance(1050);
+        device.Puls_TimeMouseDown(MouseButton::Left);  // Playing: only the key goes down
+        s.Score = 7;
+        s.MissCount = 2;
+        biteAtLine3();
+        advance(1980);
+        EXPECT_TRUE(device.timers().TimerBlink.Enabled());
+        EXPECT_FALSE(s.Playing);
+        return vt.now();
+    }
+};
+
+// The blink's best-score steps read Mode: once the release has set it to 0 they show game B's
+// best, though the game was A.
+TEST_F(TimeHeldIntoTheBlink, BestScoreStepsShowGameBsBestOnceTheReleaseSetsMode0)
+{
+    const timing::TimeMs over = endGameAWithTimeHeld();
+    // Events at 200 (dark), 300 (best), 650 (dark), 750 (score), 1100 (dark), 1200 (best).
+    vt.runUntil(over + 300);
+    EXPECT_EQ(number(), " 012") << "game A's best while Mode is 1";
+    vt.runUntil(over + 750);
+    EXPECT_EQ(number(), " 007");
+    device.Puls_TimeMouseUp(MouseButton::Left);
+    EXPECT_EQ(s.Mode, 0);
+    vt.runUntil(over + 751);
+    EXPECT_EQ(number(), "1030") << "the clock writes the places beside the blink";
+    vt.runUntil(over + 1200);
+    EXPECT_EQ(number(), " 034") << "Mode 0 is not 1: game B's best";
+    vt.runUntil(over + 1650);
+    EXPECT_EQ(number(), " 007");
+    EXPECT_EQ(s.HiScoreA, 12);
+    EXPECT_EQ(s.HiScoreB, 34);
+}
+
+// A second TIME press inside that blink finds Mode 0 already. It stops the blink all the same,
+// and the screen it leaves must be the one every blink-stopping press leaves: the game-ready
+// screen with the alarm time, not the ended game's fisherman, GAME A and miss marks.
+TEST_F(TimeHeldIntoTheBlink, ASecondPressStopsTheBlinkOnTheGameReadyScreen)
+{
+    const timing::TimeMs over = endGameAWithTimeHeld();
+    vt.runUntil(over + 750);
+    device.Puls_TimeMouseUp(MouseButton::Left);
+    vt.runUntil(over + 1300);
+    ASSERT_TRUE(device.timers().TimerBlink.Enabled());
+    ASSERT_TRUE(lit(E::Im_Man2) && lit(E::Im_GameA) && lit(E::Im_Miss3));
+
+    device.Puls_TimeMouseDown(MouseButton::Left);
+    EXPECT_FALSE(device.timers().TimerBlink.Enabled());
+    const std::string readyWithAlarm = "Im_Stick1 Im_Stick2 Im_Stick3 Im_TimePM Im_NumPos1=1 Im_NumPos2=2 Im_TimePP "
+                                       "Im_NumPos3=0 Im_NumPos4=0 Im_Note";
+    EXPECT_EQ(device.lcd().describeLit(), readyWithAlarm);
+    EXPECT_EQ(s.MissCount, 0);
+    vt.runUntil(over + 3000);
+    EXPECT_EQ(device.lcd().describeLit(), readyWithAlarm) << "held: the alarm time stays";
+
+    device.Puls_TimeMouseUp(MouseButton::Left);
+    vt.runUntil(over + 3001);
+    EXPECT_EQ(device.lcd().describeLit(), "Im_Stick1 Im_Stick2 Im_Stick3 Im_TimeAM Im_NumPos1=1 Im_NumPos2=0 "
+                                          "Im_TimePP Im_NumPos3=3 Im_NumPos4=0 Im_Note")
+        << "the clock runs on the game-ready screen";
+}
+
 TEST_F(SequencesTest, CatchSequenceResumesAfter440ms)
 {
     key(game::Key::Left);

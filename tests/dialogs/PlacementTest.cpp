@@ -1,43 +1,19 @@
+// The dialogs' centring is the face's rule (its cases are in the face's tests); what the dialogs
+// add is the passage of Qt's sizes and points through it, each axis to its own.
 #include "dialogs/Placement.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
 
 using quillfin::dialogs::centredOrigin;
 
 namespace {
 
-struct PlacementCase {
-    QSize screen;
-    QSize window;
-    QPoint expected;
-};
-
-void PrintTo(const PlacementCase& c, std::ostream* os)
+// Cases whose two axes differ, so that a width taken for a height, or x for y, shows.
+TEST(DialogPlacement, QtSizesAndPointsGoThroughAxisByAxis)
 {
-    *os << c.window.width() << "x" << c.window.height() << "_on_" << c.screen.width() << "x" << c.screen.height();
+    EXPECT_EQ(centredOrigin({1024, 768}, {269, 293}), QPoint(377, 237));
+    EXPECT_EQ(centredOrigin({600, 480}, {611, 319}), QPoint(0, 80)) << "only x pinned";
+    EXPECT_EQ(centredOrigin({700, 300}, {611, 319}), QPoint(44, 0)) << "only y pinned";
 }
-
-class CentredOrigin : public ::testing::TestWithParam<PlacementCase> {};
-
-TEST_P(CentredOrigin, HalfTheSpareRoomRoundedDownNeverNegative)
-{
-    const PlacementCase& c = GetParam();
-    EXPECT_EQ(centredOrigin(c.screen, c.window), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(DeviceAndSplash, CentredOrigin,
-                         ::testing::Values(
-                             // The device window on the usual screens.
-                             PlacementCase{{1024, 768}, {611, 319}, {206, 224}},
-                             PlacementCase{{800, 600}, {611, 319}, {94, 140}},
-                             PlacementCase{{1025, 769}, {611, 319}, {207, 225}},
-                             // Narrower or lower than the window: pinned to the screen's edge.
-                             PlacementCase{{600, 480}, {611, 319}, {0, 80}},
-                             PlacementCase{{610, 300}, {611, 319}, {0, 0}},
-                             PlacementCase{{611, 319}, {611, 319}, {0, 0}},
-                             // The splash window.
-                             PlacementCase{{1024, 768}, {269, 293}, {377, 237}}));
 
 }  // namespace

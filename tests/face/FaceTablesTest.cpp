@@ -122,10 +122,17 @@ TEST(FacePlacement, CentredWithTheSpareRoomRoundedDownAndNeverOffTheCorner)
         face::Size window;
         face::Point expected;
     } cases[] = {
+        // The device window on the usual screens.
         {{1024, 768}, {611, 319}, {206, 224}},
+        {{800, 600}, {611, 319}, {94, 140}},
         {{1025, 769}, {611, 319}, {207, 225}},
+        // Narrower or lower than the window: pinned to the area's edge, axis by axis.
+        {{600, 480}, {611, 319}, {0, 80}},
+        {{610, 300}, {611, 319}, {0, 0}},
         {{800, 600}, {1222, 638}, {0, 0}},
         {{611, 319}, {611, 319}, {0, 0}},
+        // The splash window.
+        {{1024, 768}, {269, 293}, {377, 237}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(face::Placement::centredOrigin(c.area, c.window), c.expected);
@@ -137,12 +144,15 @@ TEST(FacePlacement, CentredWithTheSpareRoomRoundedDownAndNeverOffTheCorner)
     EXPECT_EQ(face::Placement::clampZoom(0), face::Placement::kMinZoom);
 }
 
-TEST(FaceTexts, TheVersionIsTheBuildsAndTheDeviceBoxesShareTheTitle)
+// The words are used exactly as written, and the version is the one the project declares, as
+// the build hands it to this test by a road of its own.
+TEST(FaceTexts, TheTitleAndBoxesAreWordForWordAndTheVersionIsTheProjects)
 {
-    EXPECT_FALSE(face::Texts::version().empty());
-    EXPECT_EQ(face::Texts::versionLine(), "Version " + std::string(face::Texts::version()));
-    EXPECT_EQ(face::Texts::title(), game::Device::kTitle);
-    EXPECT_EQ(face::Texts::soundFailure(), game::Device::kSoundFailure);
+    EXPECT_EQ(face::Texts::title(), "Quillfin (Horvik) Simulator");
+    EXPECT_EQ(face::Texts::soundFailureCaption(), "Error");
+    EXPECT_EQ(face::Texts::soundFailure(), "Sound folder is not properly installed. Read instructions then reinstall.");
+    EXPECT_EQ(face::Texts::version(), QUILLFIN_PROJECT_VERSION);
+    EXPECT_EQ(face::Texts::versionLine(), "Version " QUILLFIN_PROJECT_VERSION);
 }
 
 }  // namespace
