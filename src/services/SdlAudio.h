@@ -57,6 +57,9 @@ public:
     // loaded and checked, plays and stops do nothing. Unmuted, the next play opens the device.
     void setMuted(bool muted);
     bool muted() const { return muted_; }
+    // The volume, out of Mixer::kFullGain, from the next block on; any thread.
+    void setGain(int outOf256) { mixer_.setGain(outOf256); }
+    int gain() const { return mixer_.gain(); }
     // Unmuted, opens the audio device now rather than at the next play; false, with the
     // reason, when it cannot be opened (the caller decides whether to stay unmuted).
     bool openDeviceNow(std::string& error);

@@ -122,9 +122,11 @@ long long sinceProcessStartUs()
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
-    const policy::CommandLine options = policy::CommandLine::parse(arguments());
+    const policy::CommandLine options = policy::CommandLine::parse(arguments(), policy::Frontend::Windows);
     switch (options.action()) {
-    case policy::CommandLine::Action::Help: tell(policy::CommandLine::helpText("quillfin"), false); return 0;
+    case policy::CommandLine::Action::Help:
+        tell(policy::CommandLine::helpText("quillfin", policy::Frontend::Windows), false);
+        return 0;
     case policy::CommandLine::Action::Version: tell(policy::CommandLine::versionText(), false); return 0;
     case policy::CommandLine::Action::Error:
         tell("quillfin: " + options.error() + "\nTry 'quillfin --help' for more information.\n", true);

@@ -83,7 +83,7 @@ TEST_F(NoSoundDevice, CtrlMStaysMutedSaysSoAndRemembersNothing)
     host.setMuted(true);
     host.finishStartup();  // muted: the sounds load without a device
 
-    host.toggleMute(settings);
+    policy::SoundSwitch(host, settings).toggle();
 
     EXPECT_TRUE(host.muted());
     store::IniFileStore reread(ini);
