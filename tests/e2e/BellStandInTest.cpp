@@ -37,7 +37,7 @@ TEST(BellStandIn, ResettingTheBestScoresIsSeenWhereNoBellRings)
 
     // The menu from the keyboard, at the middle of the device; once it is up (a compositor
     // takes a frame or two to show it, and keys before that are lost), up from its top wraps
-    // to Exit, then Always on Top, then the reset.
+    // to Exit, then Always on Top, then Volume, then (Pause is off outside a game) the reset.
     // Each key is given once the last one shows (its highlight moved).
     const QRect middle(session.toScreen(QPoint(611 / 2, 319 / 2)), QSize(300, 300));
     QImage shown = Desktop::grab(middle);
@@ -52,7 +52,7 @@ TEST(BellStandIn, ResettingTheBestScoresIsSeenWhereNoBellRings)
         return seen;
     };
     ASSERT_TRUE(keyShown(QStringLiteral("shift+F10"))) << "the menu did not open";
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(keyShown(QStringLiteral("Up"))) << "the menu did not follow Up " << i + 1;
     Desktop::key(QStringLiteral("Return"));
     const QDeadlineTimer deadline(5000);
