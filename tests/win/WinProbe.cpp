@@ -137,8 +137,9 @@ int wmain(int argc, wchar_t** argv)
         if (!size || !GetFileVersionInfoW(argv[2], 0, size, data.data())
             || !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || !fixed)
             return 1;
-        std::printf("file %lu.%lu.%lu.%lu\n", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
-                    HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
+        std::printf("file %u.%u.%u.%u\n", unsigned{HIWORD(fixed->dwFileVersionMS)},
+                    unsigned{LOWORD(fixed->dwFileVersionMS)}, unsigned{HIWORD(fixed->dwFileVersionLS)},
+                    unsigned{LOWORD(fixed->dwFileVersionLS)});
         for (const wchar_t* name : {L"FileVersion", L"ProductVersion"}) {
             wchar_t* text = nullptr;
             const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
