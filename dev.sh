@@ -3,7 +3,8 @@
 #   ./dev.sh run                 install what the program needs, build it (build-run/), start it
 #   ./dev.sh test                install what the tests need too, build, run every stage (CI)
 #   ./dev.sh test STAGE...       only those stages, each building what it needs:
-#                                format core desktop package windows web asan tsan fuzz
+#                                format core desktop package libretro windows retrowin web asan
+#                                tsan fuzz
 #   ./dev.sh stages              list the stages, one a line
 #   ./dev.sh packages run|test   list the Debian packages either command installs
 # JOBS=N sets how many jobs a build or a test run starts at once (the processors here unless set).
@@ -37,6 +38,8 @@ TEST_PACKAGES=(
   dpkg-dev lintian
   clang-format-14 shellcheck
   ninja-build
+  pulseaudio pulseaudio-utils python3-pyatspi
+  retroarch retroarch-dev gir1.2-retro-1 python3-gi libgl1-mesa-dri
 )
 # npm comes with some builds of node and is a package of its own in Debian's.
 command -v npm >/dev/null || TEST_PACKAGES+=(npm)
@@ -120,7 +123,7 @@ run_ctest() {
 # needs a tree of its own: the whole test command builds those in the background while the
 # stages in front run, a chosen stage builds it first. Adding a stage is one such function (or
 # two) and its name in STAGES, in the order the whole command runs them.
-STAGES=(format core desktop package windows web asan tsan fuzz)
+STAGES=(format core desktop package libretro windows retrowin web asan tsan fuzz)
 
 # Every tracked C++ source as .clang-format lays it out, and every shell script as shellcheck
 # has it (its settings: .shellcheckrc); a difference or a finding fails the run.
@@ -174,6 +177,21 @@ windows_tests() {
   tests/win/e2e.sh --ctest build-win build
 }
 
+# The libretro core end to end: in Debian's RetroArch (null drivers, loopback ports of the run's
+# own) and, frame by frame, in libretro-gtk against the replay runner's LCD.
+libretro_tests() {
+  build quillfin quillfin_libretro quillfin-retro-host quillfin-replay
+  tests/libretro/retroarch.sh build
+  tests/libretro/libretro-gtk.sh build
+}
+
+# The libretro core's Windows DLL, cross-built beside a host of ours (build-libretro-win/) and
+# run under wine; its frames must equal the native core's.
+retrowin_tests() {
+  build quillfin_libretro quillfin-retro-host
+  QUILLFIN_WERROR=ON tests/libretro/windows-dll.sh build build-libretro-win
+}
+
 # The web page and the core's tests for node, built with emscripten (build-web/, build/web/).
 web_build() {
   QUILLFIN_WERROR="$(werror)" tools/build-web.sh --tests
@@ -215,9 +233,12 @@ tsan_tests() {
 }
 
 # The fuzz targets, built with clang and libFuzzer.
+# FUZZ_SECONDS=N runs each target N seconds (25 unless set): FUZZ_SECONDS=600 ./dev.sh test fuzz
+# is the long run.
 fuzz_build() {
   configure_tree build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-       -DQUILLFIN_FUZZ=ON -DQUILLFIN_FRONTEND=OFF -DQUILLFIN_TESTS=OFF -DQUILLFIN_BENCH=OFF
+       -DQUILLFIN_FUZZ=ON -DQUILLFIN_FRONTEND=OFF -DQUILLFIN_TESTS=OFF -DQUILLFIN_BENCH=OFF \
+       -DQUILLFIN_FUZZ_SECONDS="${FUZZ_SECONDS:-25}"
   cmake --build build-fuzz -j"$JOBS" --target fuzzers
 }
 # Each runs for a fixed time, so they run side by side, one a core.

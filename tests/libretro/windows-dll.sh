@@ -11,7 +11,7 @@ root=$PWD
 # shellcheck source=tools/build-common.sh
 source tools/build-common.sh
 build=$(realpath "${1:-build}")
-win=${2:-$root/build-libretro-win}
+win=$(realpath -m "${2:-$root/build-libretro-win}")
 jobs=${JOBS:-$(nproc)}
 pack=$build/src/libretro/quillfin-art.pack
 for f in "$pack" "$build/libretro/quillfin_libretro.so" "$build/libretro/quillfin-retro-host"; do
