@@ -111,18 +111,23 @@ test('installable, plays with the network off after one visit, and a new version
   assert.equal(await page.isVisible('#LoadFailed'), false);
   await context.setOffline(false);
 
-  // A new version: fetched whole into its own cache, which is then the only one.
+  // A new version: fetched whole into its own cache while the old one goes on running; the
+  // page says it is ready, and its Reload starts it, after which its cache is the only one.
   const sw = path.join(copy, 'sw.js');
   fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/^const VERSION = .*$/m, "const VERSION = 'next';"));
   fs.writeFileSync(path.join(copy, 'whatsnew.txt'), 'the next version\n');
-  await page.reload();
   // The browser looks for a new service worker when the page is opened.
+  await page.reload();
+  await page.waitForSelector('#UpdateReady', { state: 'visible', timeout: 20000 });
+  assert.match(await page.innerText('#UpdateReady'), /^A new version is ready/);
+  assert.equal((await page.evaluate(() => caches.keys())).includes(first[0]), true, 'the running version keeps its files');
+  await Promise.all([page.waitForNavigation(), page.click('#UpdateReload')]);
+  await page.waitForSelector('#Puls_Play:not([disabled])');
   await until('the new version alone in the cache', async () => {
     const keys = await page.evaluate(() => caches.keys());
     return keys.length === 1 && keys[0] === 'quillfin-next';
   }, 20000);
-  await page.reload();
-  await page.waitForSelector('#Puls_Play:not([disabled])');
+  assert.equal(await page.isVisible('#UpdateReady'), false);
   const text = await page.evaluate(async () => (await (await fetch('whatsnew.txt')).text()));
   assert.equal(text, 'the next version\n');
   await context.close();

@@ -1,9 +1,11 @@
 // The device window on a canvas: the browser's side of the shared face. It draws the core's
 // draw list at the zoom the room allows, the face and keys from their pictures at the nearest
 // whole zoom; hands pointer events to the core in device pixels, moves the canvas when the
-// core asks, and shows the cursor and hint the core names. Which element takes a press, the
-// capture until release, the drag and the looks are the core's, as on the desktop. A finger
-// also reaches a key in a larger area around its picture.
+// core asks, and shows the cursor and hint the core names (a finger held on a key shows its
+// hint too). Which element takes a press, the capture until release, the drag and the looks
+// are the core's, as on the desktop. A finger also reaches a key in a larger area around its
+// picture. Wherever the device is dragged, enough of it stays on the page to take hold of;
+// a rotation, or a double tap on the empty page, brings it back to the middle.
 import { Pictures } from './Pictures.js';
 import { room, onRoomChange } from './Viewport.js';
 
@@ -13,6 +15,14 @@ const LONG_PRESS_MS = 550;
 const LONG_PRESS_SLOP_PX = 10;
 // The smallest area a finger can hit surely, in CSS pixels; the keys' areas are the core's.
 const TOUCH_TARGET_PX = 44;
+// What stays on the page of a device dragged off it, each way, in CSS pixels: a grip for two
+// fingers (or the whole device, where it is smaller).
+const GRIP_PX = 96;
+// Two taps on the empty page this close in time (ms) and place (CSS px) are a double tap.
+const DOUBLE_TAP_MS = 400;
+const DOUBLE_TAP_PX = 30;
+// Room left between the device and the menu button, in CSS pixels.
+const BUTTON_GAP_PX = 4;
 
 export class DeviceView {
   // hooks: afterInput() after anything reached the device; activated() when the device is
@@ -37,6 +47,7 @@ export class DeviceView {
     this.width = canvas.width;
     this.height = canvas.height;
     this.zoom = 1;             // screen pixels per device pixel
+    this.drawZoom = 1;         // canvas pixels per device pixel: the shown zoom, or the next whole one
     this.pictureZoom = 1;      // the zoom the face and keys are drawn from
     this.scale = 1;            // CSS pixels per device pixel
     this.left = 0;
@@ -45,6 +56,9 @@ export class DeviceView {
     this.timers = new Map();   // pointerId -> long-press timer
     this.starts = new Map();   // pointerId -> where a touch began
     this.menuPresses = new Set();  // pointerIds whose long press opened the menu
+    this.hintTimers = new Map();   // pointerId -> the timer of a finger's hint
+    this.landscape = null;     // how the room was held at the last fit
+    this.lastTap = null;       // the last tap on the empty page: {time, x, y}
     this.listen();
   }
 
@@ -52,7 +66,7 @@ export class DeviceView {
     const core = this.core;
     const ctx = this.ctx;
     const lcd = this.lcdCtx;
-    const z = this.zoom;
+    const z = this.drawZoom;
     const at = (v) => Math.round(v * z);
     lcd.globalCompositeOperation = 'source-over';
     lcd.fillStyle = '#fff';
@@ -92,23 +106,29 @@ export class DeviceView {
 
   // The zoom the core takes for the room on the screen, the canvas at that many screen pixels,
   // and the device kept on the screen: centred until it is dragged, then moved back in if it
-  // sticks out.
+  // sticks out; centred again when the screen is turned. A zoom between two whole ones is drawn
+  // at the next whole zoom and scaled down by the browser: every stroke of the LCD then has the
+  // same width, where drawing each device pixel on one or two screen pixels would not.
   fit() {
     const dpr = window.devicePixelRatio || 1;
     const space = room();
-    const zoom = this.core._qf_shown_zoom(space.width * dpr, space.height * dpr);
+    const zoom = this.zoomClearOfButton(space, dpr);
     const width = Math.round(this.width * zoom);
     const height = Math.round(this.height * zoom);
     this.zoom = zoom;
+    this.drawZoom = Math.max(1, Math.ceil(zoom - 1e-9));
     this.scale = width / dpr / this.width;
-    this.pictureZoom = this.core._qf_picture_zoom(zoom);
+    this.pictureZoom = this.core._qf_picture_zoom(this.drawZoom);
     this.core._qf_place_touch_areas(TOUCH_TARGET_PX / this.scale);
     // Set before the canvas counts in the layout, so that it never widens the page.
     this.canvas.style.width = `${width / dpr}px`;
     this.canvas.style.height = `${height / dpr}px`;
-    if (this.canvas.width !== width || this.canvas.height !== height) {
-      this.canvas.width = width;
-      this.canvas.height = height;
+    this.canvas.classList.toggle('scaled', this.drawZoom !== zoom);
+    const canvasWidth = this.width * this.drawZoom;
+    const canvasHeight = this.height * this.drawZoom;
+    if (this.canvas.width !== canvasWidth || this.canvas.height !== canvasHeight) {
+      this.canvas.width = canvasWidth;
+      this.canvas.height = canvasHeight;
       this.ctx.imageSmoothingEnabled = false;
     }
     this.paint();
@@ -117,6 +137,10 @@ export class DeviceView {
       const wanted = this.pictureZoom;
       this.pictures.take(wanted).then(() => { if (this.pictureZoom === wanted) this.paint(); }, () => {});
     }
+    const landscape = space.width > space.height;
+    if (this.landscape !== null && landscape !== this.landscape)
+      this.moved = false;
+    this.landscape = landscape;
     if (!this.moved) {
       this.centre(space);
     } else {
@@ -125,6 +149,36 @@ export class DeviceView {
       this.moveTo(Math.min(Math.max(this.left, Math.min(0, space.width - w)), Math.max(0, space.width - w)),
         Math.min(Math.max(this.top, Math.min(0, space.height - h)), Math.max(0, space.height - h)));
     }
+  }
+
+  // The core's zoom for the room, or, where the device centred at it would lie under the menu
+  // button, the larger of the zooms that leave a band as wide (or as high) as the button's
+  // corner free on both sides.
+  zoomClearOfButton(space, dpr) {
+    const zoomOf = (w, h) => this.core._qf_shown_zoom(Math.max(1, w) * dpr, Math.max(1, h) * dpr);
+    const zoom = zoomOf(space.width, space.height);
+    const button = document.getElementById('MenuButton');
+    if (!button || getComputedStyle(button).display === 'none')
+      return zoom;
+    const b = button.getBoundingClientRect();
+    const w = Math.round(this.width * zoom) / dpr;
+    const h = Math.round(this.height * zoom) / dpr;
+    const left = this.core._qf_centred(Math.floor(space.width), Math.floor(space.height), Math.round(w), Math.round(h), 0);
+    const top = this.core._qf_centred(Math.floor(space.width), Math.floor(space.height), Math.round(w), Math.round(h), 1);
+    const clear = left + w + BUTTON_GAP_PX <= b.left || top >= b.bottom + BUTTON_GAP_PX;
+    if (clear)
+      return zoom;
+    const side = 2 * (space.width - b.left + BUTTON_GAP_PX);
+    const band = 2 * (b.bottom + BUTTON_GAP_PX);
+    return Math.max(zoomOf(space.width - side, space.height), zoomOf(space.width, space.height - band));
+  }
+
+  // Back to the middle of the page, as PLAY placed it.
+  recentre() {
+    if (this.canvas.hidden)
+      return;
+    this.moved = false;
+    this.fit();
   }
 
   centre(space = room()) {
@@ -149,9 +203,16 @@ export class DeviceView {
     this.canvas.style.top = `${this.top}px`;
   }
 
-  // The core's drag, in canvas pixels.
+  // The core's drag, in device pixels, held where a grip of the device stays on the page.
   moveBy(dx, dy) {
-    this.moveTo(this.left + dx * this.scale, this.top + dy * this.scale);
+    const space = room();
+    const w = this.width * this.scale;
+    const h = this.height * this.scale;
+    const keepW = Math.min(w, GRIP_PX);
+    const keepH = Math.min(h, GRIP_PX);
+    const within = (v, least, most) => Math.min(Math.max(v, least), Math.max(least, most));
+    this.moveTo(within(this.left + dx * this.scale, keepW - w, space.width - keepW),
+      within(this.top + dy * this.scale, keepH - h, space.height - keepH));
     this.moved = true;
   }
 
@@ -168,6 +229,26 @@ export class DeviceView {
     c.addEventListener('pointercancel', (e) => this.pointerUp(e, true));
     c.addEventListener('contextmenu', (e) => e.preventDefault());
     onRoomChange(() => { if (!c.hidden) this.fit(); });
+    // A double tap (or click) on the page around the device, not on a window or the menu.
+    const onEmptyPage = (e) => [document.documentElement, document.body, this.canvas.parentElement].includes(e.target);
+    document.addEventListener('dblclick', (e) => {
+      if (onEmptyPage(e))
+        this.recentre();
+    });
+    document.addEventListener('pointerup', (e) => {
+      if (e.pointerType === 'mouse' || !onEmptyPage(e)) {
+        this.lastTap = null;
+        return;
+      }
+      const last = this.lastTap;
+      const now = e.timeStamp;
+      if (last && now - last.time <= DOUBLE_TAP_MS && Math.hypot(e.clientX - last.x, e.clientY - last.y) <= DOUBLE_TAP_PX) {
+        this.lastTap = null;
+        this.recentre();
+        return;
+      }
+      this.lastTap = { time: now, x: e.clientX, y: e.clientY };
+    });
   }
 
   pointerDown(e) {
@@ -181,9 +262,13 @@ export class DeviceView {
       const r = this.elements[near].rect;
       p = { x: r.left + Math.floor(r.width / 2), y: r.top + Math.floor(r.height / 2) };
     }
+    // The hint of what is under the finger, asked before the press takes it.
+    const hint = touch ? this.core.UTF8ToString(this.core._qf_hint_at(p.x, p.y)) : '';
     if (!this.core._qf_pointer_down(e.pointerId, p.x, p.y, e.button, e.buttons, touch ? 1 : 0))
       return;
     capturePointer(this.canvas, e.pointerId);
+    if (hint)
+      this.armHint(e, hint);
     if (this.core._qf_long_press_opens_menu(e.pointerId)) {
       this.starts.set(e.pointerId, { x: e.clientX, y: e.clientY });
       this.timers.set(e.pointerId, setTimeout(() => {
@@ -198,8 +283,10 @@ export class DeviceView {
 
   pointerMove(e) {
     const start = this.starts.get(e.pointerId);
-    if (start && Math.hypot(e.clientX - start.x, e.clientY - start.y) > LONG_PRESS_SLOP_PX)
+    if (start && Math.hypot(e.clientX - start.x, e.clientY - start.y) > LONG_PRESS_SLOP_PX) {
       this.stopLongPress(e.pointerId);
+      this.stopHint(e.pointerId);
+    }
     const p = this.canvasPoint(e);
     if (!this.core._qf_pointer_move(e.pointerId, p.x, p.y, e.buttons))
       this.showLook(e, p);
@@ -207,6 +294,7 @@ export class DeviceView {
 
   pointerUp(e, cancelled) {
     this.stopLongPress(e.pointerId);
+    this.stopHint(e.pointerId);
     const p = this.canvasPoint(e);
     this.menuAt = { x: e.clientX, y: e.clientY };
     const touch = e.pointerType !== 'mouse';
@@ -215,6 +303,22 @@ export class DeviceView {
       swallowClick();
     this.hooks.afterInput();
     this.showLook(e, p);
+  }
+
+  // A finger held still on a key shows what the mouse's hint would say, at the foot of the page,
+  // without taking the key from under it (TIME keeps showing the alarm while held).
+  armHint(e, hint) {
+    const pointerId = e.pointerId;
+    this.starts.set(pointerId, { x: e.clientX, y: e.clientY });
+    this.hintTimers.set(pointerId, setTimeout(() => {
+      this.hintTimers.delete(pointerId);
+      this.hooks.hint?.(hint);
+    }, LONG_PRESS_MS));
+  }
+
+  stopHint(pointerId) {
+    clearTimeout(this.hintTimers.get(pointerId));
+    this.hintTimers.delete(pointerId);
   }
 
   stopLongPress(pointerId) {

@@ -113,7 +113,26 @@ export class Dialogs {
 
   splashUp() { return !this.splash.hidden; }
 
-  closeSplash() { this.splash.hidden = true; }
+  closeSplash() {
+    this.splash.hidden = true;
+    // The menu button comes with the device (where the page shows it at all).
+    document.body.classList.add('playing');
+  }
+
+  // The button that opens the menu where no right button does: below itself, in the corner.
+  useMenuButton(button) {
+    this.menuButton = button;
+    button.addEventListener('click', () => {
+      if (!this.menu.hidden) {
+        this.closeMenu();
+        return;
+      }
+      const box = button.getBoundingClientRect();
+      this.openMenu(box.right, box.bottom + 2);
+    });
+    // Its press must not close the menu before its click toggles it.
+    button.addEventListener('pointerdown', (e) => e.stopPropagation(), true);
+  }
 
   // Shows the about window, in front; it takes the keyboard until the device is pressed.
   showAbout() {
@@ -138,12 +157,16 @@ export class Dialogs {
 
   openMenu(x, y) {
     this.menu.hidden = false;
+    this.menuButton?.setAttribute('aria-expanded', 'true');
     clampInto(this.menu, x, y);
     this.menu.querySelector('button:not([disabled])')?.focus();
     this.actions.keysTaken();
   }
 
-  closeMenu() { this.menu.hidden = true; }
+  closeMenu() {
+    this.menu.hidden = true;
+    this.menuButton?.setAttribute('aria-expanded', 'false');
+  }
 
   // Whether the device window has the keyboard.
   deviceHasKeys() {
@@ -159,6 +182,7 @@ export class Dialogs {
     if (!this.menu.hidden) {
       if (e.key === 'Escape') this.closeMenu();
       else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') this.moveMenuFocus(e.key === 'ArrowDown' ? 1 : -1);
+      else if (e.key === 'Home' || e.key === 'End') this.menuFocusTo(e.key === 'Home' ? 0 : -1);
       else return false;
       return true;
     }
@@ -167,13 +191,28 @@ export class Dialogs {
       return false;
     }
     // PLAY is the splash's one button: Return and Space press it wherever the focus is, but
-    // on one of its links, which they open.
-    if (!this.splash.hidden && (e.key === 'Enter' || e.key === ' ') && !e.target.closest?.('a')) {
+    // on one of its links, which they open (Return by the browser itself, Space here, as a
+    // button would take it).
+    if (!this.splash.hidden && (e.key === 'Enter' || e.key === ' ')) {
+      const link = e.target.closest?.('a');
+      if (link) {
+        if (e.key !== ' ')
+          return false;
+        if (!e.repeat)
+          link.click();
+        return true;
+      }
       if (!byId('Puls_Play').disabled)
         this.actions.play();
       return true;
     }
     return false;
+  }
+
+  // The first (0) or last (-1) item that can be chosen.
+  menuFocusTo(at) {
+    const items = [...this.menu.querySelectorAll('button:not([disabled])')];
+    items.at(at)?.focus();
   }
 
   moveMenuFocus(step) {
@@ -217,6 +256,7 @@ export class Dialogs {
   showEnded() {
     for (const el of [this.splash, this.about, this.menu])
       el.hidden = true;
+    document.body.classList.remove('playing');
     document.getElementById('Form1').hidden = true;
     this.ended.hidden = false;
   }

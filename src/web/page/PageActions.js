@@ -1,23 +1,37 @@
 // What the page adds around the device: the sound switched off (a menu item and, through the
-// core's key rule, Ctrl+M; remembered) and full screen (a menu item and F11). The menu's own
-// items and the other keys are the core's.
+// core's key rule, Ctrl+M; remembered), full screen (a menu item and F11) and bringing the
+// device back to the middle (a menu item). The menu's own items and the other keys are the core's.
 
 const MUTE_KEY = 'QuillfinMuted';
 
 function byId(id) { return document.getElementById(id); }
 
-// A short line at the foot of the page, for what the user should know but need not answer.
+// How long a notice stays, in ms: long enough to read two lines, short enough not to sit on
+// the device for the rest of the visit.
+export const NOTICE_MS = 8000;
+let noticeTimer = 0;
+
+// A short line at the foot of the page, for what the user should know but need not answer. It
+// goes by itself, or at a tap on it.
 export function notice(text) {
   const el = byId('Notice');
   el.textContent = text;
   el.hidden = false;
+  clearTimeout(noticeTimer);
+  noticeTimer = setTimeout(() => { el.hidden = true; }, NOTICE_MS);
+  el.onclick = () => {
+    clearTimeout(noticeTimer);
+    el.hidden = true;
+  };
 }
 
 export class PageActions {
-  // sounds: the page's Sounds; dialogs: the page's Dialogs.
-  constructor(sounds, dialogs) {
+  // sounds: the page's Sounds; dialogs: the page's Dialogs; centre(): the device back in the
+  // middle of the page.
+  constructor(sounds, dialogs, centre) {
     this.sounds = sounds;
     this.dialogs = dialogs;
+    this.centre = centre;
     this.setMuted(this.remembered());
     // The browser's own menu would cover the page's, from the Menu key or a long press.
     document.addEventListener('contextmenu', (e) => { if (!e.target.closest?.('a')) e.preventDefault(); });
@@ -26,20 +40,24 @@ export class PageActions {
     });
   }
 
-  // The page's two items, after the core's menu is in the page: checked items, each with its
-  // key, in a group of their own after the documents.
+  // The page's items, after the core's menu is in the page, in a group of their own after the
+  // documents: two checked items, each with its key, and the device back to the middle.
   addMenuItems(menu) {
     const item = (id, caption, key, checked, action) => {
       const button = document.createElement('button');
       button.id = id;
       button.type = 'button';
-      button.setAttribute('role', 'menuitemcheckbox');
-      button.setAttribute('aria-checked', String(checked));
+      button.setAttribute('role', checked === null ? 'menuitem' : 'menuitemcheckbox');
+      if (checked !== null)
+        button.setAttribute('aria-checked', String(checked));
       const label = document.createElement('span');
       label.textContent = caption;
-      const kbd = document.createElement('kbd');
-      kbd.textContent = key;
-      button.append(label, kbd);
+      button.append(label);
+      if (key) {
+        const kbd = document.createElement('kbd');
+        kbd.textContent = key;
+        button.append(kbd);
+      }
       button.addEventListener('click', () => { this.dialogs.closeMenu(); action(); });
       return button;
     };
@@ -47,11 +65,13 @@ export class PageActions {
     const fullscreen = item('PM_Fullscreen', 'Full screen', 'F11', Boolean(document.fullscreenElement),
       () => this.toggleFullscreen());
     fullscreen.disabled = !document.fullscreenEnabled;
+    const centre = item('PM_Centre', 'Centre the device', '', null, () => this.centre());
     const documents = menu.querySelector('#PM_4Whatsnew');
     const after = documents ? documents.nextElementSibling : null;
     menu.insertBefore(document.createElement('hr'), after);
     menu.insertBefore(mute, after);
     menu.insertBefore(fullscreen, after);
+    menu.insertBefore(centre, after);
   }
 
   toggleMute() { this.setMuted(!this.sounds.muted, true); }

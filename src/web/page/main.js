@@ -14,6 +14,8 @@ import { Announcer } from './Announcer.js';
 import { startCore } from './Core.js';
 
 const SOUND_FILES = ['START.WAV', 'FISH.WAV', 'GOT.WAV'];
+// The page's own readme (touch, keys, installing, offline) stands in for the desktop program's.
+const PAGE_DOCUMENTS = { 'readme.txt': 'readme.html' };
 
 function loadFailed(why) {
   window.quillfinLoadFailed(why);
@@ -41,6 +43,9 @@ function catalogue(core) {
 
 // The browser's keys that must not also scroll the page or open its help.
 const PAGE_KEYS = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', 'F1', 'F2', 'F3', 'F4', 'F10', 'ContextMenu']);
+// Of the keys with Ctrl, the page takes only its own (Ctrl+M, mute): zoom, reload, find, print
+// and the rest stay the browser's.
+const PAGE_CTRL_KEYS = new Set(['m', 'M']);
 const modifiers = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
 
 // The see-through pictures' sheet and the face and keys at the zoom the screen will show (as
@@ -87,9 +92,22 @@ async function boot() {
       afterInput();
     },
   });
-  const actions = new PageActions(sounds, dialogs);
+  const actions = new PageActions(sounds, dialogs, () => view?.recentre());
   if (sounds.silent)
     notice('This browser cannot play sound: Quillfin plays without it.');
+  // A browser that keeps no data for the page (blocked, private, full) still plays: the best
+  // scores last until the page is closed, and the page says so once, in words, instead of the
+  // desktop's box about a registry value.
+  const kept = new Map();
+  let toldNotKept = false;
+  const notKept = () => {
+    if (toldNotKept)
+      return;
+    toldNotKept = true;
+    notice('This browser keeps no data for this page: the best scores last only until it is closed.');
+  };
+  if (!store.storage)
+    notKept();
 
   // What each item does in the browser; which key chooses which item is the core's.
   const runMenuItem = (name) => {
@@ -97,7 +115,7 @@ async function boot() {
     if (name === 'PM_1About')
       dialogs.showAbout();
     else if (opens)
-      window.open(opens, '_blank', 'noopener');
+      window.open(PAGE_DOCUMENTS[opens] || opens, '_blank', 'noopener');
     else if (name === 'PM_8Hiscore')
       core._qf_reset_hiscores();
     else if (name === 'PM_10Exit')
@@ -112,8 +130,16 @@ async function boot() {
     stopSound: (channel) => sounds.stop(channel),
     storeCount: () => store.count(),
     storeName: (i) => store.name(i),
-    storeGet: (name) => store.get(name),
-    storeSet: (name, text) => store.set(name, text),
+    storeGet: (name) => (kept.has(name) ? kept.get(name) : store.get(name)),
+    storeSet: (name, text) => {
+      if (store.set(name, text)) {
+        kept.delete(name);
+        return true;
+      }
+      kept.set(name, text);
+      notKept();
+      return true;
+    },
     beep: () => sounds.beep(),
     showErrorBox: (caption, text) => dialogs.showError(caption, text),
     // Queued like the desktop's quit request: the running handler finishes first.
@@ -150,9 +176,11 @@ async function boot() {
     view = new DeviceView(document.getElementById('Form1'), core, elements, pictures, {
       afterInput,
       activated: () => dialogs.deviceActivated(),
+      hint: (text) => notice(text),
     });
     dialogs.useCore(core);
     actions.addMenuItems(document.getElementById('PM_Menu'));
+    dialogs.useMenuButton(document.getElementById('MenuButton'));
     announcer = new Announcer(document.getElementById('Reading'), core, elements);
   } catch (e) {
     loadFailed(e?.message || String(e));
@@ -197,7 +225,7 @@ async function boot() {
     }
     if (!withKeys())
       return;
-    if (PAGE_KEYS.has(e.key) || e.ctrlKey)
+    if (e.ctrlKey ? PAGE_CTRL_KEYS.has(e.key) && !e.altKey && !e.metaKey : PAGE_KEYS.has(e.key))
       e.preventDefault();
     // Auto-repeated presses reach the device too: the held arrow keeps its key down.
     core.ccall('qf_key_down', null, ['string', 'number', 'number'], [e.key, modifiers(e), e.repeat ? 1 : 0]);
@@ -220,7 +248,27 @@ async function boot() {
 
   // Kept for offline use from now on (not on a page opened from a file).
   if ('serviceWorker' in navigator && window.isSecureContext)
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+    navigator.serviceWorker.register('sw.js').then(offerUpdates, () => {});
+}
+
+// A new version waits beside the one running until the user asks for it: taking over a page in
+// the middle of a game would mix two versions' files. Reload hands over and starts the new one.
+function offerUpdates(registration) {
+  const offer = () => {
+    if (!registration.waiting || !navigator.serviceWorker.controller)
+      return;
+    const bar = document.getElementById('UpdateReady');
+    bar.hidden = false;
+    document.getElementById('UpdateReload').onclick = () => {
+      navigator.serviceWorker.addEventListener('controllerchange', () => window.location.reload(), { once: true });
+      registration.waiting?.postMessage('take-over');
+    };
+  };
+  offer();
+  registration.addEventListener('updatefound', () => {
+    const worker = registration.installing;
+    worker?.addEventListener('statechange', () => { if (worker.state === 'installed') offer(); });
+  });
 }
 
 boot();
