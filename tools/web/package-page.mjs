@@ -100,7 +100,7 @@ const listed = (dir) => fs.readdirSync(path.join(outDir, dir)).filter((f) => fs.
 const offline = [
   ...listed('.').filter((f) => f !== 'sw.js'),
   ...listed('SOUND').map((f) => `SOUND/${f}`),
-  ...listed('pictures').filter((f) => /^(sheet.*\.bin|Im_Piccina\.png|Im_Foto\.png|icon-.*\.png)$/.test(f)).map((f) => `pictures/${f}`),
+  ...listed('pictures').filter((f) => /^(sheet.*\.bin|Im_Piccina(@\dx)?\.png|Im_Foto(@\dx)?\.png|icon-.*\.png)$/.test(f)).map((f) => `pictures/${f}`),
 ].sort();
 const hash = crypto.createHash('sha256');
 for (const f of offline)
