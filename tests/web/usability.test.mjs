@@ -11,7 +11,6 @@ import { servedPage, serve, site, openPage, pointOf, until } from './session.mjs
 const session = servedPage();
 
 const PORTRAIT = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
-const LANDSCAPE = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const SMALL_PORTRAIT = { viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const SMALL_LANDSCAPE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 // What must stay on the page of a device dragged off it, each way, in CSS pixels.
