@@ -313,18 +313,21 @@ test('storage blocked: a plain line on the page, no box about a registry value, 
 
 test('an uncached load asks for the WebAssembly once and warns of nothing', async () => {
   const server = await serve(site);
-  const context = await session.browser.newContext({ viewport: { width: 1280, height: 720 } });
-  const warnings = [];
-  context.on('console', (m) => { if (m.type() === 'warning' || m.type() === 'error') warnings.push(m.text()); });
-  const page = await openPage(context, server.url);
-  await page.click('#Puls_Play');
-  // What the page asked for itself, before its service worker makes the copy for offline use.
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  const own = server.requests.slice(0, server.requests.indexOf('/sw.js'));
-  assert.equal(own.filter((r) => r === '/quillfin-core.wasm').length, 1, own.join(' '));
-  assert.deepEqual(warnings.filter((w) => /preload/i.test(w)), []);
-  await context.close();
-  await server.close();
+  try {
+    const context = await session.browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const warnings = [];
+    context.on('console', (m) => { if (m.type() === 'warning' || m.type() === 'error') warnings.push(m.text()); });
+    const page = await openPage(context, server.url);
+    await page.click('#Puls_Play');
+    // What the page asked for itself, before its service worker makes the copy for offline use.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const own = server.requests.slice(0, server.requests.indexOf('/sw.js'));
+    assert.equal(own.filter((r) => r === '/quillfin-core.wasm').length, 1, own.join(' '));
+    assert.deepEqual(warnings.filter((w) => /preload/i.test(w)), []);
+    await context.close();
+  } finally {
+    await server.close();
+  }
 });
 
 test('the readme for the page: touch, keys, installing and offline, readable on a 360 px phone', async () => {
