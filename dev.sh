@@ -23,7 +23,7 @@ TEST_PACKAGES=(
   openbox weston qt6-wayland xwayland
   mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64 wixl zip
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
-  emscripten nodejs chromium
+  emscripten nodejs chromium esbuild
   appstream desktop-file-utils
   dpkg-dev lintian
   clang-format-14
@@ -103,6 +103,7 @@ web_build() {
 # served from 127.0.0.1 by the tests themselves.
 web_tests() {
   node build/web/core_tests.js
+  node build/web/store_tests.js
   # The desktop program's own pictures of its device window at zoom 1 and 2 (the native
   # build's), which the page must equal pixel for pixel.
   QUILLFIN_E2E_SCREEN=1600x1000x24 tests/e2e/desktop.sh bare tools/web/desktop-shots.sh build/run build/desktop-shots
@@ -113,7 +114,7 @@ web_tests() {
 # sound mixing, wave loading and SDL output) under AddressSanitizer and UndefinedBehaviorSanitizer.
 # The Qt window and dialog tests exercise mostly Qt's own objects: they, and the end-to-end runs,
 # are left to the plain build.
-sanitized_programs=(core_tests face_tests store_tests services_tests quillfin-replay)
+sanitized_programs=(core_tests face_tests store_tests policy_tests services_tests quillfin-replay)
 sanitized_build() {
   configure_tree build-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLFIN_SANITIZE=ON -DQUILLFIN_BENCH=OFF
   cmake --build build-asan -j"$(nproc)" --target "${sanitized_programs[@]}"
@@ -127,7 +128,7 @@ sanitized_tests() {
 # ThreadSanitizer: only their test program is built.
 thread_build() {
   configure_tree build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUILLFIN_TSAN=ON -DQUILLFIN_BENCH=OFF
-  cmake --build build-tsan -j"$(nproc)" --target services_tests
+  cmake --build build-tsan -j"$(nproc)" --target policy_tests services_tests
 }
 thread_tests() {
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \

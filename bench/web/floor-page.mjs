@@ -6,7 +6,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { bundle } from '../../tools/web/bundle.mjs';
+import { execFileSync } from 'node:child_process';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
@@ -36,14 +36,15 @@ fs.copyFileSync(path.join(root, 'src/web/page/Core.js'), path.join(to, 'Core.js'
 fs.writeFileSync(entry, `import { startCore } from './Core.js';
 
 performance.mark('quillfin-boot');
-startCore({}).then(() => {
+startCore().then(() => {
   performance.mark('quillfin-core');
   performance.mark('quillfin-device-ready');
   document.getElementById('Puls_Play').disabled = false;
   document.getElementById('LoadProgress').hidden = true;
 }, (e) => window.quillfinLoadFailed(String(e)));
 `);
-fs.writeFileSync(path.join(to, 'main.js'), bundle(entry));
+// Bundled as the page's own main.js is (tools/build-web.sh).
+execFileSync('esbuild', [entry, '--bundle', '--format=esm', '--log-level=warning', `--outfile=${path.join(to, 'main.js')}`]);
 fs.rmSync(entry);
 fs.rmSync(path.join(to, 'Core.js'));
 console.log(`floor-page: ${to}`);

@@ -119,17 +119,10 @@ std::optional<std::string> AppHost::unmute()
     return error;
 }
 
-void AppHost::toggleMute(services::Settings& settings)
+void AppHost::tellSoundStaysOff(const std::string& note)
 {
-    if (!muted()) {
-        setMuted(true);
-    } else if (unmute()) {
-        beep();
-        showNotice("Sound", "No sound device could be opened, so the sound stays off.");
-        return;
-    }
-    if (const auto error = settings.setMuted(muted()))
-        std::cerr << "quillfin: cannot remember the sound setting: " << *error << std::endl;
+    beep();
+    showNotice("Sound", note);
 }
 
 void AppHost::showNotice(const std::string& caption, const std::string& text)

@@ -1,11 +1,11 @@
 #include "app/AppHost.h"
-#include "app/CommandLine.h"
 #include "app/DeviceWindow.h"
 #include "app/Startup.h"
 #include "app/WindowSystem.h"
 #include "game/HiScores.h"
+#include "policy/CommandLine.h"
+#include "policy/Settings.h"
 #include "services/Gamepad.h"
-#include "services/Settings.h"
 #include "timing/RealTime.h"
 
 #include <QApplication>
@@ -19,15 +19,18 @@ int main(int argc, char* argv[])
     using namespace quillfin;
 
     // Before the window system: --help and --version answer on a machine without a display.
-    const app::CommandLine options = app::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+    const policy::CommandLine options =
+        policy::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), policy::Frontend::Qt);
     switch (options.action()) {
-    case app::CommandLine::Action::Help: std::cout << app::CommandLine::helpText("quillfin"); return 0;
-    case app::CommandLine::Action::Version: std::cout << app::CommandLine::versionText(); return 0;
-    case app::CommandLine::Action::Error:
+    case policy::CommandLine::Action::Help:
+        std::cout << policy::CommandLine::helpText("quillfin", policy::Frontend::Qt);
+        return 0;
+    case policy::CommandLine::Action::Version: std::cout << policy::CommandLine::versionText(); return 0;
+    case policy::CommandLine::Action::Error:
         // Under its own name: the launcher starts it as ./quillfin from the program's folder.
         std::cerr << "quillfin: " << options.error() << "\nTry 'quillfin --help' for more information.\n";
         return 2;
-    case app::CommandLine::Action::Run: break;
+    case policy::CommandLine::Action::Run: break;
     }
 
     if (!app::Startup::prepare())
@@ -40,13 +43,10 @@ int main(int argc, char* argv[])
     app::AppHost host;
     // The settings are read before the device opens the store for its best scores.
     host.store().Create(game::HiScores::kKey);
-    services::Settings settings(host.store());
-    if (options.mute() && !settings.muted()) {
-        if (const auto error = settings.setMuted(true))
-            std::cerr << "quillfin: cannot remember --mute: " << *error << std::endl;
-    }
-    // Muted before the device opens its sounds: they are checked, the audio device left closed.
-    host.setMuted(options.mute() || settings.muted());
+    policy::Settings settings(host.store());
+    policy::SoundSwitch sound(host, settings);
+    if (const auto error = sound.startUp(options.mute()))
+        std::cerr << "quillfin: cannot remember --mute: " << *error << std::endl;
 
     app::DeviceWindow form1(time.scheduler, time.timeOfDay, time.random, host);
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -63,7 +63,12 @@ int main(int argc, char* argv[])
         if (const auto error = settings.setFullScreen(on))
             std::cerr << "quillfin: cannot remember full screen: " << *error << std::endl;
     });
-    form1.setMuteToggleHandler([&host, &settings] { host.toggleMute(settings); });
+    form1.setMuteToggleHandler([&sound] {
+        std::string error;
+        sound.toggle(&error);
+        if (!error.empty())
+            std::cerr << "quillfin: cannot remember the sound setting: " << error << std::endl;
+    });
 
     // A game controller's left and right are the arrow keys, its face buttons TIME, ACL and
     // PLAY, its Start the menu. While the menu is open they choose in it: left and right go up

@@ -41,6 +41,7 @@ void Device::FormCreate()
 
     state_.Mode = 3;
     RiempiSchermo();
+    created_ = true;
 }
 
 void Device::watchTicks(std::function<void()> before, std::function<void()> after)

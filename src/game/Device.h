@@ -144,6 +144,7 @@ private:
     friend class GameTick;
     friend class Sequences;
     friend class HiScores;
+    friend class SaveState;
     // The tests' and benchmarks' way to set up a situation directly.
     friend class replay::DeviceProbe;
 
@@ -179,6 +180,7 @@ private:
     Sequences sequences_{*this};
     HiScores hiScores_{*this};
 
+    bool created_ = false;  // FormCreate has run: tables filled, sounds opened
     std::function<void()> beforeTick_;
     std::function<void()> afterTick_;
 };

@@ -55,6 +55,19 @@ void SoundPlayer::Stop()
         host_.stopSound(sound_);
 }
 
+void SoundPlayer::restore(const Saved& saved)
+{
+    if (!open_)
+        return;
+    // Whatever the host was sounding belongs to the device as it was before.
+    host_.stopSound(sound_);
+    playing_ = saved.started;
+    startPos_ = std::clamp(saved.position, 0LL, length_);
+    startTime_ = scheduler_.now();
+    if (playing())
+        host_.playSound(sound_, startPos_);
+}
+
 void SoundPlayer::Rewind()
 {
     if (!open_)

@@ -30,6 +30,18 @@ public:
     bool playing() const;
     long long position() const;
 
+    // What a save keeps of a player: started and not stopped since (it may have run to its
+    // end meanwhile), and the position now.
+    struct Saved {
+        bool started = false;
+        long long position = 0;
+    };
+    Saved saved() const { return {playing_, position()}; }
+    // Puts the player back where a save found it, the position held within the sound, and
+    // has the host sound it again from there if it was still sounding; an unopened player
+    // stays as it is.
+    void restore(const Saved& saved);
+
 private:
     Sound sound_;
     Host& host_;

@@ -2,13 +2,15 @@
 // Rates in Hz, positions and delays in ms.
 #pragma once
 
-#include "services/Mixer.h"
+#include "policy/Mixer.h"
 
 #include <chrono>
 #include <cstdint>
 #include <string>
 
 namespace quillfin::services {
+
+using policy::Mixer;
 
 // Sound output on SDL's audio device: three independent channels (0 start, 1 fish, 2 catch),
 // each holding one sound in the device's format and mixed in the audio callback by the Mixer.

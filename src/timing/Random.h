@@ -26,6 +26,10 @@ public:
 
     void Randomize() override { Seed(static_cast<std::uint32_t>(timeOfDay_.now().msOfDay())); }
     void Seed(std::uint32_t seed) { state_ = seed; }
+    // The whole of the generator between two draws, for a saved device to go on drawing the
+    // same numbers.
+    std::uint64_t State() const { return state_; }
+    void SetState(std::uint64_t state) { state_ = state; }
     int Draw(int n) override;
 
 private:

@@ -9,6 +9,10 @@ namespace quillfin::timing {
 
 class VirtualTime {
 public:
+    VirtualTime() = default;
+    // Starts at device time start rather than 0: a run that goes on from a saved device.
+    explicit VirtualTime(TimeMs start) { clock_.set(start); }
+
     Scheduler& scheduler() { return scheduler_; }
     const Clock& clock() const { return clock_; }
     TimeMs now() const { return clock_.now(); }

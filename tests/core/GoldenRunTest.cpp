@@ -24,33 +24,52 @@ std::string readFile(const fs::path& p)
     return ss.str();
 }
 
-class GoldenRun : public ::testing::TestWithParam<std::string> {};
+// Line by line, so that a failure names the first moment that differs.
+void expectSameTrace(const std::string& got, const std::string& want, const std::string& name)
+{
+    std::istringstream wantLines(want), gotLines(got);
+    std::string w, g;
+    for (int line = 1;; ++line) {
+        const bool hw = static_cast<bool>(std::getline(wantLines, w));
+        const bool hg = static_cast<bool>(std::getline(gotLines, g));
+        if (!hw && !hg)
+            break;
+        ASSERT_EQ(g, w) << name << ".trace line " << line;
+    }
+}
+
+class GoldenRun : public ::testing::TestWithParam<std::string> {
+protected:
+    std::string play(const quillfin::replay::Replay::Options& options = {})
+    {
+        const fs::path script = kGoldenDir / (GetParam() + ".script");
+        std::ifstream in(script);
+        EXPECT_TRUE(in) << script;
+        std::ostringstream trace;
+        std::string error;
+        EXPECT_TRUE(quillfin::replay::Replay::Run(in, trace, &error, options)) << error;
+        return trace.str();
+    }
+    fs::path baseline() const { return kGoldenDir / (GetParam() + ".trace"); }
+};
 
 TEST_P(GoldenRun, TraceMatchesTheBaseline)
 {
-    const fs::path script = kGoldenDir / (GetParam() + ".script");
-    const fs::path baseline = kGoldenDir / (GetParam() + ".trace");
-    std::ifstream in(script);
-    ASSERT_TRUE(in) << script;
-    std::ostringstream trace;
-    std::string error;
-    ASSERT_TRUE(quillfin::replay::Replay::Run(in, trace, &error)) << error;
-
+    const std::string trace = play();
     if (std::getenv("QUILLFIN_UPDATE_GOLDEN")) {
-        std::ofstream(baseline) << trace.str();
-        GTEST_SKIP() << "baseline rewritten: " << baseline;
+        std::ofstream(baseline()) << trace;
+        GTEST_SKIP() << "baseline rewritten: " << baseline();
     }
-    ASSERT_TRUE(fs::exists(baseline)) << "no baseline; run with QUILLFIN_UPDATE_GOLDEN=1";
-    // Compare line by line so a failure names the first moment that differs.
-    std::istringstream want(readFile(baseline)), got(trace.str());
-    std::string w, g;
-    for (int line = 1;; ++line) {
-        const bool hw = static_cast<bool>(std::getline(want, w));
-        const bool hg = static_cast<bool>(std::getline(got, g));
-        if (!hw && !hg)
-            break;
-        ASSERT_EQ(g, w) << GetParam() << ".trace line " << line;
-    }
+    ASSERT_TRUE(fs::exists(baseline())) << "no baseline; run with QUILLFIN_UPDATE_GOLDEN=1";
+    expectSameTrace(trace, readFile(baseline()), GetParam());
+}
+
+// Saved every 997 ms of device time (a prime, so the cuts fall on every phase of every timer
+// in turn), restored into a fresh device each time, the run goes on exactly as uninterrupted.
+TEST_P(GoldenRun, GoesOnUnchangedWhenSavedAndRestoredEvery997Ms)
+{
+    ASSERT_TRUE(fs::exists(baseline()));
+    expectSameTrace(play({.cutEveryMs = 997}), readFile(baseline()), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, GoldenRun, ::testing::Values("game-a-idle", "game-b-moves", "clock-time-acl"),

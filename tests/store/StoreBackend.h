@@ -20,9 +20,13 @@ public:
     virtual void putText(const std::string& name, const std::string& text) = 0;
     // Every value of the key itself: names in their stored letter case, and their text.
     virtual std::map<std::string, std::string> values() = 0;
-    // Makes the key impossible to create, and possible again.
+    // Whether the storage has a key of its own that can fail to be made; where it has,
+    // blockKey() makes it impossible to create and unblockKey() possible again.
+    virtual bool keyCanFail() const { return true; }
     virtual void blockKey() = 0;
     virtual void unblockKey() = 0;
+    // Whether some value names are too long for the storage to hold.
+    virtual bool namesHaveALimit() const { return true; }
 
     // The backend of the store this platform's program uses.
     static std::unique_ptr<StoreBackend> make();

@@ -1,5 +1,6 @@
 // What every best-score store does, whatever keeps the values: the same cases run against the
-// INI file store and, in the Windows build, against the registry store.
+// INI file store, in the Windows build against the registry store, and under node against the
+// web page's store.
 #include "StoreBackend.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,24 @@ TEST_F(StoreBehaviourTest, NamesMatchWithoutRegardToCase)
     EXPECT_EQ(backend->values(), (Values{{"HiScoreA", "43"}, {"HiScoreB", "-5"}}));
 }
 
+// A best stored under another letter case (by an older version, or by hand) is the same value:
+// it is read, raised and reset under the name it already has, and no second value appears
+// beside it that a later read might miss.
+TEST_F(StoreBehaviourTest, BestStoredUnderAnotherCaseKeepsItsName)
+{
+    auto s = created();
+    backend->putText("hiscorea", "5");
+    EXPECT_EQ(s->ReadInteger("", "HiscoreA", 0), 5);
+    ASSERT_EQ(s->RaiseInteger("", "HiScoreA", 7), std::nullopt);
+    EXPECT_EQ(backend->values(), (Values{{"hiscorea", "7"}}));
+
+    // The reset, and a value that did not exist yet, which takes the letter case of its write.
+    ASSERT_EQ(s->WriteInteger("", "HiScoreA", 0), std::nullopt);
+    ASSERT_EQ(s->WriteInteger("", "HiScoreB", 0), std::nullopt);
+    EXPECT_EQ(backend->values(), (Values{{"HiScoreB", "0"}, {"hiscorea", "0"}}));
+    EXPECT_EQ(created()->ReadInteger("", "HiscoreA", 9), 0);
+}
+
 // A game over raises past what the device shows of the stored best; the reset writes 0
 // whatever is stored.
 TEST_F(StoreBehaviourTest, RaiseWritesOnlyAValueThatBeatsTheStoredOne)
@@ -134,6 +153,8 @@ TEST_F(StoreBehaviourTest, TwoCopiesKeepEachOthersValues)
 
 TEST_F(StoreBehaviourTest, KeyThatCannotBeMadeIsReportedOnWriteAndRetried)
 {
+    if (!backend->keyCanFail())
+        GTEST_SKIP() << "this storage has no key of its own to make";
     backend->blockKey();
     auto s = created();  // not reported
     EXPECT_EQ(s->ReadInteger("", "HiscoreA", 3), 3);
@@ -147,6 +168,8 @@ TEST_F(StoreBehaviourTest, KeyThatCannotBeMadeIsReportedOnWriteAndRetried)
 
 TEST_F(StoreBehaviourTest, ValueNameTheStorageCannotHoldIsRefused)
 {
+    if (!backend->namesHaveALimit())
+        GTEST_SKIP() << "this storage holds a name of any length";
     auto s = created();
     ASSERT_EQ(s->WriteInteger("", "HiScoreA", 1), std::nullopt);
     const std::string huge(20000, 'x');

@@ -1,5 +1,6 @@
-// The device's elements with their rectangles, read from the core's own catalogue header so
-// that the tests and the program cannot disagree about where a segment is.
+// The device's elements with their rectangles and kinds, as the built page's catalogue.json has
+// them: written at build time from the catalogue the program itself compiled, so that the tests
+// and the program cannot disagree about where a segment is.
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -7,13 +8,14 @@ import { fileURLToPath } from 'node:url';
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repoRoot = path.resolve(here, '../..');
 
-export function readCatalogue() {
-  const text = fs.readFileSync(path.join(repoRoot, 'src/lcd/Catalogue.h'), 'utf8');
-  const list = [];
-  for (const m of text.matchAll(/X\((\w+),\s*(\w+),\s*(-?\d+),\s*(-?\d+),\s*(\d+),\s*(\d+)\)/g)) {
-    list.push({ name: m[1], kind: m[2], rect: { left: +m[3], top: +m[4], width: +m[5], height: +m[6] } });
-  }
-  if (list.length < 60)
-    throw new Error('the catalogue could not be read from src/lcd/Catalogue.h');
+// site: the built page's folder. [{name, kind, rect: {left, top, width, height}, hasPicture,
+// seeThrough}] in stacking order.
+export function readCatalogue(site) {
+  const file = path.join(site, 'catalogue.json');
+  if (!fs.existsSync(file))
+    throw new Error(`no ${file}: build the page with tools/build-web.sh`);
+  const list = JSON.parse(fs.readFileSync(file, 'utf8'));
+  if (!Array.isArray(list) || !list.every((e) => typeof e.name === 'string' && typeof e.kind === 'string' && e.rect))
+    throw new Error(`${file} is not the page's catalogue`);
   return list;
 }

@@ -54,9 +54,10 @@ test('Space on the splash presses PLAY; F11 and the menu item switch full screen
   await page.keyboard.press(' ');
   assert.equal(await page.isVisible('#SplashForm'), false);
   await page.keyboard.press('F11');
+  // The page marks the item at the fullscreenchange event, which comes after fullscreenElement.
   await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
   await page.keyboard.press('Shift+F10');
-  assert.equal(await page.getAttribute('#PM_Fullscreen', 'aria-checked'), 'true');
+  await page.waitForSelector('#PM_Fullscreen[aria-checked="true"]', { state: 'attached', timeout: 5000 });
   await page.click('#PM_Fullscreen');
   await page.waitForFunction(() => document.fullscreenElement === null);
   assert.deepEqual(page.errors, []);
@@ -85,6 +86,8 @@ test('Ctrl+M and the Mute item silence the page, remembered after a reload', asy
   await page.reload();
   await page.waitForSelector('#Puls_Play:not([disabled])');
   await page.click('#Puls_Play');
+  // The game the reload left comes back paused: P plays it on, its tune still silent.
+  await page.keyboard.press('p');
   await page.keyboard.press('ArrowLeft');
   assert.equal(await page.evaluate(() => window.soundStarts), 0, 'still muted after a reload');
   const face = await page.locator('#Form1').boundingBox();

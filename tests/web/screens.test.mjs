@@ -41,12 +41,9 @@ function assertInside(box, what) {
 // each way: a second instance of the module beside the page's own.
 async function touchAreas(page, least) {
   return page.evaluate(async (size) => {
-    const core = await createQuillfinCore({ webHost: {}, print: () => {}, printErr: () => {} });
-    const area = (i, which) => core._qf_touch_area(i, which);
-    return Array.from({ length: core._qf_place_touch_areas(size) }, (_, i) => ({
-      name: core.UTF8ToString(core._qf_element_name(area(i, 4))),
-      rect: { left: area(i, 0), top: area(i, 1), width: area(i, 2), height: area(i, 3) },
-    }));
+    const core = await createQuillfinCore({ print: () => {}, printErr: () => {} });
+    const elements = core.catalogue();
+    return core.placeTouchAreas(size).map(({ element, rect }) => ({ name: elements[element].name, rect }));
   }, least);
 }
 

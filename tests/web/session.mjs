@@ -11,7 +11,7 @@ import { installReader } from './lcdReader.mjs';
 export const site = path.resolve(process.env.QUILLFIN_WEB_DIR || path.join(repoRoot, 'build-web'));
 // The desktop program's pictures of its device window (tools/web/desktop-shots.sh).
 export const desktopShots = path.resolve(process.env.QUILLFIN_DESKTOP_SHOTS || path.join(repoRoot, 'build/desktop-shots'));
-export const catalogue = readCatalogue();
+export const catalogue = readCatalogue(site);
 const rects = Object.fromEntries(catalogue.map((e) => [e.name, e.rect]));
 
 export async function launch() {

@@ -1,7 +1,9 @@
-// assetgen SOURCE_DIR OUTPUT_DIR
+// assetgen SOURCE_DIR OUTPUT_DIR [--page PAGE_DIR]
 // Renders the SVG artwork of SOURCE_DIR into OUTPUT_DIR/images/<Name>.png, writes the resource
-// list OUTPUT_DIR/quillfin_assets.qrc and the previews OUTPUT_DIR/preview-*.png.
+// list OUTPUT_DIR/quillfin_assets.qrc and the previews OUTPUT_DIR/preview-*.png; with --page,
+// also the web page's picture sheets and catalogue.json into PAGE_DIR (PageSheets.h).
 #include "MonoPicture.h"
+#include "PageSheets.h"
 #include "PngWriter.h"
 #include "Previews.h"
 #include "SvgLayers.h"
@@ -19,6 +21,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstring>
 
 using namespace quillfin;
 using quillfin::assetgen::MonoPicture;
@@ -131,10 +134,12 @@ private:
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc != 3)
-        fail("usage: assetgen SOURCE_DIR OUTPUT_DIR");
+    if (argc != 3 && !(argc == 5 && std::strcmp(argv[3], "--page") == 0))
+        fail("usage: assetgen SOURCE_DIR OUTPUT_DIR [--page PAGE_DIR]");
     const QString source = QString::fromLocal8Bit(argv[1]);
     Output output(QString::fromLocal8Bit(argv[2]));
+    // Every picture the page's sheets take, by the name it is written under.
+    QHash<QString, QImage> pagePictures;
 
     // Segments and glyphs: each group alone on the full canvas, cropped to its rectangle.
     const SvgLayers lcdArt = loadLayers(source + "/lcd.svg");
@@ -155,6 +160,7 @@ int main(int argc, char** argv)
             problems << name + " draws nothing";
         output.mono(name, mono);
         pictures.insert(name, mono);
+        pagePictures.insert(name, mono);
     }
     if (!problems.isEmpty())
         fail(problems.join(QStringLiteral("\nassetgen: ")));
@@ -163,6 +169,7 @@ int main(int argc, char** argv)
     const SvgLayers buttonArt = loadLayers(source + "/buttons.svg");
     const QImage face = faceArt.renderAll();
     output.colour(QStringLiteral("Im_Base"), face);
+    pagePictures.insert(QStringLiteral("Im_Base"), face);
 
     const QImage buttons = buttonArt.renderAll();
     for (const lcd::ElementInfo& e : lcd::kCatalogue) {
@@ -171,19 +178,24 @@ int main(int argc, char** argv)
         const QImage picture = buttons.copy(app::toQRect(e.rect));
         output.colour(nameOf(e), picture);
         pictures.insert(nameOf(e), picture);
+        pagePictures.insert(nameOf(e), picture);
     }
 
     // The face and buttons of the larger window sizes, each drawn at its size from the drawing
     // rather than blown up from the small one; "<name>@<zoom>x".
     for (int zoom = 2; zoom <= kMaxZoom; ++zoom) {
         const QString suffix = QStringLiteral("@%1x").arg(zoom);
-        output.colour(QStringLiteral("Im_Base") + suffix, faceArt.renderAll(zoom));
+        const QImage zoomedFace = faceArt.renderAll(zoom);
+        output.colour(QStringLiteral("Im_Base") + suffix, zoomedFace);
+        pagePictures.insert(QStringLiteral("Im_Base") + suffix, zoomedFace);
         const QImage zoomed = buttonArt.renderAll(zoom);
         for (const lcd::ElementInfo& e : lcd::kCatalogue) {
             if (e.kind != lcd::Kind::Button)
                 continue;
             const QRect r = app::toQRect(e.rect);
-            output.colour(nameOf(e) + suffix, zoomed.copy(QRect(r.topLeft() * zoom, r.size() * zoom)));
+            const QImage picture = zoomed.copy(QRect(r.topLeft() * zoom, r.size() * zoom));
+            output.colour(nameOf(e) + suffix, picture);
+            pagePictures.insert(nameOf(e) + suffix, picture);
         }
     }
 
@@ -213,6 +225,11 @@ int main(int argc, char** argv)
         output.colour(QStringLiteral("Im_Foto") + suffix, renderPicture(source + "/banner.svg", QSize(252, 84) * zoom));
     }
     output.writeQrc();
+    if (argc == 5) {
+        QString error;
+        if (!assetgen::PageSheets(pagePictures).write(QString::fromLocal8Bit(argv[4]), kMaxZoom, &error))
+            fail(error);
+    }
 
     const Previews previews(face, pictures);
     output.preview(QStringLiteral("preview-all.png"), previews.compose(Previews::allSegmentsScreen(), {1, 2, 0, 0}));

@@ -1,12 +1,14 @@
 #include "replay/Replay.h"
 
 #include "game/Device.h"
+#include "game/SaveState.h"
 #include "replay/RecordingHost.h"
 #include "timing/VirtualTime.h"
 
 #include <array>
 #include <charconv>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -18,9 +20,17 @@ namespace {
 
 class Recorder {
 public:
-    Recorder(const lcd::Lcd& lcd, RecordingHost& host, std::ostream& out) : lcd_(lcd), host_(host), out_(out)
+    Recorder(const lcd::Lcd& lcd, RecordingHost& host, std::ostream& out) : lcd_(&lcd), host_(&host), out_(out)
     {
         snapshot(shown_, glyph_);
+    }
+
+    // Goes on recording another device, comparing it with what the last one showed: whatever
+    // the new one shows differently appears in the next line.
+    void follow(const lcd::Lcd& lcd, RecordingHost& host)
+    {
+        lcd_ = &lcd;
+        host_ = &host;
     }
 
     // Sound calls go into the trace only once the script asks for them.
@@ -49,13 +59,13 @@ public:
                 line += e.name;
             }
         }
-        for (const std::string& call : host_.calls) {
+        for (const std::string& call : host_->calls) {
             if (recordSounds || (call.rfind("play:", 0) != 0 && call.rfind("stop:", 0) != 0)) {
                 line += ' ';
                 line += call;
             }
         }
-        host_.calls.clear();
+        host_->calls.clear();
         if (!line.empty())
             out_ << now << line << '\n';
         shown_ = shown;
@@ -66,13 +76,13 @@ private:
     void snapshot(std::array<bool, lcd::kElementCount>& shown, std::array<int, lcd::kElementCount>& glyph) const
     {
         for (const auto& e : lcd::kCatalogue) {
-            shown[static_cast<std::size_t>(e.id)] = lcd_.lit(e.id);
-            glyph[static_cast<std::size_t>(e.id)] = lcd_.picture(e.id);
+            shown[static_cast<std::size_t>(e.id)] = lcd_->lit(e.id);
+            glyph[static_cast<std::size_t>(e.id)] = lcd_->picture(e.id);
         }
     }
 
-    const lcd::Lcd& lcd_;
-    RecordingHost& host_;
+    const lcd::Lcd* lcd_;
+    RecordingHost* host_;
     std::ostream& out_;
     std::array<bool, lcd::kElementCount> shown_{};
     std::array<int, lcd::kElementCount> glyph_{};
@@ -149,20 +159,59 @@ std::vector<std::string_view> words(std::string_view line)
     }
 }
 
+// One device with everything it was made with, created.
+struct Rig {
+    explicit Rig(timing::TimeMs start, const std::map<std::string, std::string>& stored = {}) : vt(start)
+    {
+        // The lengths of the program's own sound files, to the millisecond.
+        host.lengths = {1500, 120, 300};
+        host.stored = stored;
+    }
+
+    timing::VirtualTime vt;
+    timing::ClockedTimeOfDay timeOfDay{vt.clock()};
+    timing::SeededRandom random{timeOfDay};
+    RecordingHost host;
+    game::Device device{vt.scheduler(), timeOfDay, random, host};
+};
+
+// The saved device, going on in a fresh rig; nothing, with the reason, when the restore refuses.
+std::unique_ptr<Rig> goOnFromSave(Rig& old, std::string& why)
+{
+    const game::SaveState::Block block = game::SaveState::save(old.device, old.vt.scheduler(), old.random);
+    const auto moment = game::SaveState::savedAt(block);
+    if (!moment) {
+        why = "the saved block does not read back";
+        return nullptr;
+    }
+    // The best-score store is outside the device: it outlives the restore.
+    auto rig = std::make_unique<Rig>(moment->deviceTime, old.host.stored);
+    const int ms = moment->msOfDay;
+    rig->timeOfDay.set(ms / 3'600'000, ms / 60'000 % 60, ms / 1000 % 60, ms % 1000);
+    rig->device.FormCreate();
+    if (auto refused = game::SaveState::restore(rig->device, rig->vt.scheduler(), rig->random, block)) {
+        why = *refused;
+        return nullptr;
+    }
+    // The restore's own calls bring the host's sounds in line with the device; they are not
+    // something the device did, and the uninterrupted run makes none.
+    rig->host.calls.clear();
+    return rig;
+}
+
 }  // namespace
 
 bool Replay::Run(std::istream& script, std::ostream& trace, std::string* error)
 {
-    timing::VirtualTime vt;
-    timing::ClockedTimeOfDay timeOfDay(vt.clock());
-    timing::SeededRandom random(timeOfDay);
-    RecordingHost host;
-    // The lengths of the program's own sound files, to the millisecond.
-    host.lengths = {1500, 120, 300};
-    game::Device device(vt.scheduler(), timeOfDay, random, host);
-    Recorder recorder(device.lcd(), host, trace);
-    device.FormCreate();
-    recorder.flush(vt.now());
+    return Run(script, trace, error, Options{});
+}
+
+bool Replay::Run(std::istream& script, std::ostream& trace, std::string* error, const Options& options)
+{
+    auto rig = std::make_unique<Rig>(0);
+    Recorder recorder(rig->device.lcd(), rig->host, trace);
+    rig->device.FormCreate();
+    recorder.flush(rig->vt.now());
 
     int lineNo = 0;
     auto fail = [&](const std::string& why) {
@@ -190,7 +239,7 @@ bool Replay::Run(std::istream& script, std::ostream& trace, std::string* error)
             const std::optional<TimeOfDay> t = parseTime(arg);
             if (!t)
                 return fail("bad time '" + arg + "' (HH:MM[:SS[.mmm]])");
-            timeOfDay.set(t->h, t->m, t->s, t->ms);
+            rig->timeOfDay.set(t->h, t->m, t->s, t->ms);
         } else if (verb == "sounds") {
             recorder.recordSounds = true;
         } else if (verb == "wait") {
@@ -199,11 +248,20 @@ bool Replay::Run(std::istream& script, std::ostream& trace, std::string* error)
                 return fail("bad wait '" + arg + "' (whole milliseconds)");
             // One millisecond at a time, so every change is stamped with its own moment.
             for (long long i = 0; i < *ms; ++i) {
-                vt.advance(1);
-                recorder.flush(vt.now());
+                rig->vt.advance(1);
+                recorder.flush(rig->vt.now());
+                if (options.cutEveryMs > 0 && rig->vt.now() % options.cutEveryMs == 0) {
+                    std::string why;
+                    auto next = goOnFromSave(*rig, why);
+                    if (!next)
+                        return fail("restore at " + std::to_string(rig->vt.now()) + " ms refused: " + why);
+                    recorder.follow(next->device.lcd(), next->host);
+                    rig = std::move(next);
+                }
             }
         } else if (verb == "press" || verb == "release") {
             const bool down = verb == "press";
+            game::Device& device = rig->device;
             if (arg == "left")
                 down ? device.FormKeyDown(game::Key::Left) : device.FormKeyUp(game::Key::Left);
             else if (arg == "right")
@@ -216,7 +274,7 @@ bool Replay::Run(std::istream& script, std::ostream& trace, std::string* error)
                      : device.Puls_ACLMouseUp(game::MouseButton::Left);
             else
                 return fail("unknown input '" + arg + "'");
-            recorder.flush(vt.now());
+            recorder.flush(rig->vt.now());
         }
     }
     return true;

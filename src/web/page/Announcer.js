@@ -13,12 +13,12 @@ export class Announcer {
   }
 
   text_() {
-    const digits = this.places.map((i) => (this.core._qf_lit(i) ? this.core._qf_glyph(i) : -1))
+    const digits = this.places.map((i) => (this.core.lit(i) ? this.core.glyph(i) : -1))
       .map((g) => (g >= 0 ? String(g) : ' ')).join('');
     if (!digits.trim())
       return '';
-    const am = this.core._qf_lit(this.am);
-    const pm = this.core._qf_lit(this.pm);
+    const am = this.core.lit(this.am);
+    const pm = this.core.lit(this.pm);
     if (am !== pm)
       return `Time ${digits.slice(0, 2).trim()}:${digits.slice(2)} ${am ? 'A.M.' : 'P.M.'}`;
     return `Shows ${Number(digits.replace(/ /g, '')) || 0}`;

@@ -9,7 +9,6 @@
 import { Pictures } from './Pictures.js';
 import { room, onRoomChange } from './Viewport.js';
 
-const CURSORS = ['', 'hand', 'help'];
 // A finger held this long on the face opens the menu, unless it moved first.
 const LONG_PRESS_MS = 550;
 const LONG_PRESS_SLOP_PX = 10;
@@ -86,12 +85,9 @@ export class DeviceView {
       ctx.drawImage(picture, at(r.left), at(r.top), w, h);
       ctx.imageSmoothingEnabled = false;
     };
-    const n = core._qf_draw_list();
-    for (let i = 0; i < n; ++i) {
-      const index = core._qf_draw_picture(i);
+    for (const { element: index, rect: r } of core.drawList()) {
       if (!this.elements[index]?.hasPicture)
         continue;
-      const r = { left: core._qf_draw_rect(i, 0), top: core._qf_draw_rect(i, 1), width: core._qf_draw_rect(i, 2), height: core._qf_draw_rect(i, 3) };
       if (Pictures.drawnAtEveryZoom(this.elements[index]))
         colour(index, r);
       else
@@ -118,8 +114,8 @@ export class DeviceView {
     this.zoom = zoom;
     this.drawZoom = Math.max(1, Math.ceil(zoom - 1e-9));
     this.scale = width / dpr / this.width;
-    this.pictureZoom = this.core._qf_picture_zoom(this.drawZoom);
-    this.core._qf_place_touch_areas(TOUCH_TARGET_PX / this.scale);
+    this.pictureZoom = this.core.pictureZoom(this.drawZoom);
+    this.core.placeTouchAreas(TOUCH_TARGET_PX / this.scale);
     // Set before the canvas counts in the layout, so that it never widens the page.
     this.canvas.style.width = `${width / dpr}px`;
     this.canvas.style.height = `${height / dpr}px`;
@@ -155,7 +151,7 @@ export class DeviceView {
   // button, the larger of the zooms that leave a band as wide (or as high) as the button's
   // corner free on both sides.
   zoomClearOfButton(space, dpr) {
-    const zoomOf = (w, h) => this.core._qf_shown_zoom(Math.max(1, w) * dpr, Math.max(1, h) * dpr);
+    const zoomOf = (w, h) => this.core.shownZoom(Math.max(1, w) * dpr, Math.max(1, h) * dpr);
     const zoom = zoomOf(space.width, space.height);
     const button = document.getElementById('MenuButton');
     if (!button || getComputedStyle(button).display === 'none')
@@ -163,8 +159,8 @@ export class DeviceView {
     const b = button.getBoundingClientRect();
     const w = Math.round(this.width * zoom) / dpr;
     const h = Math.round(this.height * zoom) / dpr;
-    const left = this.core._qf_centred(Math.floor(space.width), Math.floor(space.height), Math.round(w), Math.round(h), 0);
-    const top = this.core._qf_centred(Math.floor(space.width), Math.floor(space.height), Math.round(w), Math.round(h), 1);
+    const { x: left, y: top } = this.core.centred({ width: Math.floor(space.width), height: Math.floor(space.height) },
+      { width: Math.round(w), height: Math.round(h) });
     const clear = left + w + BUTTON_GAP_PX <= b.left || top >= b.bottom + BUTTON_GAP_PX;
     if (clear)
       return zoom;
@@ -184,8 +180,8 @@ export class DeviceView {
   centre(space = room()) {
     const w = Math.round(this.width * this.scale);
     const h = Math.round(this.height * this.scale);
-    const at = (axis) => this.core._qf_centred(Math.floor(space.width), Math.floor(space.height), w, h, axis);
-    this.moveTo(at(0), at(1));
+    const at = this.core.centred({ width: Math.floor(space.width), height: Math.floor(space.height) }, { width: w, height: h });
+    this.moveTo(at.x, at.y);
   }
 
   show() {
@@ -257,25 +253,25 @@ export class DeviceView {
     let p = this.canvasPoint(e);
     const touch = e.pointerType !== 'mouse';
     // A finger in a key's area is on that key: the areas never cover another key's picture.
-    const near = touch ? this.core._qf_touch_key_at(p.x, p.y) : -1;
+    const near = touch ? this.core.touchKeyAt(p.x, p.y) : -1;
     if (near >= 0) {
       const r = this.elements[near].rect;
       p = { x: r.left + Math.floor(r.width / 2), y: r.top + Math.floor(r.height / 2) };
     }
     // The hint of what is under the finger, asked before the press takes it.
-    const hint = touch ? this.core.UTF8ToString(this.core._qf_hint_at(p.x, p.y)) : '';
-    if (!this.core._qf_pointer_down(e.pointerId, p.x, p.y, e.button, e.buttons, touch ? 1 : 0))
+    const hint = touch ? this.core.lookAt(p.x, p.y).hint : '';
+    if (!this.core.pointerDown(e.pointerId, p.x, p.y, e.button, e.buttons, touch))
       return;
     capturePointer(this.canvas, e.pointerId);
     if (hint)
       this.armHint(e, hint);
-    if (this.core._qf_long_press_opens_menu(e.pointerId)) {
+    if (this.core.longPressOpensMenu(e.pointerId)) {
       this.starts.set(e.pointerId, { x: e.clientX, y: e.clientY });
       this.timers.set(e.pointerId, setTimeout(() => {
         this.timers.delete(e.pointerId);
         this.menuAt = { x: e.clientX, y: e.clientY };
         this.menuPresses.add(e.pointerId);
-        this.core._qf_long_pressed(e.pointerId);
+        this.core.longPressed(e.pointerId);
       }, LONG_PRESS_MS));
     }
     this.hooks.afterInput();
@@ -288,7 +284,7 @@ export class DeviceView {
       this.stopHint(e.pointerId);
     }
     const p = this.canvasPoint(e);
-    if (!this.core._qf_pointer_move(e.pointerId, p.x, p.y, e.buttons))
+    if (!this.core.pointerMove(e.pointerId, p.x, p.y, e.buttons))
       this.showLook(e, p);
   }
 
@@ -298,7 +294,7 @@ export class DeviceView {
     const p = this.canvasPoint(e);
     this.menuAt = { x: e.clientX, y: e.clientY };
     const touch = e.pointerType !== 'mouse';
-    this.core._qf_pointer_up(e.pointerId, p.x, p.y, e.button, e.buttons, touch ? 1 : 0, cancelled ? 1 : 0);
+    this.core.pointerUp(e.pointerId, p.x, p.y, e.button, e.buttons, touch, cancelled);
     if (this.menuPresses.delete(e.pointerId) && !cancelled)
       swallowClick();
     this.hooks.afterInput();
@@ -332,10 +328,9 @@ export class DeviceView {
   showLook(e, p) {
     if (e.pointerType !== 'mouse')
       return;
-    const cursor = CURSORS[this.core._qf_cursor_at(p.x, p.y)] || '';
-    this.canvas.classList.toggle('hand', cursor === 'hand');
-    this.canvas.classList.toggle('help', cursor === 'help');
-    const hint = this.core.UTF8ToString(this.core._qf_hint_at(p.x, p.y));
+    const { cursor, hint } = this.core.lookAt(p.x, p.y);
+    this.canvas.classList.toggle('hand', cursor === this.core.Cursor.Hand);
+    this.canvas.classList.toggle('help', cursor === this.core.Cursor.Help);
     if (this.canvas.title !== hint)
       this.canvas.title = hint;
   }

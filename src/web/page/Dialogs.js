@@ -48,37 +48,30 @@ export class Dialogs {
     const areaW = Math.floor(space.width);
     const areaH = Math.floor(space.height);
     const at = this.core
-      ? [0, 1].map((axis) => this.core._qf_centred(areaW, areaH, w, h, axis))
-      : [Math.max(0, Math.floor((areaW - w) / 2)), Math.max(0, Math.floor((areaH - h) / 2))];
-    el.style.left = `${at[0]}px`;
-    el.style.top = `${at[1]}px`;
+      ? this.core.centred({ width: areaW, height: areaH }, { width: w, height: h })
+      : { x: Math.max(0, Math.floor((areaW - w) / 2)), y: Math.max(0, Math.floor((areaH - h) / 2)) };
+    el.style.left = `${at.x}px`;
+    el.style.top = `${at.y}px`;
   }
 
   // The core's texts and menu, once it has loaded: the about lines and the menu's items, each
   // named as the desktop's, with its caption, its shortcut and whether it can be chosen.
   useCore(core) {
     this.core = core;
-    const text = (n) => core.UTF8ToString(core._qf_text(n));
     const client = this.about.querySelector('.client');
-    for (let i = 0; ; ++i) {
-      const question = text(100 + i);
-      if (!question)
-        break;
+    core.texts().aboutLines.forEach(({ question, answer }, i) => {
       const line = document.createElement('div');
       line.className = 'line';
       line.style.top = `${104 + 24 * i}px`;
       const q = document.createElement('span');
       q.textContent = question;
       const a = document.createElement('b');
-      a.textContent = text(200 + i);
+      a.textContent = answer;
       line.append(q, a);
       client.append(line);
-    }
+    });
     this.menu.replaceChildren();
-    for (let i = 0; i < core._qf_menu_count(); ++i) {
-      const field = (w) => core.UTF8ToString(core._qf_menu_text(i, w));
-      const name = field(0);
-      const caption = field(1);
+    for (const { name, caption, shortcut: key, enabled, isDefault } of core.menuItems()) {
       if (!caption) {
         const hr = document.createElement('hr');
         hr.id = name;
@@ -89,12 +82,11 @@ export class Dialogs {
       item.id = name;
       item.type = 'button';
       item.setAttribute('role', 'menuitem');
-      item.disabled = !core._qf_menu_flag(i, 0);
-      item.classList.toggle('default', core._qf_menu_flag(i, 1) === 1);
+      item.disabled = !enabled;
+      item.classList.toggle('default', isDefault);
       const label = document.createElement('span');
       label.textContent = caption.replace('&', '');
       item.append(label);
-      const key = field(2);
       if (key) {
         const kbd = document.createElement('kbd');
         kbd.textContent = key;
@@ -139,9 +131,9 @@ export class Dialogs {
     this.about.hidden = false;
     // The core's rule: at the corner the first time, afterwards where it was left.
     const core = this.core;
-    core._qf_about_shown(parseInt(this.about.style.left, 10) || 0, parseInt(this.about.style.top, 10) || 0);
-    this.about.style.left = `${core._qf_about_at(0)}px`;
-    this.about.style.top = `${core._qf_about_at(1)}px`;
+    const at = core.aboutShown({ x: parseInt(this.about.style.left, 10) || 0, y: parseInt(this.about.style.top, 10) || 0 });
+    this.about.style.left = `${at.x}px`;
+    this.about.style.top = `${at.y}px`;
     this.about.style.zIndex = '5';
     this.aboutFocused = true;
     this.actions.keysTaken();

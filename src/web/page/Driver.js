@@ -21,12 +21,12 @@ export class Driver {
   // runs at once.
   wake() {
     this.disarm();
-    this.core._qf_wake();
+    this.core.wake();
     this.afterEvents();
   }
 
   stop() {
-    this.core._qf_stop_wakes();
+    this.core.stopWakes();
   }
 
   disarm() {

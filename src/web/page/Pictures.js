@@ -1,8 +1,8 @@
 // The device's element pictures, ready to blit. They come in sheets (one file and one picture
 // each, made at build time): sheet.bin holds the see-through pictures at 1x, sheet@<n>x.bin the
 // full-colour ones (face and keys) drawn at zoom n, 1 included. Which elements have a picture
-// and whose white is see-through is the core's word (qf_element_has_picture /
-// qf_element_see_through); a see-through picture (segments, digit glyphs) is pure black on
+// and whose white is see-through is the core's word (its catalogue's hasPicture and
+// seeThrough); a see-through picture (segments, digit glyphs) is pure black on
 // white, laid on with only its black kept (see DeviceView.paint), and only ever blown up pixel
 // by pixel.
 

@@ -16,6 +16,10 @@ import { startCore } from './Core.js';
 const SOUND_FILES = ['START.WAV', 'FISH.WAV', 'GOT.WAV'];
 // The page's own readme (touch, keys, installing, offline) stands in for the desktop program's.
 const PAGE_DOCUMENTS = { 'readme.txt': 'readme.html' };
+// Where a game left mid-way (the page hidden, closed or reloaded) waits for the next page, as
+// the core's save state in text; empty when there is none.
+const SAVED_GAME = 'QuillfinSavedGame';
+const PAUSED_NOTICE = 'Paused: press P to play on.';
 
 function loadFailed(why) {
   window.quillfinLoadFailed(why);
@@ -27,26 +31,13 @@ function progressed() {
   bar.value = Math.min(bar.max, bar.value + 1);
 }
 
-function catalogue(core) {
-  const list = [];
-  for (let i = 0; i < core._qf_element_count(); ++i) {
-    const rect = (w) => core._qf_element_rect(i, w);
-    list.push({
-      name: core.UTF8ToString(core._qf_element_name(i)),
-      hasPicture: core._qf_element_has_picture(i) === 1,
-      seeThrough: core._qf_element_see_through(i) === 1,
-      rect: { left: rect(0), top: rect(1), width: rect(2), height: rect(3) },
-    });
-  }
-  return list;
-}
-
 // The browser's keys that must not also scroll the page or open its help.
 const PAGE_KEYS = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', 'F1', 'F2', 'F3', 'F4', 'F10', 'ContextMenu']);
 // Of the keys with Ctrl, the page takes only its own (Ctrl+M, mute): zoom, reload, find, print
 // and the rest stay the browser's.
 const PAGE_CTRL_KEYS = new Set(['m', 'M']);
-const modifiers = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+const modifiers = (e) => ({ shift: e.shiftKey, control: e.ctrlKey, alt: e.altKey, meta: e.metaKey });
+const NO_MODIFIERS = { shift: false, control: false, alt: false, meta: false };
 
 // The see-through pictures' sheet and the face and keys at the zoom the screen will show (as
 // the page's head worked it out), asked for at once, beside the WebAssembly.
@@ -70,7 +61,7 @@ async function boot() {
   let deviceHasKeys = false;
 
   const afterInput = () => {
-    if (view && driver && core._qf_take_changed())
+    if (view && driver && core.takeChanged())
       view.paint();
   };
 
@@ -87,7 +78,7 @@ async function boot() {
     // A key still down when another window takes the keyboard would never come up.
     keysTaken() {
       if (core && deviceHasKeys)
-        core._qf_focus_lost();
+        core.focusLost();
       deviceHasKeys = false;
       afterInput();
     },
@@ -110,14 +101,15 @@ async function boot() {
     notKept();
 
   // What each item does in the browser; which key chooses which item is the core's.
+  let documents = new Map();   // item name -> the document it opens ('' none), the core's
   const runMenuItem = (name) => {
-    const opens = core.ccall('qf_menu_document', 'string', ['string'], [name]);
+    const opens = documents.get(name);
     if (name === 'PM_1About')
       dialogs.showAbout();
     else if (opens)
       window.open(PAGE_DOCUMENTS[opens] || opens, '_blank', 'noopener');
     else if (name === 'PM_8Hiscore')
-      core._qf_reset_hiscores();
+      core.resetHiScores();
     else if (name === 'PM_10Exit')
       setTimeout(end, 0);
     afterInput();
@@ -128,17 +120,20 @@ async function boot() {
     soundError: (channel) => sounds.error(channel),
     playSound: (channel, fromMs) => sounds.play(channel, fromMs),
     stopSound: (channel) => sounds.stop(channel),
-    storeCount: () => store.count(),
-    storeName: (i) => store.name(i),
-    storeGet: (name) => (kept.has(name) ? kept.get(name) : store.get(name)),
-    storeSet: (name, text) => {
-      if (store.set(name, text)) {
-        kept.delete(name);
+    // The browser's storage, or this visit's memory where the browser keeps nothing.
+    store: {
+      count: () => store.count(),
+      name: (i) => store.name(i),
+      get: (name) => (kept.has(name) ? kept.get(name) : store.get(name)),
+      set: (name, text) => {
+        if (store.set(name, text)) {
+          kept.delete(name);
+          return true;
+        }
+        kept.set(name, text);
+        notKept();
         return true;
-      }
-      kept.set(name, text);
-      notKept();
-      return true;
+      },
     },
     beep: () => sounds.beep(),
     showErrorBox: (caption, text) => dialogs.showError(caption, text),
@@ -153,6 +148,13 @@ async function boot() {
     menuCommand: (name) => runMenuItem(name),
     toggleMute: () => actions.toggleMute(),
     armWake: (ms) => driver.arm(ms),
+    pauseChanged: (paused) => {
+      const shown = document.getElementById('Notice');
+      if (paused)
+        notice(PAUSED_NOTICE);
+      else if (shown.textContent === PAUSED_NOTICE)
+        shown.hidden = true;
+    },
   };
 
   let elements;
@@ -164,13 +166,14 @@ async function boot() {
     const soundsLoaded = sounds.load(SOUND_FILES).then(() => { performance.mark('quillfin-sounds'); progressed(); });
     for (const sheet of [sheets.seeThrough, ...sheets.zoomed.values()])
       sheet.then(progressed, () => {});
-    core = await startCore(webHost).catch((e) => {
+    core = await startCore().catch((e) => {
       console.warn('quillfin-core:', e);
       throw new Error('quillfin-core.wasm did not arrive or is damaged.');
     });
     performance.mark('quillfin-core');
     progressed();
-    elements = catalogue(core);
+    elements = core.catalogue();
+    documents = new Map(core.menuItems().map((item) => [item.name, item.document]));
     const pictures = new Pictures(elements);
     await Promise.all([pictures.load(sheets.seeThrough, sheets.zoomed).then(() => performance.mark('quillfin-pictures')), soundsLoaded]);
     view = new DeviceView(document.getElementById('Form1'), core, elements, pictures, {
@@ -189,10 +192,16 @@ async function boot() {
   const paint = view.paint.bind(view);
   view.paint = () => { paint(); announcer.update(); };
 
-  driver = new Driver(core, () => { if (core._qf_take_changed()) view.paint(); });
-  core._qf_start();
+  driver = new Driver(core, () => { if (core.takeChanged()) view.paint(); });
+  core.start(webHost);
+  // A game the last page left mid-way comes back paused; it is kept again when this page goes.
+  const saved = store.get(SAVED_GAME);
+  if (saved) {
+    store.set(SAVED_GAME, '');
+    core.resumeSavedGame(saved);
+  }
   view.paint();
-  core._qf_take_changed();
+  core.takeChanged();
   performance.mark('quillfin-device-ready');
   dialogs.ready();
   // The sound output opens once PLAY can be pressed, not before.
@@ -209,12 +218,12 @@ async function boot() {
     if (!withKeys())
       return;
     padHeld.add(d);
-    core.ccall('qf_key_down', null, ['string', 'number', 'number'], [padKey(d), 0, 0]);
+    core.keyDown(padKey(d), NO_MODIFIERS, false);
     afterInput();
   }, (d) => {
     if (!padHeld.delete(d))
       return;
-    core.ccall('qf_key_up', null, ['string', 'number'], [padKey(d), 0]);
+    core.keyUp(padKey(d), false);
     afterInput();
   });
 
@@ -228,23 +237,35 @@ async function boot() {
     if (e.ctrlKey ? PAGE_CTRL_KEYS.has(e.key) && !e.altKey && !e.metaKey : PAGE_KEYS.has(e.key))
       e.preventDefault();
     // Auto-repeated presses reach the device too: the held arrow keeps its key down.
-    core.ccall('qf_key_down', null, ['string', 'number', 'number'], [e.key, modifiers(e), e.repeat ? 1 : 0]);
+    core.keyDown(e.key, modifiers(e), e.repeat);
     afterInput();
   });
   // Every other key reaches the device too, so that its release still clears the key latch.
   document.addEventListener('keyup', (e) => {
     if (!withKeys())
       return;
-    core.ccall('qf_key_up', null, ['string', 'number'], [e.key, 0]);
+    core.keyUp(e.key, false);
     afterInput();
   });
   // A key held while the page loses the keyboard would never come up.
   window.addEventListener('blur', () => {
-    core._qf_focus_lost();
+    core.focusLost();
     afterInput();
   });
   // A hidden tab's timers are slowed by the browser; catch up with what fell due at once.
-  document.addEventListener('visibilitychange', () => { if (!document.hidden) driver.wake(); });
+  // Hidden, a game in progress pauses and is kept for a reload or the next visit; closing or
+  // reloading the page hides it first, and pagehide is the last word where it does not.
+  const leave = () => {
+    store.set(SAVED_GAME, core.pageHidden());
+    afterInput();
+  };
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden)
+      leave();
+    else
+      driver.wake();
+  });
+  window.addEventListener('pagehide', leave);
 
   // Kept for offline use from now on (not on a page opened from a file).
   if ('serviceWorker' in navigator && window.isSecureContext)
