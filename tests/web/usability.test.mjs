@@ -5,7 +5,6 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { readPng } from '../../tools/web/png.mjs';
 import { servedPage, serve, site, openPage, pointOf, until } from './session.mjs';
 
 const session = servedPage();
@@ -361,7 +360,18 @@ test('the manifest names icons of 192 and 512 px and a maskable one, each the si
   const maskable = manifest.icons.filter((i) => (i.purpose || '').split(' ').includes('maskable'));
   assert.equal(maskable.length, 1);
   // A maskable icon fills its square: no see-through corner for a launcher's mask to show.
-  const icon = readPng(fs.readFileSync(path.join(site, maskable[0].src)), maskable[0].src);
-  for (const [x, y] of [[0, 0], [icon.width - 1, 0], [0, icon.height - 1], [icon.width - 1, icon.height - 1]])
-    assert.equal(icon.data[(y * icon.width + x) * 4 + 3], 255, `the corner ${x}, ${y} shows through`);
+  const context = await session.browser.newContext();
+  const page = await context.newPage();
+  await page.goto(`${session.server.url}readme.html`);
+  const corners = await page.evaluate(async (src) => {
+    const icon = await createImageBitmap(await (await fetch(src)).blob());
+    const canvas = new OffscreenCanvas(icon.width, icon.height);
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(icon, 0, 0);
+    const w = icon.width - 1;
+    const h = icon.height - 1;
+    return [[0, 0], [w, 0], [0, h], [w, h]].map(([x, y]) => ctx.getImageData(x, y, 1, 1).data[3]);
+  }, maskable[0].src);
+  assert.deepEqual(corners, [255, 255, 255, 255], 'a corner of the maskable icon shows through');
+  await context.close();
 });
