@@ -293,7 +293,7 @@ test('a missing sound shows the error box, and the program ends when it is close
   await hidden.close();
 });
 
-test('a browser that refuses the write shows the store error, and the game goes on', async () => {
+test('a browser that refuses the write says so in a line on the page, and the game goes on', async () => {
   const context = await session.browser.newContext();
   await context.addInitScript(() => {
     Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
@@ -303,14 +303,11 @@ test('a browser that refuses the write shows the store error, and the game goes 
   const face = await pointOf(page, 'Im_Base', 300, 20);
   await page.mouse.click(face.x, face.y, { button: 'right' });
   await page.click('#PM_8Hiscore');
-  assert.equal(await page.isVisible('#ErrorBox'), true);
-  assert.equal(await page.textContent('#ErrorCaption'), 'Quillfin (Horvik) Simulator');
-  assert.equal(await page.textContent('#ErrorText'), "Failed to set data for 'HiScoreA'");
-  // The box holds the keyboard until it is closed; then the device has it again.
-  await page.keyboard.press('ArrowLeft');
-  assert.equal((await lit(page, 'Im_GameA')).Im_GameA, false);
-  await page.keyboard.press('Enter');
+  // No box about a registry value: a line a browser user understands, and the keys stay the
+  // device's.
   assert.equal(await page.isVisible('#ErrorBox'), false);
+  assert.equal(await page.isVisible('#Notice'), true);
+  assert.match(await page.textContent('#Notice'), /keeps no data for this page/);
   await page.keyboard.press('ArrowLeft');
   assert.equal((await lit(page, 'Im_GameA')).Im_GameA, true);
   assert.deepEqual(page.errors, []);

@@ -25,7 +25,8 @@ test('Return on the splash presses PLAY, Shift+F10 and the Menu key open the men
     assert.equal(await page.isVisible('#PM_Menu'), false);
   }
 
-  for (const [key, file, words] of [['F2', 'readme.txt', /^Quillfin .* - version \d+\.\d+\r?\n/], ['F3', 'whatsnew.txt', /\S/]]) {
+  // The readme is the page's own (touch, keys, installing, offline).
+  for (const [key, file, words] of [['F2', 'readme.html', /Quillfin .* in the browser/], ['F3', 'whatsnew.txt', /\S/]]) {
     const opened = context.waitForEvent('page');
     await page.keyboard.press(key);
     const tab = await opened;
@@ -38,7 +39,7 @@ test('Return on the splash presses PLAY, Shift+F10 and the Menu key open the men
   await page.keyboard.press('Shift+F10');
   const opened = context.waitForEvent('page');
   await page.click('#PM_3Readme');
-  await (await opened).waitForURL((u) => u.pathname === '/readme.txt');
+  await (await opened).waitForURL((u) => u.pathname === '/readme.html');
   assert.equal(await page.isVisible('#PM_Menu'), false);
   // The device still has its keys.
   await page.bringToFront();

@@ -4,6 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { servedPage, openPage, pointOf, catalogue, lit, read } from './session.mjs';
+import { centredOnPage } from './placement.mjs';
 
 const session = servedPage();
 const KEYS = ['Puls_Time', 'Puls_ACL', 'Puls_Left', 'Puls_Right'];
@@ -31,8 +32,12 @@ function assertInside(box, what) {
   const { width, height } = box.seen;
   assert.ok(box.left >= -0.01 && box.top >= -0.01 && box.right <= width + 0.01 && box.bottom <= height + 0.01,
     `${what}: the device at ${box.left},${box.top}..${box.right},${box.bottom} on a ${width} x ${height} screen`);
-  // One canvas pixel to a screen pixel: nothing is scaled by the browser.
-  assert.ok(Math.abs(box.width * box.dpr - box.canvas[0]) < 0.5, `${what}: canvas ${box.canvas[0]} shown ${box.width * box.dpr} wide`);
+  // Drawn at a whole zoom: one canvas pixel to a screen pixel where that is the zoom shown, else
+  // the next whole zoom up, which the browser scales down.
+  const drawn = box.canvas[0] / 611;
+  const shown = (box.width * box.dpr) / 611;
+  assert.ok(Number.isInteger(drawn) && drawn >= shown - 0.001 && drawn - shown < 1,
+    `${what}: canvas ${box.canvas[0]} shown ${box.width * box.dpr} wide`);
   assert.deepEqual(box.scroll.slice(0, 2), [0, 0], `${what}: the page is not panned`);
   assert.ok(box.scroll[2] <= width + 0.5 && box.scroll[3] <= height + 0.5, `${what}: the page is no larger than the screen`);
 }
@@ -133,8 +138,7 @@ for (const phone of PHONES) {
       await page.waitForTimeout(100);
       const after = await deviceBox(page);
       assertInside(after, `turned to ${turned.width} x ${turned.height}`);
-      assert.ok(Math.abs((after.left + after.right) / 2 - turned.width / 2) <= 1.5 && Math.abs((after.top + after.bottom) / 2 - turned.height / 2) <= 1.5,
-        `centred after turning: ${after.left}, ${after.top}`);
+      assert.ok(await centredOnPage(page, after), `centred after turning: ${after.left}, ${after.top}`);
       assert.deepEqual(page.errors, []);
       await context.close();
     });

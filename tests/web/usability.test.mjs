@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { servedPage, serve, site, openPage, pointOf, until } from './session.mjs';
+import { centredOnPage } from './placement.mjs';
 
 const session = servedPage();
 
@@ -77,10 +78,7 @@ test('a finger cannot drag the device off the page; turning the phone and a doub
 
   // Turned on its side: centred in the new room, not just pulled in.
   await page.setViewportSize({ width: 915, height: 412 });
-  await until('the device centred after the turn', async () => {
-    const b = await deviceBox(page);
-    return Math.abs(b.x + b.width / 2 - 457.5) <= 1 && Math.abs(b.y + b.height / 2 - 206) <= 1;
-  });
+  await until('the device centred after the turn', async () => centredOnPage(page, await deviceBox(page), 1));
 
   // A 200 px swipe to the left pushes it no further than its grip.
   const left = await pointOf(page, 'Im_Base', 560, 150);
@@ -93,7 +91,7 @@ test('a finger cannot drag the device off the page; turning the phone and a doub
   await page.setViewportSize({ width: 412, height: 915 });
   await until('the device centred upright', async () => {
     const b = await deviceBox(page);
-    return Math.abs(b.width - 412) <= 1 && Math.abs(b.y + b.height / 2 - 457.5) <= 2;
+    return Math.abs(b.width - 412) <= 1 && (await centredOnPage(page, b, 2));
   });
   await swipe(cdp, await pointOf(page, 'Im_Base', 560, 150), 0, 250);
   const moved = await deviceBox(page);
@@ -104,10 +102,7 @@ test('a finger cannot drag the device off the page; turning the phone and a doub
   await new Promise((r) => setTimeout(r, 450));
   await tapAt(cdp, empty.x, empty.y);
   await tapAt(cdp, empty.x, empty.y);
-  await until('centred by the double tap', async () => {
-    const b = await deviceBox(page);
-    return Math.abs(b.y + b.height / 2 - 457.5) <= 2;
-  });
+  await until('centred by the double tap', async () => centredOnPage(page, await deviceBox(page), 2));
   assert.equal(await page.evaluate(() => window.visualViewport.scale), 1, 'a double tap does not zoom the page');
   assert.deepEqual(page.errors, []);
   await context.close();

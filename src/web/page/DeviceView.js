@@ -108,7 +108,8 @@ export class DeviceView {
   fit() {
     const dpr = window.devicePixelRatio || 1;
     const space = room();
-    const zoom = this.zoomClearOfButton(space, dpr);
+    const { zoom, area } = this.placeClearOfButton(space, dpr);
+    this.area = area;
     const width = Math.round(this.width * zoom);
     const height = Math.round(this.height * zoom);
     this.zoom = zoom;
@@ -138,7 +139,7 @@ export class DeviceView {
       this.moved = false;
     this.landscape = landscape;
     if (!this.moved) {
-      this.centre(space);
+      this.centre();
     } else {
       const w = width / dpr;
       const h = height / dpr;
@@ -147,26 +148,29 @@ export class DeviceView {
     }
   }
 
-  // The core's zoom for the room, or, where the device centred at it would lie under the menu
-  // button, the larger of the zooms that leave a band as wide (or as high) as the button's
-  // corner free on both sides.
-  zoomClearOfButton(space, dpr) {
+  // The core's zoom for the room and the area the device is centred in: the whole room, or,
+  // where the device centred there would lie under the menu button, the room below the button
+  // or the room left of it, whichever shows the device larger.
+  placeClearOfButton(space, dpr) {
     const zoomOf = (w, h) => this.core.shownZoom(Math.max(1, w) * dpr, Math.max(1, h) * dpr);
+    const whole = { left: 0, top: 0, width: space.width, height: space.height };
     const zoom = zoomOf(space.width, space.height);
     const button = document.getElementById('MenuButton');
     if (!button || getComputedStyle(button).display === 'none')
-      return zoom;
+      return { zoom, area: whole };
     const b = button.getBoundingClientRect();
     const w = Math.round(this.width * zoom) / dpr;
     const h = Math.round(this.height * zoom) / dpr;
     const { x: left, y: top } = this.core.centred({ width: Math.floor(space.width), height: Math.floor(space.height) },
       { width: Math.round(w), height: Math.round(h) });
-    const clear = left + w + BUTTON_GAP_PX <= b.left || top >= b.bottom + BUTTON_GAP_PX;
-    if (clear)
-      return zoom;
-    const side = 2 * (space.width - b.left + BUTTON_GAP_PX);
-    const band = 2 * (b.bottom + BUTTON_GAP_PX);
-    return Math.max(zoomOf(space.width - side, space.height), zoomOf(space.width, space.height - band));
+    if (left + w + BUTTON_GAP_PX <= b.left || top >= b.bottom + BUTTON_GAP_PX)
+      return { zoom, area: whole };
+    const band = b.bottom + BUTTON_GAP_PX;
+    const below = { left: 0, top: band, width: space.width, height: space.height - band };
+    const beside = { left: 0, top: 0, width: b.left - BUTTON_GAP_PX, height: space.height };
+    const zoomBelow = zoomOf(below.width, below.height);
+    const zoomBeside = zoomOf(beside.width, beside.height);
+    return zoomBelow >= zoomBeside ? { zoom: zoomBelow, area: below } : { zoom: zoomBeside, area: beside };
   }
 
   // Back to the middle of the page, as PLAY placed it.
@@ -177,11 +181,13 @@ export class DeviceView {
     this.fit();
   }
 
-  centre(space = room()) {
+  // In the middle of the area fit() chose: the room, less the menu button's corner.
+  centre() {
+    const area = this.area;
     const w = Math.round(this.width * this.scale);
     const h = Math.round(this.height * this.scale);
-    const at = this.core.centred({ width: Math.floor(space.width), height: Math.floor(space.height) }, { width: w, height: h });
-    this.moveTo(at.x, at.y);
+    const at = this.core.centred({ width: Math.floor(area.width), height: Math.floor(area.height) }, { width: w, height: h });
+    this.moveTo(area.left + at.x, area.top + at.y);
   }
 
   show() {
