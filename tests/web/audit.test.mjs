@@ -14,6 +14,7 @@ import { servedPage, openPage } from './session.mjs';
 const session = servedPage();
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const LEAST = { accessibility: 100, 'best-practices': 100, performance: 99 };
+const RUNS = 3;
 
 for (const [formFactor, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
   test(`Lighthouse, ${formFactor}: accessibility 100, best practices 100, performance at least 99`, async () => {
@@ -23,18 +24,25 @@ for (const [formFactor, config] of [['mobile', undefined], ['desktop', desktopCo
         '--disable-component-update', '--disable-sync', '--no-first-run'],
     });
     try {
-      const result = await lighthouse(session.server.url, {
-        port: chrome.port, output: 'json', logLevel: 'error', onlyCategories: Object.keys(LEAST),
-      }, config);
-      const { categories, audits } = result.lhr;
-      const scores = Object.fromEntries(Object.keys(LEAST).map((c) => [c, Math.round(categories[c].score * 100)]));
-      console.log(`Lighthouse ${formFactor}: ${Object.entries(scores).map(([c, s]) => `${c} ${s}`).join(', ')}`);
+      // The median of three runs, as Lighthouse advises for its timings, which vary from run to
+      // run with what else the machine does; accessibility and best practices do not.
+      const runs = [];
+      for (let k = 0; k < RUNS; ++k) {
+        const result = await lighthouse(session.server.url, {
+          port: chrome.port, output: 'json', logLevel: 'error', onlyCategories: Object.keys(LEAST),
+        }, config);
+        runs.push(result.lhr);
+      }
+      const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+      const scores = Object.fromEntries(Object.keys(LEAST).map((c) => [c, median(runs.map((r) => Math.round(r.categories[c].score * 100)))]));
+      console.log(`Lighthouse ${formFactor}: ${Object.entries(scores).map(([c, s]) => `${c} ${s}`).join(', ')}`
+        + ` (median of ${RUNS}; performance ${runs.map((r) => Math.round(r.categories.performance.score * 100)).join(', ')})`);
       // What cost points, so that a failure says where to look.
-      const lost = Object.keys(LEAST).flatMap((c) => categories[c].auditRefs
+      const lost = runs.flatMap(({ categories, audits }) => Object.keys(LEAST).flatMap((c) => categories[c].auditRefs
         .filter((r) => r.weight > 0 && audits[r.id].score !== null && audits[r.id].score < 1)
-        .map((r) => `${c}/${r.id} ${audits[r.id].score} ${audits[r.id].displayValue || ''}`));
+        .map((r) => `${c}/${r.id} ${audits[r.id].score} ${audits[r.id].displayValue || ''}`)));
       for (const [c, least] of Object.entries(LEAST))
-        assert.ok(scores[c] >= least, `${c} ${scores[c]} < ${least}: ${lost.join('; ')}`);
+        assert.ok(scores[c] >= least, `${c} ${scores[c]} < ${least}: ${[...new Set(lost)].join('; ')}`);
     } finally {
       await chrome.kill();
     }
