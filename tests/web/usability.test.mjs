@@ -159,7 +159,11 @@ test('Ctrl shortcuts the page does not use reach the browser; Ctrl+M is the page
   await context.close();
 });
 
-for (const [label, options] of [['upright 360 x 740', SMALL_PORTRAIT], ['sideways 844 x 390', SMALL_LANDSCAPE]]) {
+// Sideways at 740 x 360 the device fills the height and would reach into the button's corner.
+const TIGHT_LANDSCAPE = { viewport: { width: 740, height: 360 }, deviceScaleFactor: 4, isMobile: true, hasTouch: true };
+
+for (const [label, options] of [['upright 360 x 740', SMALL_PORTRAIT], ['sideways 844 x 390', SMALL_LANDSCAPE],
+  ['sideways 740 x 360', TIGHT_LANDSCAPE]]) {
   test(`a phone held ${label}: a labelled menu button clear of the device, and targets for a finger`, async () => {
     const context = await session.browser.newContext(options);
     const page = await openPage(context, session.server.url);
