@@ -14,19 +14,26 @@ async function installed(page) {
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
     if (!navigator.serviceWorker.controller)
-      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+      await new Promise((resolve) =>
+        navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }),
+      );
   });
   return page.evaluate(() => caches.keys());
 }
 
 test('the splash is centred by the style alone, the pictures come in two requests, and PLAY waits for them', async () => {
   const server = await serve(site);
-  const context = await session.browser.newContext({ viewport: { width: 1280, height: 720 }, javaScriptEnabled: false });
+  const context = await session.browser.newContext({
+    viewport: { width: 1280, height: 720 },
+    javaScriptEnabled: false,
+  });
   const bare = await context.newPage();
   await bare.goto(server.url);
   const splash = await bare.locator('#SplashForm').boundingBox();
-  assert.ok(Math.abs(splash.x + splash.width / 2 - 640) <= 1 && Math.abs(splash.y + splash.height / 2 - 360) <= 1,
-    `without the script the splash is at ${splash.x}, ${splash.y}`);
+  assert.ok(
+    Math.abs(splash.x + splash.width / 2 - 640) <= 1 && Math.abs(splash.y + splash.height / 2 - 360) <= 1,
+    `without the script the splash is at ${splash.x}, ${splash.y}`,
+  );
   await context.close();
 
   server.requests.length = 0;
@@ -36,9 +43,17 @@ test('the splash is centred by the style alone, the pictures come in two request
   // What the page asked for until PLAY was ready (the service worker's copy for offline use
   // and the tests' own reader come after): the device's pictures in two sheets, 1x and 2x.
   const ready = await page.evaluate(() => performance.getEntriesByName('quillfin-device-ready')[0].startTime);
-  const asked = await page.evaluate((until) => performance.getEntriesByType('resource')
-    .filter((r) => r.startTime < until).map((r) => [new URL(r.name).pathname, r.startTime, r.responseEnd]), ready);
-  const devicePictures = asked.map(([n]) => n).filter((n) => n.startsWith('/pictures/') && !/Im_Piccina|Im_Foto|icon-/.test(n));
+  const asked = await page.evaluate(
+    (until) =>
+      performance
+        .getEntriesByType('resource')
+        .filter((r) => r.startTime < until)
+        .map((r) => [new URL(r.name).pathname, r.startTime, r.responseEnd]),
+    ready,
+  );
+  const devicePictures = asked
+    .map(([n]) => n)
+    .filter((n) => n.startsWith('/pictures/') && !/Im_Piccina|Im_Foto|icon-/.test(n));
   assert.deepEqual([...new Set(devicePictures)].sort(), ['/pictures/sheet.bin', '/pictures/sheet@2x.bin']);
   assert.equal(devicePictures.length, 2);
   // Both are asked for while the WebAssembly is still on its way.
@@ -75,8 +90,7 @@ for (const [what, fault] of FAILURES) {
     assert.equal(await page.isVisible('#LoadProgress'), false);
     assert.equal(await page.isDisabled('#Puls_Play'), true);
     hide.length = 0;
-    for (const k of Object.keys(damage))
-      delete damage[k];
+    for (const k of Object.keys(damage)) delete damage[k];
     await page.click('#TryAgain');
     await page.waitForSelector('#Puls_Play:not([disabled])', { timeout: 20000 });
     assert.equal(await page.isVisible('#LoadFailed'), false);
@@ -95,7 +109,10 @@ test('installable, plays with the network off after one visit, and a new version
   const cdp = await context.newCDPSession(page);
   // The tests' browser contexts are incognito, which alone keeps any page from being installed.
   const errors = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors.map((e) => e.errorId);
-  assert.deepEqual(errors.filter((e) => e !== 'in-incognito'), []);
+  assert.deepEqual(
+    errors.filter((e) => e !== 'in-incognito'),
+    [],
+  );
   const manifest = await (await page.request.get(`${server.url}manifest.webmanifest`)).json();
   assert.ok(manifest.icons.some((i) => parseInt(i.sizes, 10) >= 144));
   const first = await installed(page);
@@ -120,15 +137,23 @@ test('installable, plays with the network off after one visit, and a new version
   await page.reload();
   await page.waitForSelector('#UpdateReady', { state: 'visible', timeout: 20000 });
   assert.match(await page.innerText('#UpdateReady'), /^A new version is ready/);
-  assert.equal((await page.evaluate(() => caches.keys())).includes(first[0]), true, 'the running version keeps its files');
+  assert.equal(
+    (await page.evaluate(() => caches.keys())).includes(first[0]),
+    true,
+    'the running version keeps its files',
+  );
   await Promise.all([page.waitForNavigation(), page.click('#UpdateReload')]);
   await page.waitForSelector('#Puls_Play:not([disabled])');
-  await until('the new version alone in the cache', async () => {
-    const keys = await page.evaluate(() => caches.keys());
-    return keys.length === 1 && keys[0] === 'quillfin-next';
-  }, 20000);
+  await until(
+    'the new version alone in the cache',
+    async () => {
+      const keys = await page.evaluate(() => caches.keys());
+      return keys.length === 1 && keys[0] === 'quillfin-next';
+    },
+    20000,
+  );
   assert.equal(await page.isVisible('#UpdateReady'), false);
-  const text = await page.evaluate(async () => (await (await fetch('whatsnew.txt')).text()));
+  const text = await page.evaluate(async () => await (await fetch('whatsnew.txt')).text());
   assert.equal(text, 'the next version\n');
   await context.close();
   await server.close();

@@ -16,31 +16,58 @@ const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-co
 const LEAST = { accessibility: 100, 'best-practices': 100, performance: 99 };
 const RUNS = 3;
 
-for (const [formFactor, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
+for (const [formFactor, config] of [
+  ['mobile', undefined],
+  ['desktop', desktopConfig],
+]) {
   test(`Lighthouse, ${formFactor}: accessibility 100, best practices 100, performance at least 99`, async () => {
     const chrome = await chromeLauncher.launch({
       chromePath: process.env.CHROMIUM || '/usr/bin/chromium',
-      chromeFlags: ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync', '--no-first-run'],
+      chromeFlags: [
+        '--headless=new',
+        '--no-sandbox',
+        '--disable-gpu',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
+        '--no-first-run',
+      ],
     });
     try {
       // The median of three runs, as Lighthouse advises for its timings, which vary from run to
       // run with what else the machine does; accessibility and best practices do not.
       const runs = [];
       for (let k = 0; k < RUNS; ++k) {
-        const result = await lighthouse(session.server.url, {
-          port: chrome.port, output: 'json', logLevel: 'error', onlyCategories: Object.keys(LEAST),
-        }, config);
+        const result = await lighthouse(
+          session.server.url,
+          {
+            port: chrome.port,
+            output: 'json',
+            logLevel: 'error',
+            onlyCategories: Object.keys(LEAST),
+          },
+          config,
+        );
         runs.push(result.lhr);
       }
       const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-      const scores = Object.fromEntries(Object.keys(LEAST).map((c) => [c, median(runs.map((r) => Math.round(r.categories[c].score * 100)))]));
-      console.log(`Lighthouse ${formFactor}: ${Object.entries(scores).map(([c, s]) => `${c} ${s}`).join(', ')}`
-        + ` (median of ${RUNS}; performance ${runs.map((r) => Math.round(r.categories.performance.score * 100)).join(', ')})`);
+      const scores = Object.fromEntries(
+        Object.keys(LEAST).map((c) => [c, median(runs.map((r) => Math.round(r.categories[c].score * 100)))]),
+      );
+      console.log(
+        `Lighthouse ${formFactor}: ${Object.entries(scores)
+          .map(([c, s]) => `${c} ${s}`)
+          .join(', ')}` +
+          ` (median of ${RUNS}; performance ${runs.map((r) => Math.round(r.categories.performance.score * 100)).join(', ')})`,
+      );
       // What cost points, so that a failure says where to look.
-      const lost = runs.flatMap(({ categories, audits }) => Object.keys(LEAST).flatMap((c) => categories[c].auditRefs
-        .filter((r) => r.weight > 0 && audits[r.id].score !== null && audits[r.id].score < 1)
-        .map((r) => `${c}/${r.id} ${audits[r.id].score} ${audits[r.id].displayValue || ''}`)));
+      const lost = runs.flatMap(({ categories, audits }) =>
+        Object.keys(LEAST).flatMap((c) =>
+          categories[c].auditRefs
+            .filter((r) => r.weight > 0 && audits[r.id].score !== null && audits[r.id].score < 1)
+            .map((r) => `${c}/${r.id} ${audits[r.id].score} ${audits[r.id].displayValue || ''}`),
+        ),
+      );
       for (const [c, least] of Object.entries(LEAST))
         assert.ok(scores[c] >= least, `${c} ${scores[c]} < ${least}: ${[...new Set(lost)].join('; ')}`);
     } finally {
@@ -60,26 +87,24 @@ for (const [label, options] of SCREENS) {
     const page = await openPage(context, session.server.url);
     const check = async (state) => {
       await page.evaluate(axeSource);
-      const found = await page.evaluate(async () => (await window.axe.run(document)).violations
-        .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+      const found = await page.evaluate(async () =>
+        (await window.axe.run(document)).violations.map(
+          (v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`,
+        ),
+      );
       assert.deepEqual(found, [], `axe on ${state}`);
     };
     await check('the splash');
-    if (options.hasTouch)
-      await page.tap('#Puls_Play');
-    else
-      await page.click('#Puls_Play');
+    if (options.hasTouch) await page.tap('#Puls_Play');
+    else await page.click('#Puls_Play');
     await page.waitForSelector('#Form1:not([hidden])');
     await check('the device');
-    if (options.hasTouch)
-      await page.tap('#MenuButton');
-    else
-      await page.keyboard.press('Shift+F10');
+    if (options.hasTouch) await page.tap('#MenuButton');
+    else await page.keyboard.press('Shift+F10');
     await page.waitForSelector('#PM_Menu', { state: 'visible' });
     await check('the menu');
     await page.keyboard.press('F1');
-    if (await page.isVisible('#PM_Menu'))
-      await page.click('#PM_1About');
+    if (await page.isVisible('#PM_Menu')) await page.click('#PM_1About');
     await page.waitForSelector('#AboutForm', { state: 'visible' });
     await check('the about window');
     await page.goto(`${session.server.url}readme.html`);

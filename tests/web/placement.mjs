@@ -15,6 +15,9 @@ export async function centredOnPage(page, box, tolerance = 1.5) {
   }
   const x = box.x ?? box.left;
   const y = box.y ?? box.top;
-  return areas.some((a) => Math.abs(x + box.width / 2 - (a.left + a.width / 2)) <= tolerance
-    && Math.abs(y + box.height / 2 - (a.top + a.height / 2)) <= tolerance);
+  return areas.some(
+    (a) =>
+      Math.abs(x + box.width / 2 - (a.left + a.width / 2)) <= tolerance &&
+      Math.abs(y + box.height / 2 - (a.top + a.height / 2)) <= tolerance,
+  );
 }

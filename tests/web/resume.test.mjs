@@ -8,11 +8,13 @@ import { installReader } from './lcdReader.mjs';
 const session = servedPage();
 const SAVED_GAME = 'QuillfinSavedGame';
 
-const noticeShown = (page) => page.evaluate(() => {
-  const n = document.getElementById('Notice');
-  return n.hidden ? '' : n.textContent;
-});
-const sameScreen = (a, b) => a.digits === b.digits && a.lit.length === b.lit.length && a.lit.every((n) => b.lit.includes(n));
+const noticeShown = (page) =>
+  page.evaluate(() => {
+    const n = document.getElementById('Notice');
+    return n.hidden ? '' : n.textContent;
+  });
+const sameScreen = (a, b) =>
+  a.digits === b.digits && a.lit.length === b.lit.length && a.lit.every((n) => b.lit.includes(n));
 
 async function play(page) {
   await page.click('#Puls_Play');
@@ -71,8 +73,12 @@ test('a game left mid-way comes back paused where it was after a reload and afte
     return kept;
   });
   page = await reopened(context, url);
-  assert.deepEqual(await lit(page, 'Im_GameA', 'Im_Man3', 'Im_Man1', 'Im_Man2'),
-    { Im_GameA: true, Im_Man3: true, Im_Man1: false, Im_Man2: false });
+  assert.deepEqual(await lit(page, 'Im_GameA', 'Im_Man3', 'Im_Man1', 'Im_Man2'), {
+    Im_GameA: true,
+    Im_Man3: true,
+    Im_Man1: false,
+    Im_Man2: false,
+  });
   assert.ok((await noticeShown(page)).startsWith('Paused'));
   const paused = await read(page);
   await page.keyboard.press('p');

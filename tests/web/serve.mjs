@@ -26,7 +26,10 @@ export async function serve(root, { hide = [], damage = {} } = {}) {
     const url = new URL(req.url, 'http://127.0.0.1');
     requests.push(url.pathname);
     if (damage[url.pathname]) {
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(url.pathname)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+      res.writeHead(200, {
+        'Content-Type': TYPES[path.extname(url.pathname)] || 'application/octet-stream',
+        'Cache-Control': 'no-store',
+      });
       res.end(damage[url.pathname]);
       return;
     }
@@ -35,8 +38,7 @@ export async function serve(root, { hide = [], damage = {} } = {}) {
       return;
     }
     let file = path.resolve(base, `.${decodeURIComponent(url.pathname)}`);
-    if (url.pathname.endsWith('/'))
-      file = path.join(file, 'index.html');
+    if (url.pathname.endsWith('/')) file = path.join(file, 'index.html');
     if (file !== base && !file.startsWith(base + path.sep)) {
       res.writeHead(403).end();
       return;
@@ -64,11 +66,11 @@ export async function serve(root, { hide = [], damage = {} } = {}) {
     url: `http://127.0.0.1:${server.address().port}/`,
     requests,
     sent,
-    close: () => new Promise((resolve) => {
-      server.close(resolve);
-      server.closeAllConnections();
-      for (const socket of sockets)
-        socket.destroy();
-    }),
+    close: () =>
+      new Promise((resolve) => {
+        server.close(resolve);
+        server.closeAllConnections();
+        for (const socket of sockets) socket.destroy();
+      }),
   };
 }

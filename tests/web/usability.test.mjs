@@ -19,10 +19,8 @@ const GRIP = 96;
 async function playing(options) {
   const context = await session.browser.newContext(options);
   const page = await openPage(context, session.server.url);
-  if (options.hasTouch)
-    await page.tap('#Puls_Play');
-  else
-    await page.click('#Puls_Play');
+  if (options.hasTouch) await page.tap('#Puls_Play');
+  else await page.click('#Puls_Play');
   await page.waitForSelector('#Form1:not([hidden])');
   return { context, page };
 }
@@ -43,20 +41,28 @@ async function onPage(page) {
 function assertGrip(seen, what) {
   const keepW = Math.min(GRIP, seen.box.width);
   const keepH = Math.min(GRIP, seen.box.height);
-  assert.ok(seen.w >= keepW - 1 && seen.h >= keepH - 1,
-    `${what}: ${seen.w.toFixed(1)} x ${seen.h.toFixed(1)} px left on the page (device at ${seen.box.x}, ${seen.box.y})`);
+  assert.ok(
+    seen.w >= keepW - 1 && seen.h >= keepH - 1,
+    `${what}: ${seen.w.toFixed(1)} x ${seen.h.toFixed(1)} px left on the page (device at ${seen.box.x}, ${seen.box.y})`,
+  );
 }
 
 function assertCentred(box, viewport, what) {
-  assert.ok(Math.abs(box.x + box.width / 2 - viewport.width / 2) <= 1 && Math.abs(box.y + box.height / 2 - viewport.height / 2) <= 1,
-    `${what}: the device is at ${box.x}, ${box.y} (${box.width} x ${box.height}) in ${viewport.width} x ${viewport.height}`);
+  assert.ok(
+    Math.abs(box.x + box.width / 2 - viewport.width / 2) <= 1 &&
+      Math.abs(box.y + box.height / 2 - viewport.height / 2) <= 1,
+    `${what}: the device is at ${box.x}, ${box.y} (${box.width} x ${box.height}) in ${viewport.width} x ${viewport.height}`,
+  );
 }
 
 // A finger put down at p and taken by (dx, dy) in steps, then lifted.
 async function swipe(cdp, p, dx, dy, steps = 8) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y }] });
   for (let k = 1; k <= steps; ++k)
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: p.x + dx * k / steps, y: p.y + dy * k / steps }] });
+    await cdp.send('Input.dispatchTouchEvent', {
+      type: 'touchMove',
+      touchPoints: [{ x: p.x + (dx * k) / steps, y: p.y + (dy * k) / steps }],
+    });
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
@@ -82,8 +88,7 @@ test('a finger cannot drag the device off the page; turning the phone and a doub
 
   // A 200 px swipe to the left pushes it no further than its grip.
   const left = await pointOf(page, 'Im_Base', 560, 150);
-  for (let k = 0; k < 6; ++k)
-    await swipe(cdp, await pointOf(page, 'Im_Base', 560, 150), -200, 0);
+  for (let k = 0; k < 6; ++k) await swipe(cdp, await pointOf(page, 'Im_Base', 560, 150), -200, 0);
   assertGrip(await onPage(page), 'swiped left six times');
   assert.ok(left.x > 0);
 
@@ -113,8 +118,7 @@ test('a mouse drag past the window edge leaves a grip on the page; the menu item
   const from = await pointOf(page, 'Im_Base', 560, 150);
   await page.mouse.move(from.x, from.y);
   await page.mouse.down();
-  for (let k = 1; k <= 10; ++k)
-    await page.mouse.move(from.x + 130 * k, from.y + 90 * k);
+  for (let k = 1; k <= 10; ++k) await page.mouse.move(from.x + 130 * k, from.y + 90 * k);
   await page.mouse.up();
   assertGrip(await onPage(page), 'dragged past the bottom right edge');
   // A double click on the page around it brings it back.
@@ -136,19 +140,26 @@ test('a mouse drag past the window edge leaves a grip on the page; the menu item
   await context.close();
 });
 
-test('Ctrl shortcuts the page does not use reach the browser; Ctrl+M is the page\'s', async () => {
+test("Ctrl shortcuts the page does not use reach the browser; Ctrl+M is the page's", async () => {
   const { context, page } = await playing({ viewport: { width: 1280, height: 720 } });
   await page.evaluate(() => {
     window.cancelled = {};
-    window.addEventListener('keydown', (e) => { window.cancelled[e.key] = e.defaultPrevented; });
+    window.addEventListener('keydown', (e) => {
+      window.cancelled[e.key] = e.defaultPrevented;
+    });
   });
-  const browserKeys = [['Control+Equal', '='], ['Control+Minus', '-'], ['Control+0', '0'], ['Control+f', 'f'],
-    ['Control+d', 'd'], ['Control+l', 'l'], ['Control+Shift+Equal', '+']];
-  for (const [chord] of browserKeys)
-    await page.keyboard.press(chord);
+  const browserKeys = [
+    ['Control+Equal', '='],
+    ['Control+Minus', '-'],
+    ['Control+0', '0'],
+    ['Control+f', 'f'],
+    ['Control+d', 'd'],
+    ['Control+l', 'l'],
+    ['Control+Shift+Equal', '+'],
+  ];
+  for (const [chord] of browserKeys) await page.keyboard.press(chord);
   const cancelled = await page.evaluate(() => window.cancelled);
-  for (const [chord, key] of browserKeys)
-    assert.equal(cancelled[key], false, `${chord} was kept from the browser`);
+  for (const [chord, key] of browserKeys) assert.equal(cancelled[key], false, `${chord} was kept from the browser`);
   // The page's own keys are still its own.
   await page.keyboard.press('Control+m');
   assert.equal((await page.evaluate(() => window.cancelled)).m, true);
@@ -162,8 +173,11 @@ test('Ctrl shortcuts the page does not use reach the browser; Ctrl+M is the page
 // Sideways at 740 x 360 the device fills the height and would reach into the button's corner.
 const TIGHT_LANDSCAPE = { viewport: { width: 740, height: 360 }, deviceScaleFactor: 4, isMobile: true, hasTouch: true };
 
-for (const [label, options] of [['upright 360 x 740', SMALL_PORTRAIT], ['sideways 844 x 390', SMALL_LANDSCAPE],
-  ['sideways 740 x 360', TIGHT_LANDSCAPE]]) {
+for (const [label, options] of [
+  ['upright 360 x 740', SMALL_PORTRAIT],
+  ['sideways 844 x 390', SMALL_LANDSCAPE],
+  ['sideways 740 x 360', TIGHT_LANDSCAPE],
+]) {
   test(`a phone held ${label}: a labelled menu button clear of the device, and targets for a finger`, async () => {
     const context = await session.browser.newContext(options);
     const page = await openPage(context, session.server.url);
@@ -177,8 +191,11 @@ for (const [label, options] of [['upright 360 x 740', SMALL_PORTRAIT], ['sideway
     const button = await page.locator('#MenuButton').boundingBox();
     const device = await deviceBox(page);
     assert.ok(button.width >= 44 && button.height >= 44, `the button is ${button.width} x ${button.height}`);
-    const overlaps = button.x < device.x + device.width && device.x < button.x + button.width
-      && button.y < device.y + device.height && device.y < button.y + button.height;
+    const overlaps =
+      button.x < device.x + device.width &&
+      device.x < button.x + button.width &&
+      button.y < device.y + device.height &&
+      device.y < button.y + button.height;
     assert.ok(!overlaps, `the button ${JSON.stringify(button)} covers the device ${JSON.stringify(device)}`);
     assert.equal(await page.getByRole('button', { name: 'Menu' }).count(), 1);
     assert.match(await page.innerText('#MenuButton'), /Menu/);
@@ -186,9 +203,10 @@ for (const [label, options] of [['upright 360 x 740', SMALL_PORTRAIT], ['sideway
     await page.tap('#MenuButton');
     assert.equal(await page.isVisible('#PM_Menu'), true);
     assert.equal(await page.getAttribute('#MenuButton', 'aria-expanded'), 'true');
-    const rows = await page.$$eval('#PM_Menu button', (items) => items.map((b) => [b.id, b.getBoundingClientRect().height]));
-    for (const [id, height] of rows)
-      assert.ok(height >= 44, `${id} is ${height} px high`);
+    const rows = await page.$$eval('#PM_Menu button', (items) =>
+      items.map((b) => [b.id, b.getBoundingClientRect().height]),
+    );
+    for (const [id, height] of rows) assert.ok(height >= 44, `${id} is ${height} px high`);
     // The menu reaches what the long press did: the about window.
     await page.tap('#PM_1About');
     assert.equal(await page.isVisible('#AboutForm'), true);
@@ -224,7 +242,10 @@ test('two fingers zoom the page', async () => {
   const { context, page } = await playing(PORTRAIT);
   const cdp = await context.newCDPSession(page);
   // Two fingers spread apart on the page above the device.
-  const fingers = (d) => [{ x: 206 - d, y: 150, id: 1 }, { x: 206 + d, y: 150, id: 2 }];
+  const fingers = (d) => [
+    { x: 206 - d, y: 150, id: 1 },
+    { x: 206 + d, y: 150, id: 2 },
+  ];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(20) });
   for (let d = 30; d <= 150; d += 10)
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(d) });
@@ -237,7 +258,12 @@ test('portrait phones draw at a whole zoom and let the browser scale it, so stro
   const { context, page } = await playing(PORTRAIT);
   const shown = await page.evaluate(() => {
     const c = document.getElementById('Form1');
-    return { canvas: c.width, css: c.getBoundingClientRect().width, dpr: devicePixelRatio, scaled: c.classList.contains('scaled') };
+    return {
+      canvas: c.width,
+      css: c.getBoundingClientRect().width,
+      dpr: devicePixelRatio,
+      scaled: c.classList.contains('scaled'),
+    };
   });
   const zoom = shown.canvas / 611;
   assert.ok(Number.isInteger(zoom), `the canvas is ${shown.canvas} px wide: zoom ${zoom}`);
@@ -248,7 +274,10 @@ test('portrait phones draw at a whole zoom and let the browser scale it, so stro
   // and keys their pictures at that zoom.
   const differences = await page.evaluate(async (z) => {
     const r = window.lcdReader.read();
-    return r.lit.length > 0 && window.lcdReader.differencesAt(z, r.lit, ['Puls_Time', 'Puls_ACL', 'Puls_Left', 'Puls_Right'], r.digits);
+    return (
+      r.lit.length > 0 &&
+      window.lcdReader.differencesAt(z, r.lit, ['Puls_Time', 'Puls_ACL', 'Puls_Left', 'Puls_Right'], r.digits)
+    );
   }, zoom);
   assert.equal(differences, 0);
   await context.close();
@@ -260,7 +289,10 @@ test('the splash: Space opens a focused link, its words cannot be selected; Home
   await page.evaluate(() => {
     window.opened = [];
     for (const a of document.querySelectorAll('#SplashForm a'))
-      a.addEventListener('click', (e) => { window.opened.push(a.id); e.preventDefault(); });
+      a.addEventListener('click', (e) => {
+        window.opened.push(a.id);
+        e.preventDefault();
+      });
   });
   await page.focus('#La_Email');
   await page.keyboard.press('Space');
@@ -293,7 +325,9 @@ test('storage blocked: a plain line on the page, no box about a registry value, 
   const context = await session.browser.newContext({ viewport: { width: 1280, height: 720 } });
   await context.addInitScript(() => {
     Object.defineProperty(window, 'localStorage', {
-      get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+      get() {
+        throw new DOMException('The operation is insecure.', 'SecurityError');
+      },
     });
   });
   const page = await openPage(context, session.server.url);
@@ -314,14 +348,19 @@ test('an uncached load asks for the WebAssembly once and warns of nothing', asyn
   try {
     const context = await session.browser.newContext({ viewport: { width: 1280, height: 720 } });
     const warnings = [];
-    context.on('console', (m) => { if (m.type() === 'warning' || m.type() === 'error') warnings.push(m.text()); });
+    context.on('console', (m) => {
+      if (m.type() === 'warning' || m.type() === 'error') warnings.push(m.text());
+    });
     const page = await openPage(context, server.url);
     await page.click('#Puls_Play');
     // What the page asked for itself, before its service worker makes the copy for offline use.
     await page.evaluate(() => navigator.serviceWorker.ready);
     const own = server.requests.slice(0, server.requests.indexOf('/sw.js'));
     assert.equal(own.filter((r) => r === '/quillfin-core.wasm').length, 1, own.join(' '));
-    assert.deepEqual(warnings.filter((w) => /preload/i.test(w)), []);
+    assert.deepEqual(
+      warnings.filter((w) => /preload/i.test(w)),
+      [],
+    );
     await context.close();
   } finally {
     await server.close();
@@ -336,11 +375,22 @@ test('the readme for the page: touch, keys, installing and offline, readable on 
   const [readme] = await Promise.all([context.waitForEvent('page'), page.tap('#PM_3Readme')]);
   await readme.waitForLoadState();
   assert.match(readme.url(), /\/readme\.html$/);
-  const seen = await readme.evaluate(() => ({ wide: document.documentElement.scrollWidth, text: document.body.innerText,
-    font: parseFloat(getComputedStyle(document.body).fontSize) }));
+  const seen = await readme.evaluate(() => ({
+    wide: document.documentElement.scrollWidth,
+    text: document.body.innerText,
+    font: parseFloat(getComputedStyle(document.body).fontSize),
+  }));
   assert.ok(seen.wide <= 360, `the readme is ${seen.wide} px wide`);
   assert.ok(seen.font >= 16);
-  for (const words of [/Menu/, /long press/, /Drag the face with a finger/, /Ctrl\+Plus/, /Install/, /without the network/, /A new version is ready/])
+  for (const words of [
+    /Menu/,
+    /long press/,
+    /Drag the face with a finger/,
+    /Ctrl\+Plus/,
+    /Install/,
+    /without the network/,
+    /A new version is ready/,
+  ])
     assert.match(seen.text, words);
   assert.doesNotMatch(seen.text, /right mouse button to open|started from its own folder/i);
   await context.close();
@@ -352,8 +402,7 @@ test('the manifest names icons of 192 and 512 px and a maskable one, each the si
     const png = fs.readFileSync(path.join(site, file));
     return `${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`;
   };
-  for (const icon of manifest.icons)
-    assert.equal(sizeOf(icon.src), icon.sizes, icon.src);
+  for (const icon of manifest.icons) assert.equal(sizeOf(icon.src), icon.sizes, icon.src);
   const any = manifest.icons.filter((i) => (i.purpose || 'any').split(' ').includes('any')).map((i) => i.sizes);
   assert.ok(any.includes('192x192') && any.includes('512x512'), any.join(' '));
   const maskable = manifest.icons.filter((i) => (i.purpose || '').split(' ').includes('maskable'));
@@ -369,7 +418,12 @@ test('the manifest names icons of 192 and 512 px and a maskable one, each the si
     ctx.drawImage(icon, 0, 0);
     const w = icon.width - 1;
     const h = icon.height - 1;
-    return [[0, 0], [w, 0], [0, h], [w, h]].map(([x, y]) => ctx.getImageData(x, y, 1, 1).data[3]);
+    return [
+      [0, 0],
+      [w, 0],
+      [0, h],
+      [w, h],
+    ].map(([x, y]) => ctx.getImageData(x, y, 1, 1).data[3]);
   }, maskable[0].src);
   assert.deepEqual(corners, [255, 255, 255, 255], 'a corner of the maskable icon shows through');
   await context.close();

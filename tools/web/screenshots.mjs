@@ -10,8 +10,14 @@ import { launch, serve, site } from '../../tests/web/session.mjs';
 const out = path.resolve(process.argv[2] || 'shots');
 fs.mkdirSync(out, { recursive: true });
 const SCREENS = [
-  ['phone-360x740-portrait', { viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
-  ['phone-844x390-landscape', { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+  [
+    'phone-360x740-portrait',
+    { viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  ],
+  [
+    'phone-844x390-landscape',
+    { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  ],
   ['desktop-1920x1080', { viewport: { width: 1920, height: 1080 } }],
 ];
 
@@ -25,7 +31,8 @@ async function dragToCorner(page, touch) {
   if (touch) {
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [from] });
-    for (let k = 1; k <= 8; ++k) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [at(k)] });
+    for (let k = 1; k <= 8; ++k)
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [at(k)] });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   } else {
     await page.mouse.move(from.x, from.y);

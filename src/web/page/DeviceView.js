@@ -45,19 +45,19 @@ export class DeviceView {
     this.lcdCtx = this.lcd.getContext('2d');
     this.width = canvas.width;
     this.height = canvas.height;
-    this.zoom = 1;             // screen pixels per device pixel
-    this.drawZoom = 1;         // canvas pixels per device pixel: the shown zoom, or the next whole one
-    this.pictureZoom = 1;      // the zoom the face and keys are drawn from
-    this.scale = 1;            // CSS pixels per device pixel
+    this.zoom = 1; // screen pixels per device pixel
+    this.drawZoom = 1; // canvas pixels per device pixel: the shown zoom, or the next whole one
+    this.pictureZoom = 1; // the zoom the face and keys are drawn from
+    this.scale = 1; // CSS pixels per device pixel
     this.left = 0;
     this.top = 0;
-    this.moved = false;        // dragged since PLAY placed it
-    this.timers = new Map();   // pointerId -> long-press timer
-    this.starts = new Map();   // pointerId -> where a touch began
-    this.menuPresses = new Set();  // pointerIds whose long press opened the menu
-    this.hintTimers = new Map();   // pointerId -> the timer of a finger's hint
-    this.landscape = null;     // how the room was held at the last fit
-    this.lastTap = null;       // the last tap on the empty page: {time, x, y}
+    this.moved = false; // dragged since PLAY placed it
+    this.timers = new Map(); // pointerId -> long-press timer
+    this.starts = new Map(); // pointerId -> where a touch began
+    this.menuPresses = new Set(); // pointerIds whose long press opened the menu
+    this.hintTimers = new Map(); // pointerId -> the timer of a finger's hint
+    this.landscape = null; // how the room was held at the last fit
+    this.lastTap = null; // the last tap on the empty page: {time, x, y}
     this.listen();
   }
 
@@ -76,8 +76,7 @@ export class DeviceView {
     // pure black.
     const colour = (i, r) => {
       const picture = this.pictures.at(i, this.pictureZoom);
-      if (!picture)
-        return;
+      if (!picture) return;
       const w = at(r.left + r.width) - at(r.left);
       const h = at(r.top + r.height) - at(r.top);
       ctx.imageSmoothingEnabled = picture.width !== w || picture.height !== h;
@@ -86,12 +85,9 @@ export class DeviceView {
       ctx.imageSmoothingEnabled = false;
     };
     for (const { element: index, rect: r } of core.drawList()) {
-      if (!this.elements[index]?.hasPicture)
-        continue;
-      if (Pictures.drawnAtEveryZoom(this.elements[index]))
-        colour(index, r);
-      else
-        this.pictures.drawSeeThrough(lcd, index, r.left, r.top);
+      if (!this.elements[index]?.hasPicture) continue;
+      if (Pictures.drawnAtEveryZoom(this.elements[index])) colour(index, r);
+      else this.pictures.drawSeeThrough(lcd, index, r.left, r.top);
     }
     // The keys lie under the LCD's glass: the segments go over them.
     ctx.imageSmoothingEnabled = false;
@@ -132,19 +128,25 @@ export class DeviceView {
     // A zoom whose pictures are not in yet is drawn from those of another until they come.
     if (!this.pictures.has(this.pictureZoom)) {
       const wanted = this.pictureZoom;
-      this.pictures.take(wanted).then(() => { if (this.pictureZoom === wanted) this.paint(); }, () => {});
+      this.pictures.take(wanted).then(
+        () => {
+          if (this.pictureZoom === wanted) this.paint();
+        },
+        () => {},
+      );
     }
     const landscape = space.width > space.height;
-    if (this.landscape !== null && landscape !== this.landscape)
-      this.moved = false;
+    if (this.landscape !== null && landscape !== this.landscape) this.moved = false;
     this.landscape = landscape;
     if (!this.moved) {
       this.centre();
     } else {
       const w = width / dpr;
       const h = height / dpr;
-      this.moveTo(Math.min(Math.max(this.left, Math.min(0, space.width - w)), Math.max(0, space.width - w)),
-        Math.min(Math.max(this.top, Math.min(0, space.height - h)), Math.max(0, space.height - h)));
+      this.moveTo(
+        Math.min(Math.max(this.left, Math.min(0, space.width - w)), Math.max(0, space.width - w)),
+        Math.min(Math.max(this.top, Math.min(0, space.height - h)), Math.max(0, space.height - h)),
+      );
     }
   }
 
@@ -156,15 +158,15 @@ export class DeviceView {
     const whole = { left: 0, top: 0, width: space.width, height: space.height };
     const zoom = zoomOf(space.width, space.height);
     const button = document.getElementById('MenuButton');
-    if (!button || getComputedStyle(button).display === 'none')
-      return { zoom, area: whole };
+    if (!button || getComputedStyle(button).display === 'none') return { zoom, area: whole };
     const b = button.getBoundingClientRect();
     const w = Math.round(this.width * zoom) / dpr;
     const h = Math.round(this.height * zoom) / dpr;
-    const { x: left, y: top } = this.core.centred({ width: Math.floor(space.width), height: Math.floor(space.height) },
-      { width: Math.round(w), height: Math.round(h) });
-    if (left + w + BUTTON_GAP_PX <= b.left || top >= b.bottom + BUTTON_GAP_PX)
-      return { zoom, area: whole };
+    const { x: left, y: top } = this.core.centred(
+      { width: Math.floor(space.width), height: Math.floor(space.height) },
+      { width: Math.round(w), height: Math.round(h) },
+    );
+    if (left + w + BUTTON_GAP_PX <= b.left || top >= b.bottom + BUTTON_GAP_PX) return { zoom, area: whole };
     const band = b.bottom + BUTTON_GAP_PX;
     const below = { left: 0, top: band, width: space.width, height: space.height - band };
     const beside = { left: 0, top: 0, width: b.left - BUTTON_GAP_PX, height: space.height };
@@ -175,8 +177,7 @@ export class DeviceView {
 
   // Back to the middle of the page, as PLAY placed it.
   recentre() {
-    if (this.canvas.hidden)
-      return;
+    if (this.canvas.hidden) return;
     this.moved = false;
     this.fit();
   }
@@ -186,7 +187,10 @@ export class DeviceView {
     const area = this.area;
     const w = Math.round(this.width * this.scale);
     const h = Math.round(this.height * this.scale);
-    const at = this.core.centred({ width: Math.floor(area.width), height: Math.floor(area.height) }, { width: w, height: h });
+    const at = this.core.centred(
+      { width: Math.floor(area.width), height: Math.floor(area.height) },
+      { width: w, height: h },
+    );
     this.moveTo(area.left + at.x, area.top + at.y);
   }
 
@@ -213,8 +217,10 @@ export class DeviceView {
     const keepW = Math.min(w, GRIP_PX);
     const keepH = Math.min(h, GRIP_PX);
     const within = (v, least, most) => Math.min(Math.max(v, least), Math.max(least, most));
-    this.moveTo(within(this.left + dx * this.scale, keepW - w, space.width - keepW),
-      within(this.top + dy * this.scale, keepH - h, space.height - keepH));
+    this.moveTo(
+      within(this.left + dx * this.scale, keepW - w, space.width - keepW),
+      within(this.top + dy * this.scale, keepH - h, space.height - keepH),
+    );
     this.moved = true;
   }
 
@@ -230,12 +236,13 @@ export class DeviceView {
     c.addEventListener('pointerup', (e) => this.pointerUp(e, false));
     c.addEventListener('pointercancel', (e) => this.pointerUp(e, true));
     c.addEventListener('contextmenu', (e) => e.preventDefault());
-    onRoomChange(() => { if (!c.hidden) this.fit(); });
+    onRoomChange(() => {
+      if (!c.hidden) this.fit();
+    });
     // A double tap (or click) on the page around the device, not on a window or the menu.
     const onEmptyPage = (e) => [document.documentElement, document.body, this.canvas.parentElement].includes(e.target);
     document.addEventListener('dblclick', (e) => {
-      if (onEmptyPage(e))
-        this.recentre();
+      if (onEmptyPage(e)) this.recentre();
     });
     document.addEventListener('pointerup', (e) => {
       if (e.pointerType === 'mouse' || !onEmptyPage(e)) {
@@ -244,7 +251,11 @@ export class DeviceView {
       }
       const last = this.lastTap;
       const now = e.timeStamp;
-      if (last && now - last.time <= DOUBLE_TAP_MS && Math.hypot(e.clientX - last.x, e.clientY - last.y) <= DOUBLE_TAP_PX) {
+      if (
+        last &&
+        now - last.time <= DOUBLE_TAP_MS &&
+        Math.hypot(e.clientX - last.x, e.clientY - last.y) <= DOUBLE_TAP_PX
+      ) {
         this.lastTap = null;
         this.recentre();
         return;
@@ -266,19 +277,20 @@ export class DeviceView {
     }
     // The hint of what is under the finger, asked before the press takes it.
     const hint = touch ? this.core.lookAt(p.x, p.y).hint : '';
-    if (!this.core.pointerDown(e.pointerId, p.x, p.y, e.button, e.buttons, touch))
-      return;
+    if (!this.core.pointerDown(e.pointerId, p.x, p.y, e.button, e.buttons, touch)) return;
     capturePointer(this.canvas, e.pointerId);
-    if (hint)
-      this.armHint(e, hint);
+    if (hint) this.armHint(e, hint);
     if (this.core.longPressOpensMenu(e.pointerId)) {
       this.starts.set(e.pointerId, { x: e.clientX, y: e.clientY });
-      this.timers.set(e.pointerId, setTimeout(() => {
-        this.timers.delete(e.pointerId);
-        this.menuAt = { x: e.clientX, y: e.clientY };
-        this.menuPresses.add(e.pointerId);
-        this.core.longPressed(e.pointerId);
-      }, LONG_PRESS_MS));
+      this.timers.set(
+        e.pointerId,
+        setTimeout(() => {
+          this.timers.delete(e.pointerId);
+          this.menuAt = { x: e.clientX, y: e.clientY };
+          this.menuPresses.add(e.pointerId);
+          this.core.longPressed(e.pointerId);
+        }, LONG_PRESS_MS),
+      );
     }
     this.hooks.afterInput();
   }
@@ -290,8 +302,7 @@ export class DeviceView {
       this.stopHint(e.pointerId);
     }
     const p = this.canvasPoint(e);
-    if (!this.core.pointerMove(e.pointerId, p.x, p.y, e.buttons))
-      this.showLook(e, p);
+    if (!this.core.pointerMove(e.pointerId, p.x, p.y, e.buttons)) this.showLook(e, p);
   }
 
   pointerUp(e, cancelled) {
@@ -301,8 +312,7 @@ export class DeviceView {
     this.menuAt = { x: e.clientX, y: e.clientY };
     const touch = e.pointerType !== 'mouse';
     this.core.pointerUp(e.pointerId, p.x, p.y, e.button, e.buttons, touch, cancelled);
-    if (this.menuPresses.delete(e.pointerId) && !cancelled)
-      swallowClick();
+    if (this.menuPresses.delete(e.pointerId) && !cancelled) swallowClick();
     this.hooks.afterInput();
     this.showLook(e, p);
   }
@@ -312,10 +322,13 @@ export class DeviceView {
   armHint(e, hint) {
     const pointerId = e.pointerId;
     this.starts.set(pointerId, { x: e.clientX, y: e.clientY });
-    this.hintTimers.set(pointerId, setTimeout(() => {
-      this.hintTimers.delete(pointerId);
-      this.hooks.hint?.(hint);
-    }, LONG_PRESS_MS));
+    this.hintTimers.set(
+      pointerId,
+      setTimeout(() => {
+        this.hintTimers.delete(pointerId);
+        this.hooks.hint?.(hint);
+      }, LONG_PRESS_MS),
+    );
   }
 
   stopHint(pointerId) {
@@ -325,20 +338,17 @@ export class DeviceView {
 
   stopLongPress(pointerId) {
     const timer = this.timers.get(pointerId);
-    if (timer !== undefined)
-      clearTimeout(timer);
+    if (timer !== undefined) clearTimeout(timer);
     this.timers.delete(pointerId);
     this.starts.delete(pointerId);
   }
 
   showLook(e, p) {
-    if (e.pointerType !== 'mouse')
-      return;
+    if (e.pointerType !== 'mouse') return;
     const { cursor, hint } = this.core.lookAt(p.x, p.y);
     this.canvas.classList.toggle('hand', cursor === this.core.Cursor.Hand);
     this.canvas.classList.toggle('help', cursor === this.core.Cursor.Help);
-    if (this.canvas.title !== hint)
-      this.canvas.title = hint;
+    if (this.canvas.title !== hint) this.canvas.title = hint;
   }
 }
 

@@ -4,7 +4,9 @@
 // They are kept inside what the user sees of the page.
 import { room } from './Viewport.js';
 
-function byId(id) { return document.getElementById(id); }
+function byId(id) {
+  return document.getElementById(id);
+}
 
 function clampInto(el, left, top) {
   const w = el.offsetWidth;
@@ -29,12 +31,17 @@ export class Dialogs {
 
     byId('Puls_Play').addEventListener('click', () => this.actions.play());
     byId('AboutClose').addEventListener('click', () => this.closeAbout());
-    this.about.addEventListener('pointerdown', () => { this.aboutFocused = true; });
+    this.about.addEventListener('pointerdown', () => {
+      this.aboutFocused = true;
+    });
     this.dragByCaption(this.about);
-    document.addEventListener('pointerdown', (e) => {
-      if (!this.menu.hidden && !this.menu.contains(e.target))
-        this.closeMenu();
-    }, true);
+    document.addEventListener(
+      'pointerdown',
+      (e) => {
+        if (!this.menu.hidden && !this.menu.contains(e.target)) this.closeMenu();
+      },
+      true,
+    );
     byId('ErrorOk').addEventListener('click', () => this.nextError());
     byId('StartAgain').addEventListener('click', () => window.location.reload());
   }
@@ -92,7 +99,10 @@ export class Dialogs {
         kbd.textContent = key;
         item.append(kbd);
       }
-      item.addEventListener('click', () => { this.closeMenu(); this.actions.menuItem(name); });
+      item.addEventListener('click', () => {
+        this.closeMenu();
+        this.actions.menuItem(name);
+      });
       this.menu.append(item);
     }
   }
@@ -103,7 +113,9 @@ export class Dialogs {
     byId('LoadProgress').hidden = true;
   }
 
-  splashUp() { return !this.splash.hidden; }
+  splashUp() {
+    return !this.splash.hidden;
+  }
 
   closeSplash() {
     this.splash.hidden = true;
@@ -131,7 +143,10 @@ export class Dialogs {
     this.about.hidden = false;
     // The core's rule: at the corner the first time, afterwards where it was left.
     const core = this.core;
-    const at = core.aboutShown({ x: parseInt(this.about.style.left, 10) || 0, y: parseInt(this.about.style.top, 10) || 0 });
+    const at = core.aboutShown({
+      x: parseInt(this.about.style.left, 10) || 0,
+      y: parseInt(this.about.style.top, 10) || 0,
+    });
     this.about.style.left = `${at.x}px`;
     this.about.style.top = `${at.y}px`;
     this.about.style.zIndex = '5';
@@ -145,7 +160,9 @@ export class Dialogs {
     this.aboutFocused = false;
   }
 
-  deviceActivated() { this.aboutFocused = false; }
+  deviceActivated() {
+    this.aboutFocused = false;
+  }
 
   openMenu(x, y) {
     this.menu.hidden = false;
@@ -179,7 +196,10 @@ export class Dialogs {
       return true;
     }
     if (this.aboutFocused && !this.about.hidden) {
-      if (e.key === 'Escape') { this.closeAbout(); return true; }
+      if (e.key === 'Escape') {
+        this.closeAbout();
+        return true;
+      }
       return false;
     }
     // PLAY is the splash's one button: Return and Space press it wherever the focus is, but
@@ -188,14 +208,11 @@ export class Dialogs {
     if (!this.splash.hidden && (e.key === 'Enter' || e.key === ' ')) {
       const link = e.target.closest?.('a');
       if (link) {
-        if (e.key !== ' ')
-          return false;
-        if (!e.repeat)
-          link.click();
+        if (e.key !== ' ') return false;
+        if (!e.repeat) link.click();
         return true;
       }
-      if (!byId('Puls_Play').disabled)
-        this.actions.play();
+      if (!byId('Puls_Play').disabled) this.actions.play();
       return true;
     }
     return false;
@@ -216,18 +233,15 @@ export class Dialogs {
   // A modal box; the boxes queue up, and each waits for its OK.
   showError(caption, text) {
     this.errors.push({ caption, text });
-    if (this.errorBox.hidden)
-      this.nextError(true);
+    if (this.errorBox.hidden) this.nextError(true);
   }
 
   nextError(first = false) {
-    if (!first)
-      this.errors.shift();
+    if (!first) this.errors.shift();
     const next = this.errors[0];
     if (!next) {
       this.errorBox.hidden = true;
-      if (this.endPending)
-        this.showEnded();
+      if (this.endPending) this.showEnded();
       return;
     }
     byId('ErrorCaption').textContent = next.caption;
@@ -241,13 +255,11 @@ export class Dialogs {
   // The program ends once every box on the screen has been closed.
   end() {
     this.endPending = true;
-    if (this.errorBox.hidden)
-      this.showEnded();
+    if (this.errorBox.hidden) this.showEnded();
   }
 
   showEnded() {
-    for (const el of [this.splash, this.about, this.menu])
-      el.hidden = true;
+    for (const el of [this.splash, this.about, this.menu]) el.hidden = true;
     document.body.classList.remove('playing');
     document.getElementById('Form1').hidden = true;
     this.ended.hidden = false;
@@ -257,15 +269,15 @@ export class Dialogs {
     const caption = win.querySelector('.caption');
     let from = null;
     caption.addEventListener('pointerdown', (e) => {
-      if (e.button !== 0 || e.target.closest('button'))
-        return;
+      if (e.button !== 0 || e.target.closest('button')) return;
       from = { x: e.clientX - win.offsetLeft, y: e.clientY - win.offsetTop };
       caption.setPointerCapture(e.pointerId);
     });
     caption.addEventListener('pointermove', (e) => {
-      if (from)
-        clampInto(win, e.clientX - from.x, e.clientY - from.y);
+      if (from) clampInto(win, e.clientX - from.x, e.clientY - from.y);
     });
-    caption.addEventListener('pointerup', () => { from = null; });
+    caption.addEventListener('pointerup', () => {
+      from = null;
+    });
   }
 }

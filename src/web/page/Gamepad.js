@@ -15,33 +15,29 @@ export class Gamepad {
   constructor(press, release) {
     this.press = press;
     this.release = release;
-    this.held = 0;        // the direction pushed now: -1, 0 or +1
+    this.held = 0; // the direction pushed now: -1, 0 or +1
     this.frame = null;
     window.addEventListener('gamepadconnected', () => this.start());
     window.addEventListener('gamepaddisconnected', () => this.poll());
-    if (this.pads().length)
-      this.start();
+    if (this.pads().length) this.start();
   }
 
   pads() {
-    if (typeof navigator.getGamepads !== 'function')
-      return [];
+    if (typeof navigator.getGamepads !== 'function') return [];
     try {
       return [...navigator.getGamepads()].filter(Boolean);
     } catch {
-      return [];   // not allowed in this document
+      return []; // not allowed in this document
     }
   }
 
   start() {
-    if (this.frame === null)
-      this.frame = requestAnimationFrame(() => this.poll());
+    if (this.frame === null) this.frame = requestAnimationFrame(() => this.poll());
   }
 
   direction(pad) {
     const pressed = (b) => Boolean(pad.buttons?.[b]?.pressed);
-    if (pressed(DPAD_LEFT) !== pressed(DPAD_RIGHT))
-      return pressed(DPAD_LEFT) ? -1 : 1;
+    if (pressed(DPAD_LEFT) !== pressed(DPAD_RIGHT)) return pressed(DPAD_LEFT) ? -1 : 1;
     const x = pad.axes?.[0] ?? 0;
     const beyond = this.held !== 0 && Math.sign(x) === this.held ? LET_GO : PUSH;
     return Math.abs(x) > beyond ? Math.sign(x) : 0;
@@ -53,17 +49,13 @@ export class Gamepad {
     let now = 0;
     for (const pad of pads) {
       now = this.direction(pad);
-      if (now)
-        break;
+      if (now) break;
     }
     if (now !== this.held) {
-      if (this.held)
-        this.release(this.held);
+      if (this.held) this.release(this.held);
       this.held = now;
-      if (now)
-        this.press(now);
+      if (now) this.press(now);
     }
-    if (pads.length)
-      this.frame = requestAnimationFrame(() => this.poll());
+    if (pads.length) this.frame = requestAnimationFrame(() => this.poll());
   }
 }

@@ -4,7 +4,9 @@
 
 const MUTE_KEY = 'QuillfinMuted';
 
-function byId(id) { return document.getElementById(id); }
+function byId(id) {
+  return document.getElementById(id);
+}
 
 // How long a notice stays, in ms: long enough to read two lines, short enough not to sit on
 // the device for the rest of the visit.
@@ -18,7 +20,9 @@ export function notice(text) {
   el.textContent = text;
   el.hidden = false;
   clearTimeout(noticeTimer);
-  noticeTimer = setTimeout(() => { el.hidden = true; }, NOTICE_MS);
+  noticeTimer = setTimeout(() => {
+    el.hidden = true;
+  }, NOTICE_MS);
   el.onclick = () => {
     clearTimeout(noticeTimer);
     el.hidden = true;
@@ -34,7 +38,9 @@ export class PageActions {
     this.centre = centre;
     this.setMuted(this.remembered());
     // The browser's own menu would cover the page's, from the Menu key or a long press.
-    document.addEventListener('contextmenu', (e) => { if (!e.target.closest?.('a')) e.preventDefault(); });
+    document.addEventListener('contextmenu', (e) => {
+      if (!e.target.closest?.('a')) e.preventDefault();
+    });
     document.addEventListener('fullscreenchange', () => {
       byId('PM_Fullscreen')?.setAttribute('aria-checked', String(Boolean(document.fullscreenElement)));
     });
@@ -48,8 +54,7 @@ export class PageActions {
       button.id = id;
       button.type = 'button';
       button.setAttribute('role', checked === null ? 'menuitem' : 'menuitemcheckbox');
-      if (checked !== null)
-        button.setAttribute('aria-checked', String(checked));
+      if (checked !== null) button.setAttribute('aria-checked', String(checked));
       const label = document.createElement('span');
       label.textContent = caption;
       button.append(label);
@@ -58,12 +63,16 @@ export class PageActions {
         kbd.textContent = key;
         button.append(kbd);
       }
-      button.addEventListener('click', () => { this.dialogs.closeMenu(); action(); });
+      button.addEventListener('click', () => {
+        this.dialogs.closeMenu();
+        action();
+      });
       return button;
     };
     const mute = item('PM_Mute', 'Mute', 'Ctrl+M', this.sounds.muted, () => this.toggleMute());
-    const fullscreen = item('PM_Fullscreen', 'Full screen', 'F11', Boolean(document.fullscreenElement),
-      () => this.toggleFullscreen());
+    const fullscreen = item('PM_Fullscreen', 'Full screen', 'F11', Boolean(document.fullscreenElement), () =>
+      this.toggleFullscreen(),
+    );
     fullscreen.disabled = !document.fullscreenEnabled;
     const centre = item('PM_Centre', 'Centre the device', '', null, () => this.centre());
     const documents = menu.querySelector('#PM_4Whatsnew');
@@ -74,7 +83,9 @@ export class PageActions {
     menu.insertBefore(centre, after);
   }
 
-  toggleMute() { this.setMuted(!this.sounds.muted, true); }
+  toggleMute() {
+    this.setMuted(!this.sounds.muted, true);
+  }
 
   remembered() {
     try {
@@ -87,8 +98,7 @@ export class PageActions {
   setMuted(muted, remember = false) {
     this.sounds.setMuted(muted);
     byId('PM_Mute')?.setAttribute('aria-checked', String(muted));
-    if (!remember)
-      return;
+    if (!remember) return;
     try {
       window.localStorage.setItem(MUTE_KEY, muted ? '1' : '0');
     } catch {
@@ -97,18 +107,15 @@ export class PageActions {
   }
 
   toggleFullscreen() {
-    if (document.fullscreenElement)
-      document.exitFullscreen().catch(() => {});
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     else if (document.fullscreenEnabled)
       document.documentElement.requestFullscreen().catch(() => notice('The browser did not allow full screen.'));
   }
 
   // The page's own keys, which the desktop window has not; true when the key was one of them.
   key(e) {
-    if (e.key !== 'F11' || e.ctrlKey || e.altKey || e.shiftKey || e.metaKey)
-      return false;
-    if (!e.repeat)
-      this.toggleFullscreen();
+    if (e.key !== 'F11' || e.ctrlKey || e.altKey || e.shiftKey || e.metaKey) return false;
+    if (!e.repeat) this.toggleFullscreen();
     return true;
   }
 }

@@ -32,7 +32,19 @@ function progressed() {
 }
 
 // The browser's keys that must not also scroll the page or open its help.
-const PAGE_KEYS = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', 'F1', 'F2', 'F3', 'F4', 'F10', 'ContextMenu']);
+const PAGE_KEYS = new Set([
+  'ArrowLeft',
+  'ArrowRight',
+  'ArrowUp',
+  'ArrowDown',
+  ' ',
+  'F1',
+  'F2',
+  'F3',
+  'F4',
+  'F10',
+  'ContextMenu',
+]);
 // Of the keys with Ctrl, the page takes only its own (Ctrl+M, mute): zoom, reload, find, print
 // and the rest stay the browser's.
 const PAGE_CTRL_KEYS = new Set(['m', 'M']);
@@ -45,8 +57,7 @@ function askForSheets() {
   const zoom = Number(document.documentElement.dataset.pictureZoom) || 1;
   const seeThrough = fetchSheet(SEE_THROUGH_SHEET);
   const zoomed = new Map([[zoom, fetchSheet(sheetUrl(zoom))]]);
-  for (const sheet of [seeThrough, ...zoomed.values()])
-    sheet.catch(() => {});   // reported where it is awaited
+  for (const sheet of [seeThrough, ...zoomed.values()]) sheet.catch(() => {}); // reported where it is awaited
   return { seeThrough, zoomed };
 }
 
@@ -61,12 +72,14 @@ async function boot() {
   let deviceHasKeys = false;
 
   const afterInput = () => {
-    if (view && driver && core.takeChanged())
-      view.paint();
+    if (view && driver && core.takeChanged()) view.paint();
   };
 
   // The program ends once every box on the screen has been closed.
-  const end = () => { if (driver) driver.stop(); dialogs.end(); };
+  const end = () => {
+    if (driver) driver.stop();
+    dialogs.end();
+  };
 
   const dialogs = new Dialogs({
     play() {
@@ -74,44 +87,38 @@ async function boot() {
       view.show();
       performance.mark('quillfin-play');
     },
-    menuItem(name) { runMenuItem(name); },
+    menuItem(name) {
+      runMenuItem(name);
+    },
     // A key still down when another window takes the keyboard would never come up.
     keysTaken() {
-      if (core && deviceHasKeys)
-        core.focusLost();
+      if (core && deviceHasKeys) core.focusLost();
       deviceHasKeys = false;
       afterInput();
     },
   });
   const actions = new PageActions(sounds, dialogs, () => view?.recentre());
-  if (sounds.silent)
-    notice('This browser cannot play sound: Quillfin plays without it.');
+  if (sounds.silent) notice('This browser cannot play sound: Quillfin plays without it.');
   // A browser that keeps no data for the page (blocked, private, full) still plays: the best
   // scores last until the page is closed, and the page says so once, in words, instead of the
   // desktop's box about a registry value.
   const kept = new Map();
   let toldNotKept = false;
   const notKept = () => {
-    if (toldNotKept)
-      return;
+    if (toldNotKept) return;
     toldNotKept = true;
     notice('This browser keeps no data for this page: the best scores last only until it is closed.');
   };
-  if (!store.storage)
-    notKept();
+  if (!store.storage) notKept();
 
   // What each item does in the browser; which key chooses which item is the core's.
-  let documents = new Map();   // item name -> the document it opens ('' none), the core's
+  let documents = new Map(); // item name -> the document it opens ('' none), the core's
   const runMenuItem = (name) => {
     const opens = documents.get(name);
-    if (name === 'PM_1About')
-      dialogs.showAbout();
-    else if (opens)
-      window.open(PAGE_DOCUMENTS[opens] || opens, '_blank', 'noopener');
-    else if (name === 'PM_8Hiscore')
-      core.resetHiScores();
-    else if (name === 'PM_10Exit')
-      setTimeout(end, 0);
+    if (name === 'PM_1About') dialogs.showAbout();
+    else if (opens) window.open(PAGE_DOCUMENTS[opens] || opens, '_blank', 'noopener');
+    else if (name === 'PM_8Hiscore') core.resetHiScores();
+    else if (name === 'PM_10Exit') setTimeout(end, 0);
     afterInput();
   };
 
@@ -150,22 +157,21 @@ async function boot() {
     armWake: (ms) => driver.arm(ms),
     pauseChanged: (paused) => {
       const shown = document.getElementById('Notice');
-      if (paused)
-        notice(PAUSED_NOTICE);
-      else if (shown.textContent === PAUSED_NOTICE)
-        shown.hidden = true;
+      if (paused) notice(PAUSED_NOTICE);
+      else if (shown.textContent === PAUSED_NOTICE) shown.hidden = true;
     },
   };
 
   let elements;
   let announcer = null;
   try {
-    if (typeof createQuillfinCore !== 'function')
-      throw new Error('quillfin-core.js did not arrive.');
+    if (typeof createQuillfinCore !== 'function') throw new Error('quillfin-core.js did not arrive.');
     // The sounds load and decode while the core starts and the pictures come in.
-    const soundsLoaded = sounds.load(SOUND_FILES).then(() => { performance.mark('quillfin-sounds'); progressed(); });
-    for (const sheet of [sheets.seeThrough, ...sheets.zoomed.values()])
-      sheet.then(progressed, () => {});
+    const soundsLoaded = sounds.load(SOUND_FILES).then(() => {
+      performance.mark('quillfin-sounds');
+      progressed();
+    });
+    for (const sheet of [sheets.seeThrough, ...sheets.zoomed.values()]) sheet.then(progressed, () => {});
     core = await startCore().catch((e) => {
       console.warn('quillfin-core:', e);
       throw new Error('quillfin-core.wasm did not arrive or is damaged.');
@@ -175,7 +181,10 @@ async function boot() {
     elements = core.catalogue();
     documents = new Map(core.menuItems().map((item) => [item.name, item.document]));
     const pictures = new Pictures(elements);
-    await Promise.all([pictures.load(sheets.seeThrough, sheets.zoomed).then(() => performance.mark('quillfin-pictures')), soundsLoaded]);
+    await Promise.all([
+      pictures.load(sheets.seeThrough, sheets.zoomed).then(() => performance.mark('quillfin-pictures')),
+      soundsLoaded,
+    ]);
     view = new DeviceView(document.getElementById('Form1'), core, elements, pictures, {
       afterInput,
       activated: () => dialogs.deviceActivated(),
@@ -190,9 +199,14 @@ async function boot() {
     return;
   }
   const paint = view.paint.bind(view);
-  view.paint = () => { paint(); announcer.update(); };
+  view.paint = () => {
+    paint();
+    announcer.update();
+  };
 
-  driver = new Driver(core, () => { if (core.takeChanged()) view.paint(); });
+  driver = new Driver(core, () => {
+    if (core.takeChanged()) view.paint();
+  });
   core.start(webHost);
   // A game the last page left mid-way comes back paused; it is kept again when this page goes.
   const saved = store.get(SAVED_GAME);
@@ -214,36 +228,34 @@ async function boot() {
   // A controller's push is the arrow key's press, its letting go the key's release.
   const padKey = (d) => (d < 0 ? 'ArrowLeft' : 'ArrowRight');
   const padHeld = new Set();
-  new Gamepad((d) => {
-    if (!withKeys())
-      return;
-    padHeld.add(d);
-    core.keyDown(padKey(d), NO_MODIFIERS, false);
-    afterInput();
-  }, (d) => {
-    if (!padHeld.delete(d))
-      return;
-    core.keyUp(padKey(d), false);
-    afterInput();
-  });
+  new Gamepad(
+    (d) => {
+      if (!withKeys()) return;
+      padHeld.add(d);
+      core.keyDown(padKey(d), NO_MODIFIERS, false);
+      afterInput();
+    },
+    (d) => {
+      if (!padHeld.delete(d)) return;
+      core.keyUp(padKey(d), false);
+      afterInput();
+    },
+  );
 
   document.addEventListener('keydown', (e) => {
     if (actions.key(e) || dialogs.key(e)) {
       e.preventDefault();
       return;
     }
-    if (!withKeys())
-      return;
-    if (e.ctrlKey ? PAGE_CTRL_KEYS.has(e.key) && !e.altKey && !e.metaKey : PAGE_KEYS.has(e.key))
-      e.preventDefault();
+    if (!withKeys()) return;
+    if (e.ctrlKey ? PAGE_CTRL_KEYS.has(e.key) && !e.altKey && !e.metaKey : PAGE_KEYS.has(e.key)) e.preventDefault();
     // Auto-repeated presses reach the device too: the held arrow keeps its key down.
     core.keyDown(e.key, modifiers(e), e.repeat);
     afterInput();
   });
   // Every other key reaches the device too, so that its release still clears the key latch.
   document.addEventListener('keyup', (e) => {
-    if (!withKeys())
-      return;
+    if (!withKeys()) return;
     core.keyUp(e.key, false);
     afterInput();
   });
@@ -260,10 +272,8 @@ async function boot() {
     afterInput();
   };
   document.addEventListener('visibilitychange', () => {
-    if (document.hidden)
-      leave();
-    else
-      driver.wake();
+    if (document.hidden) leave();
+    else driver.wake();
   });
   window.addEventListener('pagehide', leave);
 
@@ -276,8 +286,7 @@ async function boot() {
 // the middle of a game would mix two versions' files. Reload hands over and starts the new one.
 function offerUpdates(registration) {
   const offer = () => {
-    if (!registration.waiting || !navigator.serviceWorker.controller)
-      return;
+    if (!registration.waiting || !navigator.serviceWorker.controller) return;
     const bar = document.getElementById('UpdateReady');
     bar.hidden = false;
     document.getElementById('UpdateReload').onclick = () => {
@@ -288,7 +297,9 @@ function offerUpdates(registration) {
   offer();
   registration.addEventListener('updatefound', () => {
     const worker = registration.installing;
-    worker?.addEventListener('statechange', () => { if (worker.state === 'installed') offer(); });
+    worker?.addEventListener('statechange', () => {
+      if (worker.state === 'installed') offer();
+    });
   });
 }
 
