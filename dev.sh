@@ -125,12 +125,16 @@ run_ctest() {
 # two) and its name in STAGES, in the order the whole command runs them.
 STAGES=(format core desktop package libretro windows retrowin web asan tsan fuzz)
 
-# Every tracked C++ source as .clang-format lays it out, and every shell script as shellcheck
-# has it (its settings: .shellcheckrc); a difference or a finding fails the run.
+# Every tracked C++ source as .clang-format lays it out, every shell script as shellcheck has it
+# (its settings: .shellcheckrc), and the page's JavaScript as eslint and prettier have it (their
+# settings: tests/web/); a difference or a finding fails the run.
 format_tests() {
   git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
   shell_scripts | xargs -0 shellcheck -x
-  # web_lint: the page's JavaScript, checked by its linter, belongs here.
+  # The page's scripts, style and manifest and the web tests by eslint and prettier (npm's, as
+  # test tooling only).
+  (cd tests/web && npm ci --no-audit --no-fund --silent)
+  tests/web/lint.sh
 }
 
 # The platform-free layers' tests: the core (with its golden runs), the face, the store and the

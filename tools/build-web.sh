@@ -48,6 +48,9 @@ QT_QPA_PLATFORM=offscreen "$native/tools/assetgen/assetgen" assets "$work/art" -
 # The single pictures at 1x (the windows' pictures and the icons among them); the larger
 # sizes reach the page only inside the sheets.
 find "$work/art/images" -maxdepth 1 -name '*.png' ! -name '*@*' -exec cp -t "$out/pictures/" {} +
+# The windows' two photographs also at the larger zooms, for screens of more than one pixel
+# per CSS pixel (the page's srcset).
+find "$work/art/images" -maxdepth 1 \( -name 'Im_Piccina@*.png' -o -name 'Im_Foto@*.png' \) -exec cp -t "$out/pictures/" {} +
 # The page's words are the program's own, written in at build time.
 for page in src/web/page/*.html; do
   "$native/tools/pagetexts" "$page" "$out/$(basename "$page")"

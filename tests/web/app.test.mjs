@@ -14,7 +14,9 @@ async function installed(page) {
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
     if (!navigator.serviceWorker.controller)
-      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+      await new Promise((resolve) =>
+        navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }),
+      );
   });
   return page.evaluate(() => caches.keys());
 }
@@ -23,12 +25,17 @@ test('the splash is centred by the style alone, the pictures come in two request
   // The sheets come last, well after the WebAssembly, so that a PLAY that did not wait for them
   // would be ready first.
   const server = await serve(site, { slow: { '/pictures/sheet.bin': 600, '/pictures/sheet@2x.bin': 600 } });
-  const context = await session.browser.newContext({ viewport: { width: 1280, height: 720 }, javaScriptEnabled: false });
+  const context = await session.browser.newContext({
+    viewport: { width: 1280, height: 720 },
+    javaScriptEnabled: false,
+  });
   const bare = await context.newPage();
   await bare.goto(server.url);
   const splash = await bare.locator('#SplashForm').boundingBox();
-  assert.ok(Math.abs(splash.x + splash.width / 2 - 640) <= 1 && Math.abs(splash.y + splash.height / 2 - 360) <= 1,
-    `without the script the splash is at ${splash.x}, ${splash.y}`);
+  assert.ok(
+    Math.abs(splash.x + splash.width / 2 - 640) <= 1 && Math.abs(splash.y + splash.height / 2 - 360) <= 1,
+    `without the script the splash is at ${splash.x}, ${splash.y}`,
+  );
   await context.close();
 
   server.requests.length = 0;
@@ -38,9 +45,17 @@ test('the splash is centred by the style alone, the pictures come in two request
   // What the page asked for until PLAY was ready (the service worker's copy for offline use
   // and the tests' own reader come after): the device's pictures in two sheets, 1x and 2x.
   const ready = await page.evaluate(() => performance.getEntriesByName('quillfin-device-ready')[0].startTime);
-  const asked = await page.evaluate((until) => performance.getEntriesByType('resource')
-    .filter((r) => r.startTime < until).map((r) => [new URL(r.name).pathname, r.startTime, r.responseEnd]), ready);
-  const devicePictures = asked.map(([n]) => n).filter((n) => n.startsWith('/pictures/') && !/Im_Piccina|Im_Foto|icon-/.test(n));
+  const asked = await page.evaluate(
+    (until) =>
+      performance
+        .getEntriesByType('resource')
+        .filter((r) => r.startTime < until)
+        .map((r) => [new URL(r.name).pathname, r.startTime, r.responseEnd]),
+    ready,
+  );
+  const devicePictures = asked
+    .map(([n]) => n)
+    .filter((n) => n.startsWith('/pictures/') && !/Im_Piccina|Im_Foto|icon-/.test(n));
   assert.deepEqual([...new Set(devicePictures)].sort(), ['/pictures/sheet.bin', '/pictures/sheet@2x.bin']);
   assert.equal(devicePictures.length, 2);
   // PLAY waits for both: each had come in whole before the device was ready. (Whether a sheet
@@ -77,8 +92,7 @@ for (const [what, fault] of FAILURES) {
     assert.equal(await page.isVisible('#LoadProgress'), false);
     assert.equal(await page.isDisabled('#Puls_Play'), true);
     hide.length = 0;
-    for (const k of Object.keys(damage))
-      delete damage[k];
+    for (const k of Object.keys(damage)) delete damage[k];
     await page.click('#TryAgain');
     await page.waitForSelector('#Puls_Play:not([disabled])', { timeout: 20000 });
     assert.equal(await page.isVisible('#LoadFailed'), false);
@@ -97,7 +111,10 @@ test('installable, plays with the network off after one visit, and a new version
   const cdp = await context.newCDPSession(page);
   // The tests' browser contexts are incognito, which alone keeps any page from being installed.
   const errors = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors.map((e) => e.errorId);
-  assert.deepEqual(errors.filter((e) => e !== 'in-incognito'), []);
+  assert.deepEqual(
+    errors.filter((e) => e !== 'in-incognito'),
+    [],
+  );
   const manifest = await (await page.request.get(`${server.url}manifest.webmanifest`)).json();
   assert.ok(manifest.icons.some((i) => parseInt(i.sizes, 10) >= 144));
   const first = await installed(page);
@@ -113,19 +130,32 @@ test('installable, plays with the network off after one visit, and a new version
   assert.equal(await page.isVisible('#LoadFailed'), false);
   await context.setOffline(false);
 
-  // A new version: fetched whole into its own cache, which is then the only one.
+  // A new version: fetched whole into its own cache while the old one goes on running; the
+  // page says it is ready, and its Reload starts it, after which its cache is the only one.
   const sw = path.join(copy, 'sw.js');
   fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/^const VERSION = .*$/m, "const VERSION = 'next';"));
   fs.writeFileSync(path.join(copy, 'whatsnew.txt'), 'the next version\n');
-  await page.reload();
   // The browser looks for a new service worker when the page is opened.
-  await until('the new version alone in the cache', async () => {
-    const keys = await page.evaluate(() => caches.keys());
-    return keys.length === 1 && keys[0] === 'quillfin-next';
-  }, 20000);
   await page.reload();
+  await page.waitForSelector('#UpdateReady', { state: 'visible', timeout: 20000 });
+  assert.match(await page.innerText('#UpdateReady'), /^A new version is ready/);
+  assert.equal(
+    (await page.evaluate(() => caches.keys())).includes(first[0]),
+    true,
+    'the running version keeps its files',
+  );
+  await Promise.all([page.waitForNavigation(), page.click('#UpdateReload')]);
   await page.waitForSelector('#Puls_Play:not([disabled])');
-  const text = await page.evaluate(async () => (await (await fetch('whatsnew.txt')).text()));
+  await until(
+    'the new version alone in the cache',
+    async () => {
+      const keys = await page.evaluate(() => caches.keys());
+      return keys.length === 1 && keys[0] === 'quillfin-next';
+    },
+    20000,
+  );
+  assert.equal(await page.isVisible('#UpdateReady'), false);
+  const text = await page.evaluate(async () => await (await fetch('whatsnew.txt')).text());
   assert.equal(text, 'the next version\n');
   await context.close();
   await server.close();

@@ -12,8 +12,7 @@ export const repoRoot = path.resolve(here, '../..');
 // seeThrough}] in stacking order.
 export function readCatalogue(site) {
   const file = path.join(site, 'catalogue.json');
-  if (!fs.existsSync(file))
-    throw new Error(`no ${file}: build the page with tools/build-web.sh`);
+  if (!fs.existsSync(file)) throw new Error(`no ${file}: build the page with tools/build-web.sh`);
   const list = JSON.parse(fs.readFileSync(file, 'utf8'));
   if (!Array.isArray(list) || !list.every((e) => typeof e.name === 'string' && typeof e.kind === 'string' && e.rect))
     throw new Error(`${file} is not the page's catalogue`);

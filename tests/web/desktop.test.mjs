@@ -1,13 +1,34 @@
 // The page with a mouse and a keyboard, as on a desktop browser.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { servedPage, serve, site, catalogue, openPage, pointOf, read, lit, digits, until, differencesFromDesktop } from './session.mjs';
+import {
+  servedPage,
+  serve,
+  site,
+  catalogue,
+  openPage,
+  pointOf,
+  read,
+  lit,
+  digits,
+  until,
+  differencesFromDesktop,
+} from './session.mjs';
 import { installReader } from './lcdReader.mjs';
 
 const SEGMENTS = catalogue.filter((e) => e.kind === 'Segment').map((e) => e.name);
 // The all-segments screen leaves these dark: P.M., the game marks, the fish of lane 3 that
 // the detour replaces, and the caught fish.
-const DARK_IN_ALL = ['Im_TimePM', 'Im_GameA', 'Im_GameB', 'Im_Fish32', 'Im_Fish32A', 'Im_Fish1Got', 'Im_Fish2Got', 'Im_Fish3Got'];
+const DARK_IN_ALL = [
+  'Im_TimePM',
+  'Im_GameA',
+  'Im_GameB',
+  'Im_Fish32',
+  'Im_Fish32A',
+  'Im_Fish1Got',
+  'Im_Fish2Got',
+  'Im_Fish3Got',
+];
 const ALL = SEGMENTS.filter((n) => !DARK_IN_ALL.includes(n));
 const BUTTONS = ['Puls_Time', 'Puls_ACL', 'Puls_Left', 'Puls_Right'];
 
@@ -18,9 +39,15 @@ const countTimers = () => {
   window.timerCalls = 0;
   window.frameCalls = 0;
   const setTimeoutOriginal = window.setTimeout;
-  window.setTimeout = (...a) => { ++window.timerCalls; return setTimeoutOriginal(...a); };
+  window.setTimeout = (...a) => {
+    ++window.timerCalls;
+    return setTimeoutOriginal(...a);
+  };
   const rafOriginal = window.requestAnimationFrame;
-  window.requestAnimationFrame = (...a) => { ++window.frameCalls; return rafOriginal(...a); };
+  window.requestAnimationFrame = (...a) => {
+    ++window.frameCalls;
+    return rafOriginal(...a);
+  };
 };
 // Records every sound the page starts: its length in ms, and the sound itself.
 const recordSounds = () => {
@@ -36,21 +63,24 @@ const recordSounds = () => {
 // How many samples of a sound the page started differ from the browser's own decoding of the
 // file, at the file's own rate (so that nothing is resampled): the channels, the length and
 // every sample must match.
-const differencesFromDecoder = (page, index, file) => page.evaluate(async ([i, f]) => {
-  const played = window.soundsStarted[i];
-  const bytes = await (await fetch(f)).arrayBuffer();
-  const decoded = await new OfflineAudioContext(1, 1, played.sampleRate).decodeAudioData(bytes);
-  if (decoded.numberOfChannels !== played.numberOfChannels || decoded.length !== played.length)
-    return `${played.numberOfChannels} x ${played.length} samples, the decoder's ${decoded.numberOfChannels} x ${decoded.length}`;
-  let differ = 0;
-  for (let c = 0; c < played.numberOfChannels; ++c) {
-    const a = played.getChannelData(c);
-    const b = decoded.getChannelData(c);
-    for (let k = 0; k < a.length; ++k)
-      differ += a[k] === b[k] ? 0 : 1;
-  }
-  return differ;
-}, [index, file]);
+const differencesFromDecoder = (page, index, file) =>
+  page.evaluate(
+    async ([i, f]) => {
+      const played = window.soundsStarted[i];
+      const bytes = await (await fetch(f)).arrayBuffer();
+      const decoded = await new OfflineAudioContext(1, 1, played.sampleRate).decodeAudioData(bytes);
+      if (decoded.numberOfChannels !== played.numberOfChannels || decoded.length !== played.length)
+        return `${played.numberOfChannels} x ${played.length} samples, the decoder's ${decoded.numberOfChannels} x ${decoded.length}`;
+      let differ = 0;
+      for (let c = 0; c < played.numberOfChannels; ++c) {
+        const a = played.getChannelData(c);
+        const b = decoded.getChannelData(c);
+        for (let k = 0; k < a.length; ++k) differ += a[k] === b[k] ? 0 : 1;
+      }
+      return differ;
+    },
+    [index, file],
+  );
 async function callsDuring(page, ms) {
   const before0 = await page.evaluate(() => [window.timerCalls, window.frameCalls]);
   await page.waitForTimeout(ms);
@@ -68,7 +98,11 @@ const clockText = (d) => {
 // Game A by a player who catches `catches` fish, then stands still until three misses end it.
 // Returns the final score shown.
 async function playGameA(page, catches) {
-  const lanes = [['Im_Fish13', 1], ['Im_Fish24', 2], ['Im_Fish35', 3]];
+  const lanes = [
+    ['Im_Fish13', 1],
+    ['Im_Fish24', 2],
+    ['Im_Fish35', 3],
+  ];
   let place = 2;
   let score = 0;
   const end = Date.now() + 120000;
@@ -76,19 +110,23 @@ async function playGameA(page, catches) {
     assert.ok(Date.now() < end, 'the game did not end within two minutes');
     const s = await page.evaluate(() => {
       const d = window.lcdReader.frame();
-      return { lit: window.lcdReader.lit(['Im_Fish13', 'Im_Fish24', 'Im_Fish35', 'Im_Miss3', 'Im_Man1', 'Im_Man2', 'Im_Man3'], d),
-        digits: window.lcdReader.digits(d), best: localStorage.getItem('HiScoreA') };
+      return {
+        lit: window.lcdReader.lit(
+          ['Im_Fish13', 'Im_Fish24', 'Im_Fish35', 'Im_Miss3', 'Im_Man1', 'Im_Man2', 'Im_Man3'],
+          d,
+        ),
+        digits: window.lcdReader.digits(d),
+        best: localStorage.getItem('HiScoreA'),
+      };
     });
     // The third miss ends the game; a new best is stored at once.
     if (s.best !== null || s.lit.Im_Miss3) {
       await page.waitForTimeout(300);
       return { score, best: await page.evaluate(() => localStorage.getItem('HiScoreA')) };
     }
-    if (/^ \d\d\d$/.test(s.digits))
-      score = Math.max(score, Number(s.digits));
+    if (/^ \d\d\d$/.test(s.digits)) score = Math.max(score, Number(s.digits));
     const at = [1, 2, 3].find((p) => s.lit[`Im_Man${p}`]);
-    if (at)
-      place = at;
+    if (at) place = at;
     const biting = lanes.find(([seg]) => s.lit[seg]);
     if (biting && score < catches && biting[1] !== place) {
       const key = biting[1] < place ? 'ArrowLeft' : 'ArrowRight';
@@ -130,7 +168,11 @@ test('splash, all segments, TIME, ACL, a whole game A and its best score after a
   await page.mouse.move(time.x, time.y);
   await page.mouse.down();
   assert.equal(await digits(page), '1200');
-  assert.deepEqual(await lit(page, 'Im_TimePM', 'Im_TimeAM', 'Im_TimePP'), { Im_TimePM: true, Im_TimeAM: false, Im_TimePP: true });
+  assert.deepEqual(await lit(page, 'Im_TimePM', 'Im_TimeAM', 'Im_TimePP'), {
+    Im_TimePM: true,
+    Im_TimeAM: false,
+    Im_TimePP: true,
+  });
   const early = await page.evaluate(() => new Date().toString());
   await page.mouse.up();
   await page.waitForTimeout(100);
@@ -146,7 +188,13 @@ test('splash, all segments, TIME, ACL, a whole game A and its best score after a
   await page.mouse.move(acl.x, acl.y);
   await page.mouse.down();
   assert.deepEqual((await read(page)).lit, []);
-  assert.equal(await page.evaluate((b) => window.lcdReader.differencesAt(2, [], b, '    '), BUTTONS.filter((b) => b !== 'Puls_ACL')), 0);
+  assert.equal(
+    await page.evaluate(
+      (b) => window.lcdReader.differencesAt(2, [], b, '    '),
+      BUTTONS.filter((b) => b !== 'Puls_ACL'),
+    ),
+    0,
+  );
   assert.deepEqual(await callsDuring(page, 500), { timers: 0, frames: 0 });
   await page.mouse.up();
   assert.deepEqual((await read(page)).lit.sort(), [...ALL].sort());
@@ -203,11 +251,11 @@ test('an arrow held while another key is released moves one place more on the ne
 
   await page.keyboard.down('ArrowLeft');
   assert.deepEqual(await man(), { Im_Man1: false, Im_Man2: true, Im_Man3: false });
-  await page.keyboard.down('ArrowLeft');  // a repeat: the latch holds
+  await page.keyboard.down('ArrowLeft'); // a repeat: the latch holds
   assert.deepEqual(await man(), { Im_Man1: false, Im_Man2: true, Im_Man3: false });
   await page.keyboard.down('Shift');
   await page.keyboard.up('Shift');
-  await page.keyboard.down('ArrowLeft');  // the next repeat after another key's release
+  await page.keyboard.down('ArrowLeft'); // the next repeat after another key's release
   assert.deepEqual(await man(), { Im_Man1: true, Im_Man2: false, Im_Man3: false });
   await page.keyboard.up('ArrowLeft');
   assert.deepEqual(page.errors, []);
@@ -254,7 +302,10 @@ test('drag, the right-click menu, About and Reset Hi-Scores', async () => {
   // Reset Hi-Scores writes 0 under both names, whatever was stored before.
   await page.mouse.click(face.x, face.y, { button: 'right' });
   await page.click('#PM_8Hiscore');
-  assert.deepEqual(await page.evaluate(() => [localStorage.getItem('HiScoreA'), localStorage.getItem('HiScoreB')]), ['0', '0']);
+  assert.deepEqual(await page.evaluate(() => [localStorage.getItem('HiScoreA'), localStorage.getItem('HiScoreB')]), [
+    '0',
+    '0',
+  ]);
   await page.keyboard.press('ArrowRight');
   assert.equal(await digits(page), ' 000');
   assert.deepEqual(page.errors, []);
@@ -263,7 +314,10 @@ test('drag, the right-click menu, About and Reset Hi-Scores', async () => {
 
 test('a stored best score is read whatever the letter case of its name, and bad text reads as 0', async () => {
   const context = await session.browser.newContext();
-  await context.addInitScript(() => { localStorage.setItem('hiscorea', ' +17'); localStorage.setItem('HISCOREB', '12x'); });
+  await context.addInitScript(() => {
+    localStorage.setItem('hiscorea', ' +17');
+    localStorage.setItem('HISCOREB', '12x');
+  });
   const page = await openPage(context, session.server.url);
   await page.click('#Puls_Play');
   await page.keyboard.press('ArrowLeft');
@@ -285,7 +339,10 @@ test('a missing sound shows the error box, and the program ends when it is close
   await page.goto(hidden.url);
   await page.waitForSelector('#ErrorBox:not([hidden])');
   assert.equal(await page.textContent('#ErrorCaption'), 'Error');
-  assert.equal(await page.textContent('#ErrorText'), 'Sound folder is not properly installed. Read instructions then reinstall.');
+  assert.equal(
+    await page.textContent('#ErrorText'),
+    'Sound folder is not properly installed. Read instructions then reinstall.',
+  );
   await page.click('#ErrorOk');
   assert.equal(await page.isVisible('#Ended'), true);
   assert.equal(await page.isVisible('#Form1'), false);
@@ -293,24 +350,23 @@ test('a missing sound shows the error box, and the program ends when it is close
   await hidden.close();
 });
 
-test('a browser that refuses the write shows the store error, and the game goes on', async () => {
+test('a browser that refuses the write says so in a line on the page, and the game goes on', async () => {
   const context = await session.browser.newContext();
   await context.addInitScript(() => {
-    Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+    Storage.prototype.setItem = () => {
+      throw new DOMException('full', 'QuotaExceededError');
+    };
   });
   const page = await openPage(context, session.server.url);
   await page.click('#Puls_Play');
   const face = await pointOf(page, 'Im_Base', 300, 20);
   await page.mouse.click(face.x, face.y, { button: 'right' });
   await page.click('#PM_8Hiscore');
-  assert.equal(await page.isVisible('#ErrorBox'), true);
-  assert.equal(await page.textContent('#ErrorCaption'), 'Quillfin (Horvik) Simulator');
-  assert.equal(await page.textContent('#ErrorText'), "Failed to set data for 'HiScoreA'");
-  // The box holds the keyboard until it is closed; then the device has it again.
-  await page.keyboard.press('ArrowLeft');
-  assert.equal((await lit(page, 'Im_GameA')).Im_GameA, false);
-  await page.keyboard.press('Enter');
+  // No box about a registry value: a line a browser user understands, and the keys stay the
+  // device's.
   assert.equal(await page.isVisible('#ErrorBox'), false);
+  assert.equal(await page.isVisible('#Notice'), true);
+  assert.match(await page.textContent('#Notice'), /keeps no data for this page/);
   await page.keyboard.press('ArrowLeft');
   assert.equal((await lit(page, 'Im_GameA')).Im_GameA, true);
   assert.deepEqual(page.errors, []);

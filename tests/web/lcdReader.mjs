@@ -8,12 +8,13 @@ export async function installReader(page, catalogue) {
   await page.evaluate(async (elements) => {
     const W = 611;
     const H = 319;
-    const load = (name) => new Promise((resolve, reject) => {
-      const img = new Image();
-      img.onload = () => resolve(img);
-      img.onerror = () => reject(new Error(`pictures/${name}.png`));
-      img.src = `pictures/${name}.png`;
-    });
+    const load = (name) =>
+      new Promise((resolve, reject) => {
+        const img = new Image();
+        img.onload = () => resolve(img);
+        img.onerror = () => reject(new Error(`pictures/${name}.png`));
+        img.src = `pictures/${name}.png`;
+      });
     const pixels = (img) => {
       const c = document.createElement('canvas');
       c.width = img.naturalWidth || img.width;
@@ -26,8 +27,7 @@ export async function installReader(page, catalogue) {
     const differentPixels = (got, want) => {
       let diff = 0;
       for (let i = 0; i < got.length; i += 4) {
-        if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2])
-          ++diff;
+        if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) ++diff;
       }
       return diff;
     };
@@ -39,16 +39,20 @@ export async function installReader(page, catalogue) {
         for (let y = 0; y < e.rect.height; ++y) {
           for (let x = 0; x < e.rect.width; ++x) {
             const i = (y * e.rect.width + x) * 4;
-            if (px[i] === 0 && px[i + 1] === 0 && px[i + 2] === 0)
-              black.push([x, y]);
+            if (px[i] === 0 && px[i + 1] === 0 && px[i + 2] === 0) black.push([x, y]);
           }
         }
         masks[e.name] = { rect: e.rect, black };
       }
     }
     const byName = Object.fromEntries(elements.map((e) => [e.name, e]));
-    const glyphs = [...Array(10).keys()].sort((a, b) => masks[`Im_Num${b}`].black.length - masks[`Im_Num${a}`].black.length);
-    const isBlack = (d, x, y) => { const i = (y * W + x) * 4; return d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 0; };
+    const glyphs = [...Array(10).keys()].sort(
+      (a, b) => masks[`Im_Num${b}`].black.length - masks[`Im_Num${a}`].black.length,
+    );
+    const isBlack = (d, x, y) => {
+      const i = (y * W + x) * 4;
+      return d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 0;
+    };
     const covers = (d, mask, left, top) => mask.black.every(([x, y]) => isBlack(d, left + x, top + y));
 
     window.lcdReader = {
@@ -56,8 +60,7 @@ export async function installReader(page, catalogue) {
       frame() {
         const canvas = document.getElementById('Form1');
         const full = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        if (canvas.width === W && canvas.height === H)
-          return full;
+        if (canvas.width === W && canvas.height === H) return full;
         const zx = canvas.width / W;
         const zy = canvas.height / H;
         const from = new Uint32Array(full.buffer);
@@ -66,21 +69,24 @@ export async function installReader(page, catalogue) {
         const columns = Array.from({ length: W }, (_, x) => Math.floor((x + 0.5) * zx));
         for (let y = 0; y < H; ++y) {
           const row = Math.floor((y + 0.5) * zy) * canvas.width;
-          for (let x = 0; x < W; ++x)
-            to[y * W + x] = from[row + columns[x]];
+          for (let x = 0; x < W; ++x) to[y * W + x] = from[row + columns[x]];
         }
         return d;
       },
-      segments() { return Object.keys(masks).filter((n) => byName[n].kind === 'Segment'); },
+      segments() {
+        return Object.keys(masks).filter((n) => byName[n].kind === 'Segment');
+      },
       lit(names, d = this.frame()) {
         return Object.fromEntries(names.map((n) => [n, covers(d, masks[n], masks[n].rect.left, masks[n].rect.top)]));
       },
       digits(d = this.frame()) {
-        return [1, 2, 3, 4].map((p) => {
-          const r = byName[`Im_NumPos${p}`].rect;
-          const g = glyphs.find((n) => covers(d, masks[`Im_Num${n}`], r.left, r.top));
-          return g === undefined ? ' ' : String(g);
-        }).join('');
+        return [1, 2, 3, 4]
+          .map((p) => {
+            const r = byName[`Im_NumPos${p}`].rect;
+            const g = glyphs.find((n) => covers(d, masks[`Im_Num${n}`], r.left, r.top));
+            return g === undefined ? ' ' : String(g);
+          })
+          .join('');
       },
       read() {
         const d = this.frame();
@@ -107,7 +113,10 @@ export async function installReader(page, catalogue) {
           const r = byName[b].rect;
           const px = zoomed[b];
           for (let y = 0; y < r.height * zoom; ++y)
-            want.set(px.subarray(y * r.width * zoom * 4, (y + 1) * r.width * zoom * 4), ((r.top * zoom + y) * w + r.left * zoom) * 4);
+            want.set(
+              px.subarray(y * r.width * zoom * 4, (y + 1) * r.width * zoom * 4),
+              ((r.top * zoom + y) * w + r.left * zoom) * 4,
+            );
         }
         const ink = (mask, left, top) => {
           for (const [x, y] of mask.black) {
@@ -119,8 +128,7 @@ export async function installReader(page, catalogue) {
             }
           }
         };
-        for (const n of litNames)
-          ink(masks[n], masks[n].rect.left, masks[n].rect.top);
+        for (const n of litNames) ink(masks[n], masks[n].rect.left, masks[n].rect.top);
         [...digits].forEach((ch, k) => {
           if (ch !== ' ') {
             const r = byName[`Im_NumPos${k + 1}`].rect;
@@ -138,7 +146,9 @@ export async function installReader(page, catalogue) {
         const blob = await (await fetch(`data:image/png;base64,${pngBase64}`)).blob();
         const shot = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
         if (shot.width !== canvas.width || shot.height !== canvas.height)
-          throw new Error(`the desktop's picture is ${shot.width} x ${shot.height}, the canvas ${canvas.width} x ${canvas.height}`);
+          throw new Error(
+            `the desktop's picture is ${shot.width} x ${shot.height}, the canvas ${canvas.width} x ${canvas.height}`,
+          );
         const want = pixels(shot);
         return differentPixels(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data, want);
       },

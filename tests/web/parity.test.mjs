@@ -25,7 +25,11 @@ test('Return on the splash presses PLAY, Shift+F10 and the Menu key open the men
     assert.equal(await page.isVisible('#PM_Menu'), false);
   }
 
-  for (const [key, file, words] of [['F2', 'readme.txt', /^Quillfin .* - version \d+\.\d+\r?\n/], ['F3', 'whatsnew.txt', /\S/]]) {
+  // The readme is the page's own (touch, keys, installing, offline).
+  for (const [key, file, words] of [
+    ['F2', 'readme.html', /Quillfin .* in the browser/],
+    ['F3', 'whatsnew.txt', /\S/],
+  ]) {
     const opened = context.waitForEvent('page');
     await page.keyboard.press(key);
     const tab = await opened;
@@ -38,7 +42,7 @@ test('Return on the splash presses PLAY, Shift+F10 and the Menu key open the men
   await page.keyboard.press('Shift+F10');
   const opened = context.waitForEvent('page');
   await page.click('#PM_3Readme');
-  await (await opened).waitForURL((u) => u.pathname === '/readme.txt');
+  await (await opened).waitForURL((u) => u.pathname === '/readme.html');
   assert.equal(await page.isVisible('#PM_Menu'), false);
   // The device still has its keys.
   await page.bringToFront();
@@ -98,7 +102,7 @@ test('Ctrl+M and the Mute item silence the page, remembered after a reload', asy
   await page.click('#PM_Mute');
   assert.equal(await page.evaluate(() => localStorage.getItem('Mute')), '0', 'remembered beside the best scores');
   // ACL ends the game; the next start plays its tune.
-  const acl = { x: face.x + 87 * face.width / 611, y: face.y + 185 * face.width / 611 };
+  const acl = { x: face.x + (87 * face.width) / 611, y: face.y + (185 * face.width) / 611 };
   await page.mouse.click(acl.x, acl.y);
   await page.keyboard.press('ArrowLeft');
   assert.equal(await page.evaluate(() => window.soundStarts), 1, 'the start tune once the sound is back');
@@ -108,7 +112,10 @@ test('Ctrl+M and the Mute item silence the page, remembered after a reload', asy
 
 test('without Web Audio the page says so and the game plays in silence', async () => {
   const context = await session.browser.newContext();
-  await context.addInitScript(() => { delete window.AudioContext; delete window.webkitAudioContext; });
+  await context.addInitScript(() => {
+    delete window.AudioContext;
+    delete window.webkitAudioContext;
+  });
   const page = await openPage(context, session.server.url);
   assert.equal(await page.isVisible('#Notice'), true);
   assert.match(await page.textContent('#Notice'), /cannot play sound/);
@@ -124,43 +131,76 @@ test('a game controller: the d-pad and the left stick are the arrows, one move p
   const context = await session.browser.newContext();
   // One standard controller whose buttons and stick the test sets.
   await context.addInitScript(() => {
-    window.pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
-      buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.pad = {
+      id: 'test pad',
+      index: 0,
+      connected: true,
+      mapping: 'standard',
+      axes: [0, 0, 0, 0],
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })),
+    };
     navigator.getGamepads = () => [window.pad, null, null, null];
   });
   const page = await openPage(context, session.server.url);
   await page.click('#Puls_Play');
-  const frames = async (n) => page.evaluate((k) => new Promise((resolve) => {
-    const step = (left) => (left ? requestAnimationFrame(() => step(left - 1)) : resolve());
-    step(k);
-  }), n);
+  const frames = async (n) =>
+    page.evaluate(
+      (k) =>
+        new Promise((resolve) => {
+          const step = (left) => (left ? requestAnimationFrame(() => step(left - 1)) : resolve());
+          step(k);
+        }),
+      n,
+    );
   const set = (f, arg) => page.evaluate(f, arg);
   // The d-pad's left starts game A.
-  await set(() => { window.pad.buttons[14].pressed = true; });
+  await set(() => {
+    window.pad.buttons[14].pressed = true;
+  });
   await frames(3);
-  await set(() => { window.pad.buttons[14].pressed = false; });
+  await set(() => {
+    window.pad.buttons[14].pressed = false;
+  });
   await frames(3);
   assert.equal((await lit(page, 'Im_GameA')).Im_GameA, true);
   await page.waitForFunction(() => window.lcdReader.lit(['Im_Man2']).Im_Man2);
   // The d-pad's left held for many frames: one place, to the left end.
-  await set(() => { window.pad.buttons[14].pressed = true; });
+  await set(() => {
+    window.pad.buttons[14].pressed = true;
+  });
   await frames(20);
-  await set(() => { window.pad.buttons[14].pressed = false; });
+  await set(() => {
+    window.pad.buttons[14].pressed = false;
+  });
   await frames(3);
   assert.deepEqual(await lit(page, 'Im_Man1', 'Im_Man2'), { Im_Man1: true, Im_Man2: false });
   // The stick held right for many frames, and eased back without being let go: one place.
-  await set(() => { window.pad.axes[0] = 0.9; });
+  await set(() => {
+    window.pad.axes[0] = 0.9;
+  });
   await frames(20);
-  await set(() => { window.pad.axes[0] = 0.4; });
+  await set(() => {
+    window.pad.axes[0] = 0.4;
+  });
   await frames(5);
   assert.deepEqual(await lit(page, 'Im_Man1', 'Im_Man2', 'Im_Man3'), { Im_Man1: false, Im_Man2: true, Im_Man3: false });
-  await set(() => { window.pad.axes[0] = 0; });
+  await set(() => {
+    window.pad.axes[0] = 0;
+  });
   await frames(3);
   // One push each: right to the right end, then left twice to the left end.
-  for (const [button, place] of [[15, 'Im_Man3'], [14, 'Im_Man2'], [14, 'Im_Man1']]) {
-    await set((b) => { window.pad.buttons[b].pressed = true; }, button);
+  for (const [button, place] of [
+    [15, 'Im_Man3'],
+    [14, 'Im_Man2'],
+    [14, 'Im_Man1'],
+  ]) {
+    await set((b) => {
+      window.pad.buttons[b].pressed = true;
+    }, button);
     await frames(3);
-    await set((b) => { window.pad.buttons[b].pressed = false; }, button);
+    await set((b) => {
+      window.pad.buttons[b].pressed = false;
+    }, button);
     await frames(3);
     assert.equal((await lit(page, place))[place], true, place);
   }
@@ -179,7 +219,9 @@ test('the LCD read out as text: the all-segments screen, the alarm time while TI
   await page.mouse.down();
   assert.equal(await reading(page), 'Time 12:00 P.M.');
   await page.mouse.up();
-  await page.waitForFunction(() => /^Time \d{1,2}:\d\d [AP]\.M\.$/.test(document.getElementById('Reading').textContent));
+  await page.waitForFunction(() =>
+    /^Time \d{1,2}:\d\d [AP]\.M\.$/.test(document.getElementById('Reading').textContent),
+  );
   await page.keyboard.press('ArrowRight');
   assert.equal(await reading(page), 'Shows 0');
   await context.close();

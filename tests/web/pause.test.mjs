@@ -22,19 +22,24 @@ async function gameA() {
   return { context, page };
 }
 
-const pausedLook = (page) => page.evaluate(() => {
-  const label = document.getElementById('Paused');
-  return {
-    dimmed: document.getElementById('Form1').classList.contains('paused'),
-    label: label && !label.hidden ? label.getBoundingClientRect().toJSON() : null,
-    face: document.getElementById('Form1').getBoundingClientRect().toJSON(),
-  };
-});
+const pausedLook = (page) =>
+  page.evaluate(() => {
+    const label = document.getElementById('Paused');
+    return {
+      dimmed: document.getElementById('Form1').classList.contains('paused'),
+      label: label && !label.hidden ? label.getBoundingClientRect().toJSON() : null,
+      face: document.getElementById('Form1').getBoundingClientRect().toJSON(),
+    };
+  });
 
 // Waits until ms of the page's own time have passed: long enough for many game ticks (120 ms).
 const pageTimePasses = async (page, ms) => {
   const from = await page.evaluate(() => performance.now());
-  await until(`${ms} ms of the page's time`, async () => (await page.evaluate(() => performance.now())) - from >= ms, ms + 5000);
+  await until(
+    `${ms} ms of the page's time`,
+    async () => (await page.evaluate(() => performance.now())) - from >= ms,
+    ms + 5000,
+  );
 };
 
 test('P pauses the game with the face dimmed and a label below the LCD; P again goes on', async () => {
@@ -66,11 +71,12 @@ test('P pauses the game with the face dimmed and a label below the LCD; P again 
 
 test('a hidden page pauses the game, which waits for P when the page is shown again', async () => {
   const { context, page } = await gameA();
-  const setHidden = (hidden) => page.evaluate((h) => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
+  const setHidden = (hidden) =>
+    page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
   await setHidden(true);
   assert.equal((await pausedLook(page)).dimmed, true);
   await setHidden(false);

@@ -9,11 +9,13 @@ const session = servedPage();
 const SAVED_GAME = 'QuillfinSavedGame';
 
 // The pause as the player sees it: the face dimmed and the label below the LCD.
-const pausedShown = (page) => page.evaluate(() => {
-  const label = document.getElementById('Paused');
-  return document.getElementById('Form1').classList.contains('paused') && Boolean(label) && !label.hidden;
-});
-const sameScreen = (a, b) => a.digits === b.digits && a.lit.length === b.lit.length && a.lit.every((n) => b.lit.includes(n));
+const pausedShown = (page) =>
+  page.evaluate(() => {
+    const label = document.getElementById('Paused');
+    return document.getElementById('Form1').classList.contains('paused') && Boolean(label) && !label.hidden;
+  });
+const sameScreen = (a, b) =>
+  a.digits === b.digits && a.lit.length === b.lit.length && a.lit.every((n) => b.lit.includes(n));
 
 async function play(page) {
   await page.click('#Puls_Play');
@@ -72,8 +74,12 @@ test('a game left mid-way comes back paused where it was after a reload and afte
     return kept;
   });
   page = await reopened(context, url);
-  assert.deepEqual(await lit(page, 'Im_GameA', 'Im_Man3', 'Im_Man1', 'Im_Man2'),
-    { Im_GameA: true, Im_Man3: true, Im_Man1: false, Im_Man2: false });
+  assert.deepEqual(await lit(page, 'Im_GameA', 'Im_Man3', 'Im_Man1', 'Im_Man2'), {
+    Im_GameA: true,
+    Im_Man3: true,
+    Im_Man1: false,
+    Im_Man2: false,
+  });
   assert.equal(await pausedShown(page), true);
   const paused = await read(page);
   await page.keyboard.press('p');

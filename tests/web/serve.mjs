@@ -26,10 +26,12 @@ export async function serve(root, { hide = [], damage = {}, slow = {} } = {}) {
   const server = http.createServer(async (req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     requests.push(url.pathname);
-    if (slow[url.pathname])
-      await new Promise((resolve) => setTimeout(resolve, slow[url.pathname]));
+    if (slow[url.pathname]) await new Promise((resolve) => setTimeout(resolve, slow[url.pathname]));
     if (damage[url.pathname]) {
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(url.pathname)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+      res.writeHead(200, {
+        'Content-Type': TYPES[path.extname(url.pathname)] || 'application/octet-stream',
+        'Cache-Control': 'no-store',
+      });
       res.end(damage[url.pathname]);
       return;
     }
@@ -38,8 +40,7 @@ export async function serve(root, { hide = [], damage = {}, slow = {} } = {}) {
       return;
     }
     let file = path.resolve(base, `.${decodeURIComponent(url.pathname)}`);
-    if (url.pathname.endsWith('/'))
-      file = path.join(file, 'index.html');
+    if (url.pathname.endsWith('/')) file = path.join(file, 'index.html');
     if (file !== base && !file.startsWith(base + path.sep)) {
       res.writeHead(403).end();
       return;
@@ -67,11 +68,11 @@ export async function serve(root, { hide = [], damage = {}, slow = {} } = {}) {
     url: `http://127.0.0.1:${server.address().port}/`,
     requests,
     sent,
-    close: () => new Promise((resolve) => {
-      server.close(resolve);
-      server.closeAllConnections();
-      for (const socket of sockets)
-        socket.destroy();
-    }),
+    close: () =>
+      new Promise((resolve) => {
+        server.close(resolve);
+        server.closeAllConnections();
+        for (const socket of sockets) socket.destroy();
+      }),
   };
 }

@@ -10,7 +10,9 @@ import { installReader } from './lcdReader.mjs';
 
 export const site = path.resolve(process.env.QUILLFIN_WEB_DIR || path.join(repoRoot, 'build-web'));
 // The desktop program's pictures of its device window (tools/web/desktop-shots.sh).
-export const desktopShots = path.resolve(process.env.QUILLFIN_DESKTOP_SHOTS || path.join(repoRoot, 'build/desktop-shots'));
+export const desktopShots = path.resolve(
+  process.env.QUILLFIN_DESKTOP_SHOTS || path.join(repoRoot, 'build/desktop-shots'),
+);
 export const catalogue = readCatalogue(site);
 const rects = Object.fromEntries(catalogue.map((e) => [e.name, e.rect]));
 
@@ -21,12 +23,17 @@ export async function launch() {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     chromiumSandbox: false,
-    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    args: [
+      '--disable-gpu',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
       '--no-first-run',
       // Every new window (each test's browser context) otherwise loads the browser's own
       // address-bar pop-up, a web page of its own that no one sees here, in the background:
       // hundreds of ms of both cores while the page under test loads.
-      '--disable-features=WebUIOmniboxPopup,WebUIOmniboxFullPopup,WebUIOmniboxAimPopup,PreloadTopChromeWebUI'],
+      '--disable-features=WebUIOmniboxPopup,WebUIOmniboxFullPopup,WebUIOmniboxAimPopup,PreloadTopChromeWebUI',
+    ],
   });
 }
 
@@ -71,7 +78,9 @@ export async function openPage(context, url) {
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+  page.on('console', (m) => {
+    if (m.type() === 'error') page.errors.push(m.text());
+  });
   await page.goto(url);
   await page.waitForSelector('#Puls_Play:not([disabled])', { timeout: 20000 });
   await installReader(page, catalogue);
@@ -94,7 +103,9 @@ export async function pointOf(page, name, dx = null, dy = null) {
 export function desktopShot(zoom) {
   const file = path.join(desktopShots, `device@${zoom}x.png`);
   if (!fs.existsSync(file))
-    throw new Error(`no picture of the desktop program at ${file}: take it with tools/web/desktop-shots.sh (see dev.sh web_tests)`);
+    throw new Error(
+      `no picture of the desktop program at ${file}: take it with tools/web/desktop-shots.sh (see dev.sh web_tests)`,
+    );
   return fs.readFileSync(file).toString('base64');
 }
 
@@ -111,10 +122,8 @@ export async function until(what, fn, timeoutMs = 5000) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     const v = await fn();
-    if (v)
-      return v;
-    if (Date.now() > end)
-      throw new Error(`timed out waiting for ${what}`);
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await new Promise((r) => setTimeout(r, 20));
   }
 }

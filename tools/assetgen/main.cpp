@@ -85,6 +85,14 @@ public:
         names_ << name;
     }
 
+    // A picture only the web page takes (not embedded in the program).
+    void pageOnly(const QString& name, const QImage& image)
+    {
+        QString error;
+        if (!assetgen::PngWriter::write(image, imagePath(name), &error))
+            fail(error);
+    }
+
     void mono(const QString& name, const QImage& image)
     {
         QString error;
@@ -194,6 +202,21 @@ int main(int argc, char** argv)
     // Every size a desktop asks for, each drawn at that size rather than scaled from another.
     for (const int size : {QUILLFIN_ICON_SIZES})
         output.colour(QStringLiteral("icon-%1").arg(size), renderPicture(source + "/icon.svg", QSize(size, size)));
+    // The sizes a phone asks of an installed page, and one a launcher may crop to any shape: the
+    // icon at 70 % on its own dark blue, so that all of it lies in the middle circle of 80 %.
+    for (const int size : {192, 512})
+        output.pageOnly(QStringLiteral("icon-%1").arg(size), renderPicture(source + "/icon.svg", QSize(size, size)));
+    {
+        constexpr int size = 512;
+        constexpr int inner = size * 70 / 100;
+        QImage maskable(size, size, QImage::Format_ARGB32);
+        maskable.fill(QColor(0x1d, 0x2f, 0x6e));
+        QPainter painter(&maskable);
+        const int at = (size - inner) / 2;
+        painter.drawImage(QPoint(at, at), renderPicture(source + "/icon.svg", QSize(inner, inner)));
+        painter.end();
+        output.pageOnly(QStringLiteral("icon-maskable-512"), maskable);
+    }
     // The splash's and the about window's pictures, at every zoom.
     for (int zoom = 1; zoom <= kMaxZoom; ++zoom) {
         const QString suffix = zoom == 1 ? QString() : QStringLiteral("@%1x").arg(zoom);

@@ -13,14 +13,14 @@ export class Announcer {
   }
 
   text_() {
-    const digits = this.places.map((i) => (this.core.lit(i) ? this.core.glyph(i) : -1))
-      .map((g) => (g >= 0 ? String(g) : ' ')).join('');
-    if (!digits.trim())
-      return '';
+    const digits = this.places
+      .map((i) => (this.core.lit(i) ? this.core.glyph(i) : -1))
+      .map((g) => (g >= 0 ? String(g) : ' '))
+      .join('');
+    if (!digits.trim()) return '';
     const am = this.core.lit(this.am);
     const pm = this.core.lit(this.pm);
-    if (am !== pm)
-      return `Time ${digits.slice(0, 2).trim()}:${digits.slice(2)} ${am ? 'A.M.' : 'P.M.'}`;
+    if (am !== pm) return `Time ${digits.slice(0, 2).trim()}:${digits.slice(2)} ${am ? 'A.M.' : 'P.M.'}`;
     return `Shows ${Number(digits.replace(/ /g, '')) || 0}`;
   }
 

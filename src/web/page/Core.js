@@ -6,15 +6,21 @@
 export function startCore() {
   // A failure in the instantiation never settles the core script's own promise: it is raced.
   let refused;
-  const notInstantiated = new Promise((_, reject) => { refused = reject; });
-  return Promise.race([notInstantiated, createQuillfinCore({
-    instantiateWasm(imports, receive) {
-      window.quillfinWasm.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-        .catch(refused);
-      return {};
-    },
-    // The runtime's own reasons are for its developers; the user gets ours.
-    print: () => {},
-    printErr: () => {},
-  })]);
+  const notInstantiated = new Promise((_, reject) => {
+    refused = reject;
+  });
+  return Promise.race([
+    notInstantiated,
+    createQuillfinCore({
+      instantiateWasm(imports, receive) {
+        window.quillfinWasm
+          .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .catch(refused);
+        return {};
+      },
+      // The runtime's own reasons are for its developers; the user gets ours.
+      print: () => {},
+      printErr: () => {},
+    }),
+  ]);
 }

@@ -1,9 +1,11 @@
 // The device window on a canvas: the browser's side of the shared face. It draws the core's
 // draw list at the zoom the room allows, the face and keys from their pictures at the nearest
 // whole zoom; hands pointer events to the core in device pixels, moves the canvas when the
-// core asks, and shows the cursor and hint the core names. Which element takes a press, the
-// capture until release, the drag and the looks are the core's, as on the desktop. A finger
-// also reaches a key in a larger area around its picture.
+// core asks, and shows the cursor and hint the core names (a finger held on a key shows its
+// hint too). Which element takes a press, the capture until release, the drag and the looks
+// are the core's, as on the desktop. A finger also reaches a key in a larger area around its
+// picture. Wherever the device is dragged, enough of it stays on the page to take hold of;
+// a rotation, or a double tap on the empty page, brings it back to the middle.
 import { Pictures } from './Pictures.js';
 import { room, onRoomChange } from './Viewport.js';
 
@@ -12,6 +14,14 @@ const LONG_PRESS_MS = 550;
 const LONG_PRESS_SLOP_PX = 10;
 // The smallest area a finger can hit surely, in CSS pixels; the keys' areas are the core's.
 const TOUCH_TARGET_PX = 44;
+// What stays on the page of a device dragged off it, each way, in CSS pixels: a grip for two
+// fingers (or the whole device, where it is smaller).
+const GRIP_PX = 96;
+// Two taps on the empty page this close in time (ms) and place (CSS px) are a double tap.
+const DOUBLE_TAP_MS = 400;
+const DOUBLE_TAP_PX = 30;
+// Room left between the device and the menu button, in CSS pixels.
+const BUTTON_GAP_PX = 4;
 
 export class DeviceView {
   // hooks: afterInput() after anything reached the device; activated() when the device is
@@ -35,15 +45,19 @@ export class DeviceView {
     this.lcdCtx = this.lcd.getContext('2d');
     this.width = canvas.width;
     this.height = canvas.height;
-    this.zoom = 1;             // screen pixels per device pixel
-    this.pictureZoom = 1;      // the zoom the face and keys are drawn from
-    this.scale = 1;            // CSS pixels per device pixel
+    this.zoom = 1; // screen pixels per device pixel
+    this.drawZoom = 1; // canvas pixels per device pixel: the shown zoom, or the next whole one
+    this.pictureZoom = 1; // the zoom the face and keys are drawn from
+    this.scale = 1; // CSS pixels per device pixel
     this.left = 0;
     this.top = 0;
-    this.moved = false;        // dragged since PLAY placed it
-    this.timers = new Map();   // pointerId -> long-press timer
-    this.starts = new Map();   // pointerId -> where a touch began
-    this.menuPresses = new Set();  // pointerIds whose long press opened the menu
+    this.moved = false; // dragged since PLAY placed it
+    this.timers = new Map(); // pointerId -> long-press timer
+    this.starts = new Map(); // pointerId -> where a touch began
+    this.menuPresses = new Set(); // pointerIds whose long press opened the menu
+    this.hintTimers = new Map(); // pointerId -> the timer of a finger's hint
+    this.landscape = null; // how the room was held at the last fit
+    this.lastTap = null; // the last tap on the empty page: {time, x, y}
     this.listen();
   }
 
@@ -51,7 +65,7 @@ export class DeviceView {
     const core = this.core;
     const ctx = this.ctx;
     const lcd = this.lcdCtx;
-    const z = this.zoom;
+    const z = this.drawZoom;
     const at = (v) => Math.round(v * z);
     lcd.globalCompositeOperation = 'source-over';
     lcd.fillStyle = '#fff';
@@ -62,8 +76,7 @@ export class DeviceView {
     // pure black.
     const colour = (i, r) => {
       const picture = this.pictures.at(i, this.pictureZoom);
-      if (!picture)
-        return;
+      if (!picture) return;
       const w = at(r.left + r.width) - at(r.left);
       const h = at(r.top + r.height) - at(r.top);
       ctx.imageSmoothingEnabled = picture.width !== w || picture.height !== h;
@@ -72,12 +85,9 @@ export class DeviceView {
       ctx.imageSmoothingEnabled = false;
     };
     for (const { element: index, rect: r } of core.drawList()) {
-      if (!this.elements[index]?.hasPicture)
-        continue;
-      if (Pictures.drawnAtEveryZoom(this.elements[index]))
-        colour(index, r);
-      else
-        this.pictures.drawSeeThrough(lcd, index, r.left, r.top);
+      if (!this.elements[index]?.hasPicture) continue;
+      if (Pictures.drawnAtEveryZoom(this.elements[index])) colour(index, r);
+      else this.pictures.drawSeeThrough(lcd, index, r.left, r.top);
     }
     // The keys lie under the LCD's glass: the segments go over them.
     ctx.imageSmoothingEnabled = false;
@@ -88,46 +98,100 @@ export class DeviceView {
 
   // The zoom the core takes for the room on the screen, the canvas at that many screen pixels,
   // and the device kept on the screen: centred until it is dragged, then moved back in if it
-  // sticks out.
+  // sticks out; centred again when the screen is turned. A zoom between two whole ones is drawn
+  // at the next whole zoom and scaled down by the browser: every stroke of the LCD then has the
+  // same width, where drawing each device pixel on one or two screen pixels would not.
   fit() {
     const dpr = window.devicePixelRatio || 1;
     const space = room();
-    const zoom = this.core.shownZoom(space.width * dpr, space.height * dpr);
+    const { zoom, area } = this.placeClearOfButton(space, dpr);
+    this.area = area;
     const width = Math.round(this.width * zoom);
     const height = Math.round(this.height * zoom);
     this.zoom = zoom;
+    this.drawZoom = Math.max(1, Math.ceil(zoom - 1e-9));
     this.scale = width / dpr / this.width;
-    this.pictureZoom = this.core.pictureZoom(zoom);
+    this.pictureZoom = this.core.pictureZoom(this.drawZoom);
     this.core.placeTouchAreas(TOUCH_TARGET_PX / this.scale);
     // Set before the canvas counts in the layout, so that it never widens the page.
     this.canvas.style.width = `${width / dpr}px`;
     this.canvas.style.height = `${height / dpr}px`;
-    if (this.canvas.width !== width || this.canvas.height !== height) {
-      this.canvas.width = width;
-      this.canvas.height = height;
+    this.canvas.classList.toggle('scaled', this.drawZoom !== zoom);
+    const canvasWidth = this.width * this.drawZoom;
+    const canvasHeight = this.height * this.drawZoom;
+    if (this.canvas.width !== canvasWidth || this.canvas.height !== canvasHeight) {
+      this.canvas.width = canvasWidth;
+      this.canvas.height = canvasHeight;
       this.ctx.imageSmoothingEnabled = false;
     }
     this.paint();
     // A zoom whose pictures are not in yet is drawn from those of another until they come.
     if (!this.pictures.has(this.pictureZoom)) {
       const wanted = this.pictureZoom;
-      this.pictures.take(wanted).then(() => { if (this.pictureZoom === wanted) this.paint(); }, () => {});
+      this.pictures.take(wanted).then(
+        () => {
+          if (this.pictureZoom === wanted) this.paint();
+        },
+        () => {},
+      );
     }
+    const landscape = space.width > space.height;
+    if (this.landscape !== null && landscape !== this.landscape) this.moved = false;
+    this.landscape = landscape;
     if (!this.moved) {
-      this.centre(space);
+      this.centre();
     } else {
       const w = width / dpr;
       const h = height / dpr;
-      this.moveTo(Math.min(Math.max(this.left, Math.min(0, space.width - w)), Math.max(0, space.width - w)),
-        Math.min(Math.max(this.top, Math.min(0, space.height - h)), Math.max(0, space.height - h)));
+      this.moveTo(
+        Math.min(Math.max(this.left, Math.min(0, space.width - w)), Math.max(0, space.width - w)),
+        Math.min(Math.max(this.top, Math.min(0, space.height - h)), Math.max(0, space.height - h)),
+      );
     }
   }
 
-  centre(space = room()) {
+  // The core's zoom for the room and the area the device is centred in: the whole room, or,
+  // where the device centred there would lie under the menu button, the room below the button
+  // or the room left of it, whichever shows the device larger.
+  placeClearOfButton(space, dpr) {
+    const zoomOf = (w, h) => this.core.shownZoom(Math.max(1, w) * dpr, Math.max(1, h) * dpr);
+    const whole = { left: 0, top: 0, width: space.width, height: space.height };
+    const zoom = zoomOf(space.width, space.height);
+    const button = document.getElementById('MenuButton');
+    if (!button || getComputedStyle(button).display === 'none') return { zoom, area: whole };
+    const b = button.getBoundingClientRect();
+    const w = Math.round(this.width * zoom) / dpr;
+    const h = Math.round(this.height * zoom) / dpr;
+    const { x: left, y: top } = this.core.centred(
+      { width: Math.floor(space.width), height: Math.floor(space.height) },
+      { width: Math.round(w), height: Math.round(h) },
+    );
+    if (left + w + BUTTON_GAP_PX <= b.left || top >= b.bottom + BUTTON_GAP_PX) return { zoom, area: whole };
+    const band = b.bottom + BUTTON_GAP_PX;
+    const below = { left: 0, top: band, width: space.width, height: space.height - band };
+    const beside = { left: 0, top: 0, width: b.left - BUTTON_GAP_PX, height: space.height };
+    const zoomBelow = zoomOf(below.width, below.height);
+    const zoomBeside = zoomOf(beside.width, beside.height);
+    return zoomBelow >= zoomBeside ? { zoom: zoomBelow, area: below } : { zoom: zoomBeside, area: beside };
+  }
+
+  // Back to the middle of the page, as PLAY placed it.
+  recentre() {
+    if (this.canvas.hidden) return;
+    this.moved = false;
+    this.fit();
+  }
+
+  // In the middle of the area fit() chose: the room, less the menu button's corner.
+  centre() {
+    const area = this.area;
     const w = Math.round(this.width * this.scale);
     const h = Math.round(this.height * this.scale);
-    const at = this.core.centred({ width: Math.floor(space.width), height: Math.floor(space.height) }, { width: w, height: h });
-    this.moveTo(at.x, at.y);
+    const at = this.core.centred(
+      { width: Math.floor(area.width), height: Math.floor(area.height) },
+      { width: w, height: h },
+    );
+    this.moveTo(area.left + at.x, area.top + at.y);
   }
 
   show() {
@@ -145,9 +209,18 @@ export class DeviceView {
     this.canvas.style.top = `${this.top}px`;
   }
 
-  // The core's drag, in canvas pixels.
+  // The core's drag, in device pixels, held where a grip of the device stays on the page.
   moveBy(dx, dy) {
-    this.moveTo(this.left + dx * this.scale, this.top + dy * this.scale);
+    const space = room();
+    const w = this.width * this.scale;
+    const h = this.height * this.scale;
+    const keepW = Math.min(w, GRIP_PX);
+    const keepH = Math.min(h, GRIP_PX);
+    const within = (v, least, most) => Math.min(Math.max(v, least), Math.max(least, most));
+    this.moveTo(
+      within(this.left + dx * this.scale, keepW - w, space.width - keepW),
+      within(this.top + dy * this.scale, keepH - h, space.height - keepH),
+    );
     this.moved = true;
   }
 
@@ -163,7 +236,32 @@ export class DeviceView {
     c.addEventListener('pointerup', (e) => this.pointerUp(e, false));
     c.addEventListener('pointercancel', (e) => this.pointerUp(e, true));
     c.addEventListener('contextmenu', (e) => e.preventDefault());
-    onRoomChange(() => { if (!c.hidden) this.fit(); });
+    onRoomChange(() => {
+      if (!c.hidden) this.fit();
+    });
+    // A double tap (or click) on the page around the device, not on a window or the menu.
+    const onEmptyPage = (e) => [document.documentElement, document.body, this.canvas.parentElement].includes(e.target);
+    document.addEventListener('dblclick', (e) => {
+      if (onEmptyPage(e)) this.recentre();
+    });
+    document.addEventListener('pointerup', (e) => {
+      if (e.pointerType === 'mouse' || !onEmptyPage(e)) {
+        this.lastTap = null;
+        return;
+      }
+      const last = this.lastTap;
+      const now = e.timeStamp;
+      if (
+        last &&
+        now - last.time <= DOUBLE_TAP_MS &&
+        Math.hypot(e.clientX - last.x, e.clientY - last.y) <= DOUBLE_TAP_PX
+      ) {
+        this.lastTap = null;
+        this.recentre();
+        return;
+      }
+      this.lastTap = { time: now, x: e.clientX, y: e.clientY };
+    });
   }
 
   pointerDown(e) {
@@ -177,58 +275,80 @@ export class DeviceView {
       const r = this.elements[near].rect;
       p = { x: r.left + Math.floor(r.width / 2), y: r.top + Math.floor(r.height / 2) };
     }
-    if (!this.core.pointerDown(e.pointerId, p.x, p.y, e.button, e.buttons, touch))
-      return;
+    // The hint of what is under the finger, asked before the press takes it.
+    const hint = touch ? this.core.lookAt(p.x, p.y).hint : '';
+    if (!this.core.pointerDown(e.pointerId, p.x, p.y, e.button, e.buttons, touch)) return;
     capturePointer(this.canvas, e.pointerId);
+    if (hint) this.armHint(e, hint);
     if (this.core.longPressOpensMenu(e.pointerId)) {
       this.starts.set(e.pointerId, { x: e.clientX, y: e.clientY });
-      this.timers.set(e.pointerId, setTimeout(() => {
-        this.timers.delete(e.pointerId);
-        this.menuAt = { x: e.clientX, y: e.clientY };
-        this.menuPresses.add(e.pointerId);
-        this.core.longPressed(e.pointerId);
-      }, LONG_PRESS_MS));
+      this.timers.set(
+        e.pointerId,
+        setTimeout(() => {
+          this.timers.delete(e.pointerId);
+          this.menuAt = { x: e.clientX, y: e.clientY };
+          this.menuPresses.add(e.pointerId);
+          this.core.longPressed(e.pointerId);
+        }, LONG_PRESS_MS),
+      );
     }
     this.hooks.afterInput();
   }
 
   pointerMove(e) {
     const start = this.starts.get(e.pointerId);
-    if (start && Math.hypot(e.clientX - start.x, e.clientY - start.y) > LONG_PRESS_SLOP_PX)
+    if (start && Math.hypot(e.clientX - start.x, e.clientY - start.y) > LONG_PRESS_SLOP_PX) {
       this.stopLongPress(e.pointerId);
+      this.stopHint(e.pointerId);
+    }
     const p = this.canvasPoint(e);
-    if (!this.core.pointerMove(e.pointerId, p.x, p.y, e.buttons))
-      this.showLook(e, p);
+    if (!this.core.pointerMove(e.pointerId, p.x, p.y, e.buttons)) this.showLook(e, p);
   }
 
   pointerUp(e, cancelled) {
     this.stopLongPress(e.pointerId);
+    this.stopHint(e.pointerId);
     const p = this.canvasPoint(e);
     this.menuAt = { x: e.clientX, y: e.clientY };
     const touch = e.pointerType !== 'mouse';
     this.core.pointerUp(e.pointerId, p.x, p.y, e.button, e.buttons, touch, cancelled);
-    if (this.menuPresses.delete(e.pointerId) && !cancelled)
-      swallowClick();
+    if (this.menuPresses.delete(e.pointerId) && !cancelled) swallowClick();
     this.hooks.afterInput();
     this.showLook(e, p);
   }
 
+  // A finger held still on a key shows what the mouse's hint would say, at the foot of the page,
+  // without taking the key from under it (TIME keeps showing the alarm while held).
+  armHint(e, hint) {
+    const pointerId = e.pointerId;
+    this.starts.set(pointerId, { x: e.clientX, y: e.clientY });
+    this.hintTimers.set(
+      pointerId,
+      setTimeout(() => {
+        this.hintTimers.delete(pointerId);
+        this.hooks.hint?.(hint);
+      }, LONG_PRESS_MS),
+    );
+  }
+
+  stopHint(pointerId) {
+    clearTimeout(this.hintTimers.get(pointerId));
+    this.hintTimers.delete(pointerId);
+  }
+
   stopLongPress(pointerId) {
     const timer = this.timers.get(pointerId);
-    if (timer !== undefined)
-      clearTimeout(timer);
+    if (timer !== undefined) clearTimeout(timer);
     this.timers.delete(pointerId);
     this.starts.delete(pointerId);
   }
 
   showLook(e, p) {
-    if (e.pointerType !== 'mouse')
-      return;
+    if (e.pointerType !== 'mouse') return;
     const { cursor, hint } = this.core.lookAt(p.x, p.y);
     this.canvas.classList.toggle('hand', cursor === this.core.Cursor.Hand);
     this.canvas.classList.toggle('help', cursor === this.core.Cursor.Help);
-    if (this.canvas.title !== hint)
-      this.canvas.title = hint;
+    if (this.canvas.title !== hint) this.canvas.title = hint;
   }
 }
 

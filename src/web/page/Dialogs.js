@@ -4,7 +4,9 @@
 // They are kept inside what the user sees of the page.
 import { room } from './Viewport.js';
 
-function byId(id) { return document.getElementById(id); }
+function byId(id) {
+  return document.getElementById(id);
+}
 
 function clampInto(el, left, top) {
   const w = el.offsetWidth;
@@ -29,12 +31,17 @@ export class Dialogs {
 
     byId('Puls_Play').addEventListener('click', () => this.actions.play());
     byId('AboutClose').addEventListener('click', () => this.closeAbout());
-    this.about.addEventListener('pointerdown', () => { this.aboutFocused = true; });
+    this.about.addEventListener('pointerdown', () => {
+      this.aboutFocused = true;
+    });
     this.dragByCaption(this.about);
-    document.addEventListener('pointerdown', (e) => {
-      if (!this.menu.hidden && !this.menu.contains(e.target))
-        this.closeMenu();
-    }, true);
+    document.addEventListener(
+      'pointerdown',
+      (e) => {
+        if (!this.menu.hidden && !this.menu.contains(e.target)) this.closeMenu();
+      },
+      true,
+    );
     byId('ErrorOk').addEventListener('click', () => this.nextError());
     byId('StartAgain').addEventListener('click', () => window.location.reload());
   }
@@ -92,7 +99,10 @@ export class Dialogs {
         kbd.textContent = key;
         item.append(kbd);
       }
-      item.addEventListener('click', () => { this.closeMenu(); this.actions.menuItem(name); });
+      item.addEventListener('click', () => {
+        this.closeMenu();
+        this.actions.menuItem(name);
+      });
       this.menu.append(item);
     }
   }
@@ -103,16 +113,40 @@ export class Dialogs {
     byId('LoadProgress').hidden = true;
   }
 
-  splashUp() { return !this.splash.hidden; }
+  splashUp() {
+    return !this.splash.hidden;
+  }
 
-  closeSplash() { this.splash.hidden = true; }
+  closeSplash() {
+    this.splash.hidden = true;
+    // The menu button comes with the device (where the page shows it at all).
+    document.body.classList.add('playing');
+  }
+
+  // The button that opens the menu where no right button does: below itself, in the corner.
+  useMenuButton(button) {
+    this.menuButton = button;
+    button.addEventListener('click', () => {
+      if (!this.menu.hidden) {
+        this.closeMenu();
+        return;
+      }
+      const box = button.getBoundingClientRect();
+      this.openMenu(box.right, box.bottom + 2);
+    });
+    // Its press must not close the menu before its click toggles it.
+    button.addEventListener('pointerdown', (e) => e.stopPropagation(), true);
+  }
 
   // Shows the about window, in front; it takes the keyboard until the device is pressed.
   showAbout() {
     this.about.hidden = false;
     // The core's rule: at the corner the first time, afterwards where it was left.
     const core = this.core;
-    const at = core.aboutShown({ x: parseInt(this.about.style.left, 10) || 0, y: parseInt(this.about.style.top, 10) || 0 });
+    const at = core.aboutShown({
+      x: parseInt(this.about.style.left, 10) || 0,
+      y: parseInt(this.about.style.top, 10) || 0,
+    });
     this.about.style.left = `${at.x}px`;
     this.about.style.top = `${at.y}px`;
     this.about.style.zIndex = '5';
@@ -126,16 +160,22 @@ export class Dialogs {
     this.aboutFocused = false;
   }
 
-  deviceActivated() { this.aboutFocused = false; }
+  deviceActivated() {
+    this.aboutFocused = false;
+  }
 
   openMenu(x, y) {
     this.menu.hidden = false;
+    this.menuButton?.setAttribute('aria-expanded', 'true');
     clampInto(this.menu, x, y);
     this.menu.querySelector('button:not([disabled])')?.focus();
     this.actions.keysTaken();
   }
 
-  closeMenu() { this.menu.hidden = true; }
+  closeMenu() {
+    this.menu.hidden = true;
+    this.menuButton?.setAttribute('aria-expanded', 'false');
+  }
 
   // Whether the device window has the keyboard.
   deviceHasKeys() {
@@ -151,21 +191,37 @@ export class Dialogs {
     if (!this.menu.hidden) {
       if (e.key === 'Escape') this.closeMenu();
       else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') this.moveMenuFocus(e.key === 'ArrowDown' ? 1 : -1);
+      else if (e.key === 'Home' || e.key === 'End') this.menuFocusTo(e.key === 'Home' ? 0 : -1);
       else return false;
       return true;
     }
     if (this.aboutFocused && !this.about.hidden) {
-      if (e.key === 'Escape') { this.closeAbout(); return true; }
+      if (e.key === 'Escape') {
+        this.closeAbout();
+        return true;
+      }
       return false;
     }
     // PLAY is the splash's one button: Return and Space press it wherever the focus is, but
-    // on one of its links, which they open.
-    if (!this.splash.hidden && (e.key === 'Enter' || e.key === ' ') && !e.target.closest?.('a')) {
-      if (!byId('Puls_Play').disabled)
-        this.actions.play();
+    // on one of its links, which they open (Return by the browser itself, Space here, as a
+    // button would take it).
+    if (!this.splash.hidden && (e.key === 'Enter' || e.key === ' ')) {
+      const link = e.target.closest?.('a');
+      if (link) {
+        if (e.key !== ' ') return false;
+        if (!e.repeat) link.click();
+        return true;
+      }
+      if (!byId('Puls_Play').disabled) this.actions.play();
       return true;
     }
     return false;
+  }
+
+  // The first (0) or last (-1) item that can be chosen.
+  menuFocusTo(at) {
+    const items = [...this.menu.querySelectorAll('button:not([disabled])')];
+    items.at(at)?.focus();
   }
 
   moveMenuFocus(step) {
@@ -177,18 +233,15 @@ export class Dialogs {
   // A modal box; the boxes queue up, and each waits for its OK.
   showError(caption, text) {
     this.errors.push({ caption, text });
-    if (this.errorBox.hidden)
-      this.nextError(true);
+    if (this.errorBox.hidden) this.nextError(true);
   }
 
   nextError(first = false) {
-    if (!first)
-      this.errors.shift();
+    if (!first) this.errors.shift();
     const next = this.errors[0];
     if (!next) {
       this.errorBox.hidden = true;
-      if (this.endPending)
-        this.showEnded();
+      if (this.endPending) this.showEnded();
       return;
     }
     byId('ErrorCaption').textContent = next.caption;
@@ -202,13 +255,12 @@ export class Dialogs {
   // The program ends once every box on the screen has been closed.
   end() {
     this.endPending = true;
-    if (this.errorBox.hidden)
-      this.showEnded();
+    if (this.errorBox.hidden) this.showEnded();
   }
 
   showEnded() {
-    for (const el of [this.splash, this.about, this.menu])
-      el.hidden = true;
+    for (const el of [this.splash, this.about, this.menu]) el.hidden = true;
+    document.body.classList.remove('playing');
     document.getElementById('Form1').hidden = true;
     this.ended.hidden = false;
   }
@@ -217,15 +269,15 @@ export class Dialogs {
     const caption = win.querySelector('.caption');
     let from = null;
     caption.addEventListener('pointerdown', (e) => {
-      if (e.button !== 0 || e.target.closest('button'))
-        return;
+      if (e.button !== 0 || e.target.closest('button')) return;
       from = { x: e.clientX - win.offsetLeft, y: e.clientY - win.offsetTop };
       caption.setPointerCapture(e.pointerId);
     });
     caption.addEventListener('pointermove', (e) => {
-      if (from)
-        clampInto(win, e.clientX - from.x, e.clientY - from.y);
+      if (from) clampInto(win, e.clientX - from.x, e.clientY - from.y);
     });
-    caption.addEventListener('pointerup', () => { from = null; });
+    caption.addEventListener('pointerup', () => {
+      from = null;
+    });
   }
 }

@@ -13,8 +13,7 @@ export class Driver {
   // ms from now, or < 0 for no wake.
   arm(ms) {
     this.disarm();
-    if (ms >= 0)
-      this.timer = setTimeout(() => this.wake(), ms);
+    if (ms >= 0) this.timer = setTimeout(() => this.wake(), ms);
   }
 
   // Also when a hidden tab is shown again: what fell due while the browser held the timer back
@@ -30,8 +29,7 @@ export class Driver {
   }
 
   disarm() {
-    if (this.timer !== null)
-      clearTimeout(this.timer);
+    if (this.timer !== null) clearTimeout(this.timer);
     this.timer = null;
   }
 }

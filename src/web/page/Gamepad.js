@@ -3,7 +3,14 @@
 // where, and the stick's thresholds are the core's rule, the desktop program's own.
 
 // The standard mapping's buttons that count, by the names the core's controller state has.
-const BUTTONS = [[14, 'dpadLeft'], [15, 'dpadRight'], [2, 'x'], [3, 'y'], [0, 'a'], [9, 'start']];
+const BUTTONS = [
+  [14, 'dpadLeft'],
+  [15, 'dpadRight'],
+  [2, 'x'],
+  [3, 'y'],
+  [0, 'a'],
+  [9, 'start'],
+];
 
 export class Gamepad {
   // forward.pad(index, {stickX, dpadLeft, dpadRight, x, y, a, start}) for each controller,
@@ -15,23 +22,20 @@ export class Gamepad {
     this.frame = null;
     window.addEventListener('gamepadconnected', () => this.start());
     window.addEventListener('gamepaddisconnected', () => this.poll());
-    if (this.pads().length)
-      this.start();
+    if (this.pads().length) this.start();
   }
 
   pads() {
-    if (typeof navigator.getGamepads !== 'function')
-      return [];
+    if (typeof navigator.getGamepads !== 'function') return [];
     try {
       return [...navigator.getGamepads()].filter(Boolean);
     } catch {
-      return [];   // not allowed in this document
+      return []; // not allowed in this document
     }
   }
 
   start() {
-    if (this.frame === null)
-      this.frame = requestAnimationFrame(() => this.poll());
+    if (this.frame === null) this.frame = requestAnimationFrame(() => this.poll());
   }
 
   poll() {
@@ -41,16 +45,12 @@ export class Gamepad {
     for (const pad of pads) {
       now.add(pad.index);
       const state = { stickX: Math.max(-32768, Math.min(32767, Math.round((pad.axes?.[0] ?? 0) * 32767))) };
-      for (const [button, name] of BUTTONS)
-        state[name] = Boolean(pad.buttons?.[button]?.pressed);
+      for (const [button, name] of BUTTONS) state[name] = Boolean(pad.buttons?.[button]?.pressed);
       this.forward.pad(pad.index, state);
     }
-    for (const index of this.known)
-      if (!now.has(index))
-        this.forward.gone(index);
+    for (const index of this.known) if (!now.has(index)) this.forward.gone(index);
     this.known = now;
     this.forward.done();
-    if (pads.length)
-      this.frame = requestAnimationFrame(() => this.poll());
+    if (pads.length) this.frame = requestAnimationFrame(() => this.poll());
   }
 }

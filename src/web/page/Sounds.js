@@ -15,51 +15,48 @@ const LITTLE_ENDIAN = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
 export class Sounds {
   constructor(folder) {
     this.folder = folder;
-    this.ctx = null;            // the sound output, once woken
-    this.decoder = null;        // for a sound that is not plain PCM, made when one comes
-    this.decoded = new Map();   // "SOUND/START.WAV" -> AudioBuffer or Error
-    this.files = new Map();     // "SOUND/START.WAV" -> the file's bytes, for the core's check
-    this.check = null;          // (bytes) => "" or why the sound is refused: the core's rule
-    this.channels = [];         // channel -> AudioBuffer
-    this.playing = [];          // channel -> AudioBufferSourceNode
+    this.ctx = null; // the sound output, once woken
+    this.decoder = null; // for a sound that is not plain PCM, made when one comes
+    this.decoded = new Map(); // "SOUND/START.WAV" -> AudioBuffer or Error
+    this.files = new Map(); // "SOUND/START.WAV" -> the file's bytes, for the core's check
+    this.check = null; // (bytes) => "" or why the sound is refused: the core's rule
+    this.channels = []; // channel -> AudioBuffer
+    this.playing = []; // channel -> AudioBufferSourceNode
     this.errors = [];
     this.muted = false;
-    this.volume = 1;            // 0 to 1: the device's volume step, scaled
-    this.silent = !AudioContextClass;  // no sound output at all
-    if (AudioContextClass && !OfflineContextClass)
-      this.wake();
+    this.volume = 1; // 0 to 1: the device's volume step, scaled
+    this.silent = !AudioContextClass; // no sound output at all
+    if (AudioContextClass && !OfflineContextClass) this.wake();
     this.unlockOnGesture();
   }
 
   // Opens the sound output, if it is not open yet.
   wake() {
-    if (!this.ctx && AudioContextClass)
-      this.ctx = new AudioContextClass();
+    if (!this.ctx && AudioContextClass) this.ctx = new AudioContextClass();
   }
 
   async load(names) {
-    await Promise.all(names.map(async (name) => {
-      const key = `SOUND/${name}`;
-      try {
-        const response = await fetch(`${this.folder}/${name}`);
-        if (!response.ok)
-          throw new Error(`${key}: ${response.status} ${response.statusText}`);
-        const bytes = await response.arrayBuffer();
-        this.files.set(key, bytes);
-        let sound = AudioContextClass ? pcmBuffer(bytes, key) : { duration: wave(bytes, key).seconds };
-        if (!sound)
-          sound = await this.browserDecoder().decodeAudioData(bytes.slice(0));  // the decoder takes its copy away
-        this.decoded.set(key, sound);
-      } catch (e) {
-        this.decoded.set(key, e instanceof Error ? e : new Error(`${key}: ${e}`));
-      }
-    }));
+    await Promise.all(
+      names.map(async (name) => {
+        const key = `SOUND/${name}`;
+        try {
+          const response = await fetch(`${this.folder}/${name}`);
+          if (!response.ok) throw new Error(`${key}: ${response.status} ${response.statusText}`);
+          const bytes = await response.arrayBuffer();
+          this.files.set(key, bytes);
+          let sound = AudioContextClass ? pcmBuffer(bytes, key) : { duration: wave(bytes, key).seconds };
+          if (!sound) sound = await this.browserDecoder().decodeAudioData(bytes.slice(0)); // the decoder takes its copy away
+          this.decoded.set(key, sound);
+        } catch (e) {
+          this.decoded.set(key, e instanceof Error ? e : new Error(`${key}: ${e}`));
+        }
+      }),
+    );
   }
 
   // Decodes without opening the output; where there is no such thing, the output decodes.
   browserDecoder() {
-    if (!this.decoder && OfflineContextClass)
-      this.decoder = new OfflineContextClass(1, 1, 44100);
+    if (!this.decoder && OfflineContextClass) this.decoder = new OfflineContextClass(1, 1, 44100);
     return this.decoder || this.ctx;
   }
 
@@ -81,28 +78,32 @@ export class Sounds {
     return Math.round(found.duration * 1000);
   }
 
-  error(channel) { return this.errors[channel] || ''; }
+  error(channel) {
+    return this.errors[channel] || '';
+  }
 
   setMuted(muted) {
     this.muted = muted;
-    if (muted)
-      this.playing.forEach((_, channel) => this.stop(channel));
+    if (muted) this.playing.forEach((_, channel) => this.stop(channel));
   }
 
   // From the next play on.
-  setVolume(volume) { this.volume = volume; }
+  setVolume(volume) {
+    this.volume = volume;
+  }
 
   play(channel, fromMs) {
     this.stop(channel);
     const buffer = this.channels[channel];
-    if (!buffer || !this.ctx || this.muted || this.ctx.state !== 'running')
-      return;
+    if (!buffer || !this.ctx || this.muted || this.ctx.state !== 'running') return;
     const source = this.ctx.createBufferSource();
     source.buffer = buffer;
     const gain = this.ctx.createGain();
     gain.gain.value = this.volume;
     source.connect(gain).connect(this.ctx.destination);
-    source.onended = () => { if (this.playing[channel] === source) this.playing[channel] = null; };
+    source.onended = () => {
+      if (this.playing[channel] === source) this.playing[channel] = null;
+    };
     source.start(0, Math.min(fromMs / 1000, buffer.duration));
     this.playing[channel] = source;
   }
@@ -118,8 +119,7 @@ export class Sounds {
 
   // The platform's beep: a short tone of our own.
   beep() {
-    if (!this.ctx || this.muted || this.ctx.state !== 'running')
-      return;
+    if (!this.ctx || this.muted || this.ctx.state !== 'running') return;
     const osc = this.ctx.createOscillator();
     const gain = this.ctx.createGain();
     osc.type = 'square';
@@ -132,15 +132,16 @@ export class Sounds {
   }
 
   unlockOnGesture() {
-    if (this.silent)
-      return;
+    if (this.silent) return;
     const events = ['pointerup', 'keydown', 'touchend', 'click'];
     const unlock = () => {
       this.wake();
-      this.ctx.resume().then(() => {
-        if (this.ctx.state === 'running')
-          events.forEach((e) => document.removeEventListener(e, unlock, true));
-      }, () => {});
+      this.ctx.resume().then(
+        () => {
+          if (this.ctx.state === 'running') events.forEach((e) => document.removeEventListener(e, unlock, true));
+        },
+        () => {},
+      );
     };
     events.forEach((e) => document.addEventListener(e, unlock, true));
   }
@@ -151,14 +152,18 @@ export class Sounds {
 function wave(buffer, key) {
   const view = new DataView(buffer);
   const tag = (at) => String.fromCharCode(...new Uint8Array(buffer, at, 4));
-  if (buffer.byteLength < 12 || tag(0) !== 'RIFF' || tag(8) !== 'WAVE')
-    throw new Error(`${key}: not a wave file`);
+  if (buffer.byteLength < 12 || tag(0) !== 'RIFF' || tag(8) !== 'WAVE') throw new Error(`${key}: not a wave file`);
   let fmt = null;
   for (let at = 12; at + 8 <= buffer.byteLength;) {
     const size = view.getUint32(at + 4, true);
     if (tag(at) === 'fmt ' && at + 24 <= buffer.byteLength) {
-      fmt = { format: view.getUint16(at + 8, true), channels: view.getUint16(at + 10, true), rate: view.getUint32(at + 12, true),
-        byteRate: view.getUint32(at + 16, true), bits: view.getUint16(at + 22, true) };
+      fmt = {
+        format: view.getUint16(at + 8, true),
+        channels: view.getUint16(at + 10, true),
+        rate: view.getUint32(at + 12, true),
+        byteRate: view.getUint32(at + 16, true),
+        bits: view.getUint16(at + 22, true),
+      };
     }
     if (tag(at) === 'data' && fmt && fmt.byteRate > 0) {
       const length = Math.min(size, buffer.byteLength - at - 8);
@@ -176,15 +181,20 @@ function wave(buffer, key) {
 function pcmBuffer(buffer, key) {
   const w = wave(buffer, key);
   const bytesPerSample = w.bits / 8;
-  if (w.format !== 1 || (w.bits !== 8 && w.bits !== 16) || w.channels < 1 || typeof AudioBuffer !== 'function' ||
-      (w.bits === 16 && !LITTLE_ENDIAN))
+  if (
+    w.format !== 1 ||
+    (w.bits !== 8 && w.bits !== 16) ||
+    w.channels < 1 ||
+    typeof AudioBuffer !== 'function' ||
+    (w.bits === 16 && !LITTLE_ENDIAN)
+  )
     return null;
   const frames = Math.floor(w.length / (bytesPerSample * w.channels));
   let sound;
   try {
     sound = new AudioBuffer({ numberOfChannels: w.channels, length: Math.max(1, frames), sampleRate: w.rate });
   } catch {
-    return null;   // a rate or a channel count this browser does not take
+    return null; // a rate or a channel count this browser does not take
   }
   // The samples copied out, so that they start where an Int16Array may.
   const data = buffer.slice(w.at, w.at + frames * w.channels * bytesPerSample);

@@ -9,18 +9,23 @@ export class Store {
       s.getItem('HiScoreA');
       this.storage = s;
     } catch {
-      this.storage = null;   // storage switched off: the scores start at 0, as on a first run
+      this.storage = null; // storage switched off: the scores start at 0, as on a first run
     }
   }
 
-  count() { return this.storage ? this.storage.length : 0; }
-  name(i) { return this.storage ? this.storage.key(i) : null; }
-  get(name) { return this.storage ? this.storage.getItem(name) : null; }
+  count() {
+    return this.storage ? this.storage.length : 0;
+  }
+  name(i) {
+    return this.storage ? this.storage.key(i) : null;
+  }
+  get(name) {
+    return this.storage ? this.storage.getItem(name) : null;
+  }
 
   // False when the browser refuses the write (storage off or full).
   set(name, text) {
-    if (!this.storage)
-      return false;
+    if (!this.storage) return false;
     try {
       this.storage.setItem(name, text);
       return true;

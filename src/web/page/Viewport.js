@@ -15,10 +15,12 @@ export function room() {
 export function onRoomChange(fn) {
   let queued = false;
   const later = () => {
-    if (queued)
-      return;
+    if (queued) return;
     queued = true;
-    requestAnimationFrame(() => { queued = false; fn(); });
+    requestAnimationFrame(() => {
+      queued = false;
+      fn();
+    });
   };
   window.addEventListener('resize', later);
   window.visualViewport?.addEventListener('resize', later);

@@ -14,6 +14,8 @@ import { Announcer } from './Announcer.js';
 import { startCore } from './Core.js';
 
 const SOUND_FILES = ['START.WAV', 'FISH.WAV', 'GOT.WAV'];
+// The page's own readme (touch, keys, installing, offline) stands in for the desktop program's.
+const PAGE_DOCUMENTS = { 'readme.txt': 'readme.html' };
 // Where a game left mid-way (the page hidden, closed or reloaded) waits for the next page, as
 // the core's save state in text; empty when there is none.
 const SAVED_GAME = 'QuillfinSavedGame';
@@ -29,7 +31,22 @@ function progressed() {
 }
 
 // The browser's keys that must not also scroll the page or open its help.
-const PAGE_KEYS = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', 'F1', 'F2', 'F3', 'F4', 'F10', 'ContextMenu']);
+const PAGE_KEYS = new Set([
+  'ArrowLeft',
+  'ArrowRight',
+  'ArrowUp',
+  'ArrowDown',
+  ' ',
+  'F1',
+  'F2',
+  'F3',
+  'F4',
+  'F10',
+  'ContextMenu',
+]);
+// Of the keys with Ctrl, the page takes only its own (Ctrl+M, mute): zoom, reload, find, print
+// and the rest stay the browser's.
+const PAGE_CTRL_KEYS = new Set(['m', 'M']);
 const modifiers = (e) => ({ shift: e.shiftKey, control: e.ctrlKey, alt: e.altKey, meta: e.metaKey });
 
 // The see-through pictures' sheet and the face and keys at the zoom the screen will show (as
@@ -38,8 +55,7 @@ function askForSheets() {
   const zoom = Number(document.documentElement.dataset.pictureZoom) || 1;
   const seeThrough = fetchSheet(SEE_THROUGH_SHEET);
   const zoomed = new Map([[zoom, fetchSheet(sheetUrl(zoom))]]);
-  for (const sheet of [seeThrough, ...zoomed.values()])
-    sheet.catch(() => {});   // reported where it is awaited
+  for (const sheet of [seeThrough, ...zoomed.values()]) sheet.catch(() => {}); // reported where it is awaited
   return { seeThrough, zoomed };
 }
 
@@ -54,12 +70,14 @@ async function boot() {
   let deviceHasKeys = false;
 
   const afterInput = () => {
-    if (view && driver && core.takeChanged())
-      view.paint();
+    if (view && driver && core.takeChanged()) view.paint();
   };
 
   // The program ends once every box on the screen has been closed.
-  const end = () => { if (driver) driver.stop(); dialogs.end(); };
+  const end = () => {
+    if (driver) driver.stop();
+    dialogs.end();
+  };
 
   const dialogs = new Dialogs({
     play() {
@@ -68,31 +86,38 @@ async function boot() {
       showPlay(core.paused(), core.volume());
       performance.mark('quillfin-play');
     },
-    menuItem(name) { runMenuItem(name); },
+    menuItem(name) {
+      runMenuItem(name);
+    },
     // A key still down when another window takes the keyboard would never come up.
     keysTaken() {
-      if (core && deviceHasKeys)
-        core.focusLost();
+      if (core && deviceHasKeys) core.focusLost();
       deviceHasKeys = false;
       afterInput();
     },
   });
-  const actions = new PageActions(sounds, dialogs);
-  if (sounds.silent)
-    notice('This browser cannot play sound: Quillfin plays without it.');
+  const actions = new PageActions(sounds, dialogs, () => view?.recentre());
+  if (sounds.silent) notice('This browser cannot play sound: Quillfin plays without it.');
+  // A browser that keeps no data for the page (blocked, private, full) still plays: the best
+  // scores last until the page is closed, and the page says so once, in words, instead of the
+  // desktop's box about a registry value.
+  const kept = new Map();
+  let toldNotKept = false;
+  const notKept = () => {
+    if (toldNotKept) return;
+    toldNotKept = true;
+    notice('This browser keeps no data for this page: the best scores last only until it is closed.');
+  };
+  if (!store.storage) notKept();
 
   // What each item does in the browser; which key chooses which item is the core's.
-  let documents = new Map();   // item name -> the document it opens ('' none), the core's
+  let documents = new Map(); // item name -> the document it opens ('' none), the core's
   const runMenuItem = (name) => {
     const opens = documents.get(name);
-    if (name === 'PM_1About')
-      dialogs.showAbout();
-    else if (opens)
-      window.open(opens, '_blank', 'noopener');
-    else if (name === 'PM_8Hiscore')
-      core.resetHiScores();
-    else if (name === 'PM_10Exit')
-      setTimeout(end, 0);
+    if (name === 'PM_1About') dialogs.showAbout();
+    else if (opens) window.open(PAGE_DOCUMENTS[opens] || opens, '_blank', 'noopener');
+    else if (name === 'PM_8Hiscore') core.resetHiScores();
+    else if (name === 'PM_10Exit') setTimeout(end, 0);
     afterInput();
   };
 
@@ -101,8 +126,7 @@ async function boot() {
   let pausedLabel = null;
   const showPlay = (paused, volume) => {
     sounds.setVolume(volume / 4);
-    if (!view)
-      return;
+    if (!view) return;
     view.canvas.classList.toggle('paused', paused);
     if (paused && !pausedLabel) {
       pausedLabel = document.createElement('div');
@@ -117,11 +141,10 @@ async function boot() {
       const lcdRect = elements.find((e) => e.name === 'Im_SchermoTop').rect;
       const lcdBottom = (lcdRect.top + lcdRect.height) / 319;
       pausedLabel.style.left = `${box.left + box.width / 2}px`;
-      pausedLabel.style.top = `${box.top + box.height * (lcdBottom + 1) / 2}px`;
+      pausedLabel.style.top = `${box.top + (box.height * (lcdBottom + 1)) / 2}px`;
     }
     const item = document.getElementById('PM_Pause');
-    if (item)
-      item.firstChild.textContent = paused ? 'Resume' : 'Pause';
+    if (item) item.firstChild.textContent = paused ? 'Resume' : 'Pause';
   };
 
   // The menu's pause, beside the page's own items; greyed but in a game.
@@ -134,10 +157,17 @@ async function boot() {
     const kbd = document.createElement('kbd');
     kbd.textContent = 'P';
     button.append(label, kbd);
-    button.addEventListener('click', () => { dialogs.closeMenu(); core.togglePause(); afterInput(); });
+    button.addEventListener('click', () => {
+      dialogs.closeMenu();
+      core.togglePause();
+      afterInput();
+    });
     menu.insertBefore(button, menu.querySelector('#PM_Mute'));
     // The volume a step up or down, as Ctrl+Up and Ctrl+Down; the core keeps it.
-    for (const [id, caption, key, step] of [['PM_Louder', 'Louder', 'Ctrl+Up', 1], ['PM_Quieter', 'Quieter', 'Ctrl+Down', -1]]) {
+    for (const [id, caption, key, step] of [
+      ['PM_Louder', 'Louder', 'Ctrl+Up', 1],
+      ['PM_Quieter', 'Quieter', 'Ctrl+Down', -1],
+    ]) {
       const item = document.createElement('button');
       item.id = id;
       item.type = 'button';
@@ -154,8 +184,7 @@ async function boot() {
       menu.insertBefore(item, menu.querySelector('#PM_Mute'));
     }
     new MutationObserver(() => {
-      if (!menu.hidden)
-        button.disabled = !core.paused() && !core.gameInProgress();
+      if (!menu.hidden) button.disabled = !core.paused() && !core.gameInProgress();
     }).observe(menu, { attributes: true, attributeFilter: ['hidden'] });
   };
 
@@ -164,7 +193,21 @@ async function boot() {
     soundError: (channel) => sounds.error(channel),
     playSound: (channel, fromMs) => sounds.play(channel, fromMs),
     stopSound: (channel) => sounds.stop(channel),
-    store,
+    // The browser's storage, or this visit's memory where the browser keeps nothing.
+    store: {
+      count: () => store.count(),
+      name: (i) => store.name(i),
+      get: (name) => (kept.has(name) ? kept.get(name) : store.get(name)),
+      set: (name, text) => {
+        if (store.set(name, text)) {
+          kept.delete(name);
+          return true;
+        }
+        kept.set(name, text);
+        notKept();
+        return true;
+      },
+    },
     beep: () => sounds.beep(),
     showErrorBox: (caption, text) => dialogs.showError(caption, text),
     // Queued like the desktop's quit request: the running handler finishes first.
@@ -180,8 +223,7 @@ async function boot() {
     setMuted: (muted) => actions.setMuted(muted),
     // Where the page has no sound output, the sound cannot come on: the switch keeps it off.
     unmute: () => {
-      if (sounds.silent)
-        return false;
+      if (sounds.silent) return false;
       actions.setMuted(false);
       return true;
     },
@@ -193,12 +235,13 @@ async function boot() {
   let elements;
   let announcer = null;
   try {
-    if (typeof createQuillfinCore !== 'function')
-      throw new Error('quillfin-core.js did not arrive.');
+    if (typeof createQuillfinCore !== 'function') throw new Error('quillfin-core.js did not arrive.');
     // The sounds load and decode while the core starts and the pictures come in.
-    const soundsLoaded = sounds.load(SOUND_FILES).then(() => { performance.mark('quillfin-sounds'); progressed(); });
-    for (const sheet of [sheets.seeThrough, ...sheets.zoomed.values()])
-      sheet.then(progressed, () => {});
+    const soundsLoaded = sounds.load(SOUND_FILES).then(() => {
+      performance.mark('quillfin-sounds');
+      progressed();
+    });
+    for (const sheet of [sheets.seeThrough, ...sheets.zoomed.values()]) sheet.then(progressed, () => {});
     core = await startCore().catch((e) => {
       console.warn('quillfin-core:', e);
       throw new Error('quillfin-core.wasm did not arrive or is damaged.');
@@ -209,24 +252,37 @@ async function boot() {
     elements = core.catalogue();
     documents = new Map(core.menuItems().map((item) => [item.name, item.document]));
     const pictures = new Pictures(elements);
-    await Promise.all([pictures.load(sheets.seeThrough, sheets.zoomed).then(() => performance.mark('quillfin-pictures')), soundsLoaded]);
+    await Promise.all([
+      pictures.load(sheets.seeThrough, sheets.zoomed).then(() => performance.mark('quillfin-pictures')),
+      soundsLoaded,
+    ]);
     view = new DeviceView(document.getElementById('Form1'), core, elements, pictures, {
       afterInput,
       activated: () => dialogs.deviceActivated(),
+      hint: (text) => notice(text),
     });
     dialogs.useCore(core);
-    actions.toggle = () => { core.toggleMute(); afterInput(); };
+    actions.toggle = () => {
+      core.toggleMute();
+      afterInput();
+    };
     actions.addMenuItems(document.getElementById('PM_Menu'));
     addPauseItem(document.getElementById('PM_Menu'));
+    dialogs.useMenuButton(document.getElementById('MenuButton'));
     announcer = new Announcer(document.getElementById('Reading'), core, elements);
   } catch (e) {
     loadFailed(e?.message || String(e));
     return;
   }
   const paint = view.paint.bind(view);
-  view.paint = () => { paint(); announcer.update(); };
+  view.paint = () => {
+    paint();
+    announcer.update();
+  };
 
-  driver = new Driver(core, () => { if (core.takeChanged()) view.paint(); });
+  driver = new Driver(core, () => {
+    if (core.takeChanged()) view.paint();
+  });
   core.start(webHost);
   // A game the last page left mid-way comes back paused; it is kept again when this page goes.
   const saved = store.get(SAVED_GAME);
@@ -249,10 +305,8 @@ async function boot() {
   // the device only while it has the keys, the open menu) and carries out what is not the
   // device's; the core carries out the device's own.
   const padPlace = () => {
-    if (!document.getElementById('PM_Menu').hidden)
-      return core.PadPlace.Menu;
-    if (dialogs.splashUp())
-      return core.PadPlace.Splash;
+    if (!document.getElementById('PM_Menu').hidden) return core.PadPlace.Menu;
+    if (dialogs.splashUp()) return core.PadPlace.Splash;
     return withKeys() ? core.PadPlace.Device : core.PadPlace.Nowhere;
   };
   new Gamepad({
@@ -261,16 +315,13 @@ async function boot() {
     done: () => {
       const { PadAction, PadPlace } = core;
       for (const { action, pressed, place } of core.padEdges(padPlace())) {
-        if (!pressed)
-          continue;   // the page's windows take presses only
-        if (place === PadPlace.Splash && action === PadAction.Play)
-          document.getElementById('Puls_Play').click();
+        if (!pressed) continue; // the page's windows take presses only
+        if (place === PadPlace.Splash && action === PadAction.Play) document.getElementById('Puls_Play').click();
         else if (place === PadPlace.Menu && (action === PadAction.Left || action === PadAction.Right))
           dialogs.moveMenuFocus(action === PadAction.Left ? -1 : 1);
         else if (place === PadPlace.Menu && action === PadAction.Play)
           document.activeElement?.closest('#PM_Menu button')?.click();
-        else if (place === PadPlace.Menu && action === PadAction.Menu)
-          dialogs.closeMenu();
+        else if (place === PadPlace.Menu && action === PadAction.Menu) dialogs.closeMenu();
       }
       afterInput();
     },
@@ -281,18 +332,15 @@ async function boot() {
       e.preventDefault();
       return;
     }
-    if (!withKeys())
-      return;
-    if (PAGE_KEYS.has(e.key) || e.ctrlKey)
-      e.preventDefault();
+    if (!withKeys()) return;
+    if (e.ctrlKey ? PAGE_CTRL_KEYS.has(e.key) && !e.altKey && !e.metaKey : PAGE_KEYS.has(e.key)) e.preventDefault();
     // Auto-repeated presses reach the device too: the held arrow keeps its key down.
     core.keyDown(e.key, modifiers(e), e.repeat);
     afterInput();
   });
   // Every other key reaches the device too, so that its release still clears the key latch.
   document.addEventListener('keyup', (e) => {
-    if (!withKeys())
-      return;
+    if (!withKeys()) return;
     core.keyUp(e.key, false);
     afterInput();
   });
@@ -309,16 +357,35 @@ async function boot() {
     afterInput();
   };
   document.addEventListener('visibilitychange', () => {
-    if (document.hidden)
-      leave();
-    else
-      driver.wake();
+    if (document.hidden) leave();
+    else driver.wake();
   });
   window.addEventListener('pagehide', leave);
 
   // Kept for offline use from now on (not on a page opened from a file).
   if ('serviceWorker' in navigator && window.isSecureContext)
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+    navigator.serviceWorker.register('sw.js').then(offerUpdates, () => {});
+}
+
+// A new version waits beside the one running until the user asks for it: taking over a page in
+// the middle of a game would mix two versions' files. Reload hands over and starts the new one.
+function offerUpdates(registration) {
+  const offer = () => {
+    if (!registration.waiting || !navigator.serviceWorker.controller) return;
+    const bar = document.getElementById('UpdateReady');
+    bar.hidden = false;
+    document.getElementById('UpdateReload').onclick = () => {
+      navigator.serviceWorker.addEventListener('controllerchange', () => window.location.reload(), { once: true });
+      registration.waiting?.postMessage('take-over');
+    };
+  };
+  offer();
+  registration.addEventListener('updatefound', () => {
+    const worker = registration.installing;
+    worker?.addEventListener('statechange', () => {
+      if (worker.state === 'installed') offer();
+    });
+  });
 }
 
 boot();
