@@ -185,9 +185,12 @@ rm -f "$win/e2e/status"
 (cd "$run_dir" && "$WINE" quillfin.exe --help >/dev/null 2>&1; echo $? >"$win/e2e/status") &
 help_text=
 for _ in $(seq 100); do help_text=$(probe box) && break; sleep 0.2; done
-echo "$help_text" | sed 's/^/     /'
+while IFS= read -r line; do printf '     %s\n' "$line"; done <<<"$help_text"
+# The inner shells read the help as their $0, expanded there, not here.
+# shellcheck disable=SC2016
 expect "--help lists the options and Windows' own keys (F11, Ctrl+M, the d-pad)" \
   bash -c 'for w in --mute "--zoom N" F11 Ctrl+M d-pad; do grep -qF -- "$w" <<<"$0" || exit 1; done' "$help_text"
+# shellcheck disable=SC2016
 expect "and none it does not have (controller buttons X, Y, A, Start)" \
   bash -c '! grep -qE "^ *(X, Y|Start) +(TIME|the menu)" <<<"$0"' "$help_text"
 xdotool key Return
@@ -666,7 +669,7 @@ if [ -f "$msi" ]; then
         sed -n "s/^ *$2 *REG_[A-Z_]* *//p" | grep . && return
     done
   }
-  older=$(ls "$win"/upgrade-test/quillfin-*-win64.msi 2>/dev/null | head -1)
+  older=$(find "$win/upgrade-test" -maxdepth 1 -name 'quillfin-*-win64.msi' 2>/dev/null | head -n1)
   if [ -n "$older" ]; then
     "$WINE" msiexec /i "$(winepath_of "$older")" /qn >/dev/null 2>&1
     older_code=$(installed_list | cut -d'|' -f1)
