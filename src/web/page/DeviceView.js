@@ -312,7 +312,7 @@ export class DeviceView {
     this.menuAt = { x: e.clientX, y: e.clientY };
     const touch = e.pointerType !== 'mouse';
     this.core.pointerUp(e.pointerId, p.x, p.y, e.button, e.buttons, touch, cancelled);
-    if (this.menuPresses.delete(e.pointerId) && !cancelled) swallowClick();
+    if (this.menuPresses.delete(e.pointerId) && !cancelled) swallowClick(e);
     this.hooks.afterInput();
     this.showLook(e, p);
   }
@@ -353,13 +353,21 @@ export class DeviceView {
 }
 
 // The finger that opened the menu by its long press is lifted over the menu: the click that
-// its lifting makes is not a choice of the item under it.
-function swallowClick() {
+// its lifting makes is not a choice of the item under it. That click comes at once and where
+// the finger left; any other (the player's next tap, where the lift made no click at all) goes
+// through.
+const LIFT_CLICK_MS = 100;
+const LIFT_CLICK_PX = 10;
+function swallowClick(lift) {
+  const { timeStamp, clientX, clientY } = lift;
   const swallow = (e) => {
+    document.removeEventListener('click', swallow, { capture: true });
+    const far = Math.hypot(e.clientX - clientX, e.clientY - clientY) > LIFT_CLICK_PX;
+    if (far || e.timeStamp - timeStamp > LIFT_CLICK_MS) return;
     e.stopPropagation();
     e.preventDefault();
   };
-  document.addEventListener('click', swallow, { capture: true, once: true });
+  document.addEventListener('click', swallow, { capture: true });
   setTimeout(() => document.removeEventListener('click', swallow, { capture: true }), 300);
 }
 

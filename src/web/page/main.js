@@ -152,6 +152,7 @@ async function boot() {
     const button = document.createElement('button');
     button.id = 'PM_Pause';
     button.type = 'button';
+    button.setAttribute('role', 'menuitem');
     const label = document.createElement('span');
     label.textContent = 'Pause';
     const kbd = document.createElement('kbd');
@@ -171,6 +172,7 @@ async function boot() {
       const item = document.createElement('button');
       item.id = id;
       item.type = 'button';
+      item.setAttribute('role', 'menuitem');
       const text = document.createElement('span');
       text.textContent = caption;
       const shortcut = document.createElement('kbd');
