@@ -113,7 +113,7 @@ web_tests() {
 # sound mixing, wave loading and SDL output) under AddressSanitizer and UndefinedBehaviorSanitizer.
 # The Qt window and dialog tests exercise mostly Qt's own objects: they, and the end-to-end runs,
 # are left to the plain build.
-sanitized_programs=(core_tests face_tests store_tests services_tests quillfin-replay)
+sanitized_programs=(core_tests face_tests store_tests policy_tests services_tests quillfin-replay)
 sanitized_build() {
   configure_tree build-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLFIN_SANITIZE=ON -DQUILLFIN_BENCH=OFF
   cmake --build build-asan -j"$(nproc)" --target "${sanitized_programs[@]}"
@@ -127,7 +127,7 @@ sanitized_tests() {
 # ThreadSanitizer: only their test program is built.
 thread_build() {
   configure_tree build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUILLFIN_TSAN=ON -DQUILLFIN_BENCH=OFF
-  cmake --build build-tsan -j"$(nproc)" --target services_tests
+  cmake --build build-tsan -j"$(nproc)" --target policy_tests services_tests
 }
 thread_tests() {
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \

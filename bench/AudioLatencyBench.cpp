@@ -3,8 +3,8 @@
 // finding it closed (as after a silence) and opening it. The budget is 15 ms.
 // Also the longest a sound file the loader takes can hold up start-up in its conversion: the
 // budget is 200 ms.
+#include "policy/WaveCheck.h"
 #include "services/SdlAudio.h"
-#include "services/WaveCheck.h"
 #include "services/WaveLoader.h"
 
 #include <benchmark/benchmark.h>
@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
+using quillfin::policy::WaveCheck;
 using quillfin::services::SdlAudio;
-using quillfin::services::WaveCheck;
 using quillfin::services::WaveLoader;
 using Clock = std::chrono::steady_clock;
 

@@ -1,13 +1,13 @@
 // Any bytes as a sound file: the header check reads only what it is given, and the loader either
 // refuses them or converts them into a sound no longer than the check allows.
-#include "services/WaveCheck.h"
+#include "policy/WaveCheck.h"
 #include "services/WaveLoader.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-using quillfin::services::WaveCheck;
+using quillfin::policy::WaveCheck;
 using quillfin::services::WaveLoader;
 
 namespace {

@@ -1,5 +1,7 @@
 #include "app/AppHost.h"
 
+#include "policy/PlayControl.h"
+
 #include "game/Device.h"
 #include "services/WaveFile.h"
 
@@ -119,17 +121,15 @@ std::optional<std::string> AppHost::unmute()
     return error;
 }
 
-void AppHost::toggleMute(services::Settings& settings)
+void AppHost::setVolume(int volume)
 {
-    if (!muted()) {
-        setMuted(true);
-    } else if (unmute()) {
-        beep();
-        showNotice("Sound", "No sound device could be opened, so the sound stays off.");
-        return;
-    }
-    if (const auto error = settings.setMuted(muted()))
-        std::cerr << "quillfin: cannot remember the sound setting: " << *error << std::endl;
+    audio_.setGain(policy::PlayControl::gainOf(volume));
+}
+
+void AppHost::tellSoundStaysOff(const std::string& note)
+{
+    beep();
+    showNotice("Sound", note);
 }
 
 void AppHost::showNotice(const std::string& caption, const std::string& text)

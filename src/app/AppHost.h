@@ -8,8 +8,8 @@
 #else
 #include "store/IniFileStore.h"
 #endif
+#include "policy/SoundSwitch.h"
 #include "services/SdlAudio.h"
-#include "services/Settings.h"
 
 #include <QElapsedTimer>
 
@@ -22,7 +22,7 @@ namespace quillfin::app {
 
 // The program's host: the platform services the device asks for, on the GUI thread. Sound
 // goes to SDL's audio device, best scores to the per-user store, dialogs through Qt.
-class AppHost final : public face::StoreHost {
+class AppHost final : public face::StoreHost, public policy::SoundSwitch::Output {
 public:
     AppHost();
 
@@ -44,15 +44,15 @@ public:
     void finishStartup();
 
     // Muted, no audio device is opened; the sound files are still loaded and checked.
-    void setMuted(bool muted) { audio_.setMuted(muted); }
-    bool muted() const { return audio_.muted(); }
+    void setMuted(bool muted) override { audio_.setMuted(muted); }
+    bool muted() const override { return audio_.muted(); }
     // Turns the sound on with the audio device opened at once; where no device opens, stays
     // muted and returns the reason (a sound device is not retried at every play).
-    std::optional<std::string> unmute();
-    // Ctrl+M: muted or unmuted, and the choice remembered in settings. Sound that cannot be
-    // turned on stays off with a beep and a note, and is not remembered as on, which would make
-    // the next start fail.
-    void toggleMute(services::Settings& settings);
+    std::optional<std::string> unmute() override;
+    // The volume step (policy::PlayControl's), for the mix.
+    void setVolume(int volume);
+    // A beep and a note that is not modal: the game goes on behind it.
+    void tellSoundStaysOff(const std::string& note) override;
 
     // What the start-up's error box says when the sounds cannot be started; where the audio
     // device was the cause, a line naming it and the way to play without sound follows.

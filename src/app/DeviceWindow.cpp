@@ -7,6 +7,7 @@
 #include "face/ZoomFit.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
@@ -74,6 +75,9 @@ face::KeyCode keyOf(int qtKey)
     case Qt::Key_0: return face::KeyCode::Zero;
     case Qt::Key_T: return face::KeyCode::T;
     case Qt::Key_A: return face::KeyCode::A;
+    case Qt::Key_P: return face::KeyCode::P;
+    case Qt::Key_Up: return face::KeyCode::Up;
+    case Qt::Key_Down: return face::KeyCode::Down;
     default: return face::KeyCode::Other;
     }
 }
@@ -112,6 +116,16 @@ DeviceWindow::DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay
     setContextMenuPolicy(Qt::PreventContextMenu);
 
     device_.setChangeListener([this](const lcd::Rect& r) { update(onWindow(r)); });
+    // Paused or resumed, the whole face changes look; a new volume goes to whoever mixes.
+    play_.setChangeListener([this] {
+        updatePlayItems();
+        update();
+        if (play_.volume() != toldVolume_) {
+            toldVolume_ = play_.volume();
+            if (volumeChanged_)
+                volumeChanged_(toldVolume_);
+        }
+    });
     device_.FormCreate();
 }
 
@@ -307,6 +321,8 @@ void DeviceWindow::paintEvent(QPaintEvent* e)
         if (r.intersects(dirty) && !img.isNull())
             p.drawImage(r.topLeft(), img, QRect(QPoint(0, 0), r.size()));
     });
+    if (play_.paused())
+        paintPaused(p);
 }
 
 void DeviceWindow::setFullScreen(bool on)
@@ -363,6 +379,9 @@ void DeviceWindow::resizeEvent(QResizeEvent* e)
 void DeviceWindow::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
+    // Minimized, a game pauses by itself, and waits for the player when the window is back.
+    if (e->type() == QEvent::WindowStateChange && windowState().testFlag(Qt::WindowMinimized))
+        play_.windowHidden();
     // Left by the window system's own means (its key, a window menu): back as it was, as F11 does.
     if (e->type() == QEvent::WindowStateChange && fullScreen_ && !isFullScreen()
         && !windowState().testFlag(Qt::WindowMinimized)) {
@@ -465,7 +484,78 @@ void DeviceWindow::closeEvent(QCloseEvent* e)
 void DeviceWindow::setPopupMenu(QMenu* menu)
 {
     menu_ = menu;
+    addPlayItems();
     zoomMenuAndHints();
+}
+
+void DeviceWindow::addPlayItems()
+{
+    if (!menu_)
+        return;
+    // Before Exit, the window's own items after the menu's fixed ones. The keys shown beside
+    // them are the face's, not the actions' (a shortcut here would take P from the face).
+    QAction* before = menu_->findChild<QAction*>(QStringLiteral("PM_9N4"));
+    auto* pause = new QAction(menu_);
+    pause->setObjectName(QStringLiteral("PM_Pause"));
+    connect(pause, &QAction::triggered, this, [this] { play_.togglePause(); });
+    volumeMenu_ = new QMenu(QStringLiteral("Volume"), menu_);
+    volumeMenu_->setObjectName(QStringLiteral("PM_Volume"));
+    auto* steps = new QActionGroup(volumeMenu_);
+    static constexpr const char* kSteps[] = {"Silent", "Quiet", "Half", "Loud", "Full"};
+    for (int v = 0; v <= policy::PlayControl::kMaxVolume; ++v) {
+        QAction* step = volumeMenu_->addAction(QString::fromLatin1(kSteps[v]));
+        step->setObjectName(QStringLiteral("PM_Volume%1").arg(v));
+        step->setCheckable(true);
+        steps->addAction(step);
+        connect(step, &QAction::triggered, this, [this, v] { play_.setVolume(v); });
+    }
+    volumeMenu_->addSeparator();
+    QAction* louder = volumeMenu_->addAction(QStringLiteral("Louder\tCtrl+Up"));
+    connect(louder, &QAction::triggered, this, [this] { play_.stepVolume(1); });
+    QAction* quieter = volumeMenu_->addAction(QStringLiteral("Quieter\tCtrl+Down"));
+    connect(quieter, &QAction::triggered, this, [this] { play_.stepVolume(-1); });
+    QAction* separator = new QAction(menu_);
+    separator->setSeparator(true);
+    menu_->insertAction(before, separator);
+    menu_->insertAction(before, pause);
+    menu_->insertMenu(before, volumeMenu_);
+    pauseItem_ = pause;
+    connect(menu_, &QMenu::aboutToShow, this, [this] { updatePlayItems(); });
+    updatePlayItems();
+}
+
+void DeviceWindow::updatePlayItems()
+{
+    if (pauseItem_) {
+        pauseItem_->setText(play_.paused() ? QStringLiteral("Resume\tP") : QStringLiteral("Pause\tP"));
+        // Only a game pauses: the clock keeps real time.
+        pauseItem_->setEnabled(play_.paused() || play_.gameInProgress());
+    }
+    if (volumeMenu_) {
+        if (auto* step = volumeMenu_->findChild<QAction*>(QStringLiteral("PM_Volume%1").arg(play_.volume())))
+            step->setChecked(true);
+    }
+}
+
+void DeviceWindow::paintPaused(QPainter& p)
+{
+    const int zoom = face_.zoom();
+    const QRect faceArea(faceOrigin_, QSize(lcd::kWindowWidth, lcd::kWindowHeight) * zoom);
+    // Dimmed as a whole, the LCD with it: nothing is drawn that looks like a segment.
+    p.fillRect(faceArea, QColor(0, 0, 0, 140));
+    const QRect lcdArea = onWindow(lcd::rectOf(Element::Im_SchermoTop));
+    const QRect band(faceArea.left(), lcdArea.bottom() + 1, faceArea.width(), faceArea.bottom() - lcdArea.bottom());
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPixelSize(14 * zoom);
+    p.setFont(font);
+    const QString label = QStringLiteral("PAUSED \u2013 P to go on");
+    const QRect text = p.fontMetrics().boundingRect(label).adjusted(-8 * zoom, -4 * zoom, 8 * zoom, 4 * zoom);
+    const QRect box(QPoint(band.center().x() - text.width() / 2, band.top() + (band.height() - text.height()) / 2),
+                    text.size());
+    p.fillRect(box, QColor(0, 0, 0, 200));
+    p.setPen(Qt::white);
+    p.drawText(box, Qt::AlignCenter, label);
 }
 
 void DeviceWindow::zoomMenuAndHints()
@@ -483,11 +573,15 @@ void DeviceWindow::zoomMenuAndHints()
 
 void DeviceWindow::controllerButton(face::FaceButton button, bool pressed)
 {
+    if (pressed && play_.deviceHeld())
+        return;
     face_.holdButton(button, pressed);
 }
 
 void DeviceWindow::controllerKey(game::Key key, bool pressed)
 {
+    if (pressed && play_.deviceHeld())
+        return;
     if (pressed)
         device_.FormKeyDown(key);
     else

@@ -7,6 +7,7 @@
 #include "face/DeviceFace.h"
 #include "face/Frontend.h"
 #include "game/Device.h"
+#include "policy/PlayControl.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -56,6 +57,12 @@ public:
 
     // Called for Ctrl+M: sound off or on.
     void setMuteToggleHandler(std::function<void()> handler) { muteToggle_ = std::move(handler); }
+
+    // Pause (P, the menu) and the volume (Ctrl+Up, Ctrl+Down, the menu): the shared rule.
+    policy::PlayControl& playControl() { return play_; }
+    const policy::PlayControl& playControl() const { return play_; }
+    // Called with the new volume step when it changed.
+    void setVolumeChangeHandler(std::function<void(int)> handler) { volumeChanged_ = std::move(handler); }
 
     // The pop-up menu at the middle of the device, as the Menu key opens it.
     void openMenu();
@@ -129,6 +136,16 @@ private:
     bool zoomFixed() const override { return fullScreen_; }
     bool fullScreenOffered() const override { return true; }
     void toggleFullScreen() override;
+    bool pauseOffered() const override { return true; }
+    void togglePause() override { play_.togglePause(); }
+    bool volumeOffered() const override { return true; }
+    void stepVolume(int delta) override { play_.stepVolume(delta); }
+    bool deviceHeld() const override { return play_.deviceHeld(); }
+    // The paused look: the face dimmed, and a label below the LCD (never on it).
+    void paintPaused(QPainter& p);
+    // The menu's own items for pause and volume, kept up to date as it opens.
+    void addPlayItems();
+    void updatePlayItems();
 
     // Takes up the face's zoom: the pictures, the menu's and the hints' text (loadZoom), and the
     // window's size, its centre kept on the screen (applyZoom).
@@ -148,6 +165,11 @@ private:
     face::DeviceFace face_{device_, *this};
     SchedulerDriver driver_;
     game::Host& host_;
+    policy::PlayControl play_{device_, host_, driver_.wakeUp()};
+    std::function<void(int)> volumeChanged_;
+    int toldVolume_ = policy::PlayControl::kMaxVolume;  // the mix's gain until told otherwise
+    QPointer<QAction> pauseItem_;
+    QPointer<QMenu> volumeMenu_;
     // Owned by the splash, which may go first (in the tests, say).
     QPointer<QMenu> menu_;
     std::function<void()> muteToggle_;

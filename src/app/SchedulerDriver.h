@@ -21,6 +21,8 @@ public:
 
     // Whether a wake-up is pending, and for which device-time moment.
     std::optional<timing::TimeMs> armedFor() const { return wakeUp_.armedFor(); }
+    // The wake-up itself, which a paused game holds.
+    face::WakeUpDriver& wakeUp() { return wakeUp_; }
 
 private:
     timing::Scheduler& scheduler_;

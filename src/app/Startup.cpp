@@ -10,7 +10,7 @@
 #include "dialogs/TitleBar.h"
 #include "face/ZoomFit.h"
 #include "lcd/Catalogue.h"
-#include "services/Settings.h"
+#include "policy/Settings.h"
 #include "store/HiScoreStore.h"
 
 #include <QApplication>
@@ -72,7 +72,7 @@ Startup::Startup(DeviceWindow& form1)
     });
 }
 
-int Startup::chooseZoom(std::optional<int> requested, services::Settings& settings, const QRect& area)
+int Startup::chooseZoom(std::optional<int> requested, policy::Settings& settings, const QRect& area)
 {
     if (requested) {
         if (const auto error = settings.setZoom(*requested))

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-namespace quillfin::services {
+namespace quillfin::policy {
 class Settings;
 }
 
@@ -38,7 +38,7 @@ public:
     // as asked) or else the remembered one, lowered where needed to the largest at which the
     // device window and the splash, PLAY included, fit the screen's available area. A lowered
     // zoom is not remembered: a larger screen next time gets the choice back.
-    static int chooseZoom(std::optional<int> requested, services::Settings& settings, const QRect& area);
+    static int chooseZoom(std::optional<int> requested, policy::Settings& settings, const QRect& area);
 
     dialogs::SplashForm& splash() { return splashForm_; }
     dialogs::AboutForm& about() { return aboutForm_; }

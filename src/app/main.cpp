@@ -1,11 +1,11 @@
 #include "app/AppHost.h"
-#include "app/CommandLine.h"
 #include "app/DeviceWindow.h"
+#include "app/PadRouting.h"
 #include "app/Startup.h"
 #include "app/WindowSystem.h"
 #include "game/HiScores.h"
-#include "services/Gamepad.h"
-#include "services/Settings.h"
+#include "policy/CommandLine.h"
+#include "policy/Settings.h"
 #include "timing/RealTime.h"
 
 #include <QApplication>
@@ -19,15 +19,18 @@ int main(int argc, char* argv[])
     using namespace quillfin;
 
     // Before the window system: --help and --version answer on a machine without a display.
-    const app::CommandLine options = app::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+    const policy::CommandLine options =
+        policy::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), policy::Frontend::Qt);
     switch (options.action()) {
-    case app::CommandLine::Action::Help: std::cout << app::CommandLine::helpText("quillfin"); return 0;
-    case app::CommandLine::Action::Version: std::cout << app::CommandLine::versionText(); return 0;
-    case app::CommandLine::Action::Error:
+    case policy::CommandLine::Action::Help:
+        std::cout << policy::CommandLine::helpText("quillfin", policy::Frontend::Qt);
+        return 0;
+    case policy::CommandLine::Action::Version: std::cout << policy::CommandLine::versionText(); return 0;
+    case policy::CommandLine::Action::Error:
         // Under its own name: the launcher starts it as ./quillfin from the program's folder.
         std::cerr << "quillfin: " << options.error() << "\nTry 'quillfin --help' for more information.\n";
         return 2;
-    case app::CommandLine::Action::Run: break;
+    case policy::CommandLine::Action::Run: break;
     }
 
     if (!app::Startup::prepare())
@@ -40,13 +43,10 @@ int main(int argc, char* argv[])
     app::AppHost host;
     // The settings are read before the device opens the store for its best scores.
     host.store().Create(game::HiScores::kKey);
-    services::Settings settings(host.store());
-    if (options.mute() && !settings.muted()) {
-        if (const auto error = settings.setMuted(true))
-            std::cerr << "quillfin: cannot remember --mute: " << *error << std::endl;
-    }
-    // Muted before the device opens its sounds: they are checked, the audio device left closed.
-    host.setMuted(options.mute() || settings.muted());
+    policy::Settings settings(host.store());
+    policy::SoundSwitch sound(host, settings);
+    if (const auto error = sound.startUp(options.mute()))
+        std::cerr << "quillfin: cannot remember --mute: " << *error << std::endl;
 
     app::DeviceWindow form1(time.scheduler, time.timeOfDay, time.random, host);
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -63,41 +63,19 @@ int main(int argc, char* argv[])
         if (const auto error = settings.setFullScreen(on))
             std::cerr << "quillfin: cannot remember full screen: " << *error << std::endl;
     });
-    form1.setMuteToggleHandler([&host, &settings] { host.toggleMute(settings); });
+    form1.setVolumeChangeHandler([&host](int volume) { host.setVolume(volume); });
+    form1.playControl().rememberIn(settings);
+    form1.setMuteToggleHandler([&sound] {
+        std::string error;
+        sound.toggle(&error);
+        if (!error.empty())
+            std::cerr << "quillfin: cannot remember the sound setting: " << error << std::endl;
+    });
 
-    // A game controller's left and right are the arrow keys, its face buttons TIME, ACL and
-    // PLAY, its Start the menu. While the menu is open they choose in it: left and right go up
-    // and down, A chooses, Start closes it.
-    const auto toMenu = [](Qt::Key key) {
-        QWidget* popup = QApplication::activePopupWidget();
-        if (!popup)
-            return false;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(popup, &press);
-        return true;
-    };
-    services::Gamepad gamepad([&form1, toMenu](services::Gamepad::Direction d, bool pressed) {
-        const bool left = d == services::Gamepad::Direction::Left;
-        if (pressed && toMenu(left ? Qt::Key_Up : Qt::Key_Down))
-            return;
-        form1.controllerKey(left ? game::Key::Left : game::Key::Right, pressed);
-    });
-    gamepad.setButtonHandler([&form1, &startup, toMenu](services::Gamepad::Button b, bool pressed) {
-        using B = services::Gamepad::Button;
-        switch (b) {
-        case B::Time: form1.controllerButton(face::FaceButton::Time, pressed); break;
-        case B::Acl: form1.controllerButton(face::FaceButton::Acl, pressed); break;
-        case B::Play:
-            if (pressed && !toMenu(Qt::Key_Return) && !startup.splash().isRetired())
-                startup.splash().Puls_PlayClick();
-            break;
-        case B::Menu:
-            // The menu belongs to the device on the screen, so not before PLAY.
-            if (pressed && !toMenu(Qt::Key_Escape) && startup.splash().isRetired())
-                form1.openMenu();
-            break;
-        }
-    });
+    // Game controllers, by the shared rule: on the device only once it is on the screen and
+    // has the keyboard.
+    app::PadRouting pads(form1, startup.splash());
+    services::Gamepad& gamepad = pads.gamepad();
     // The sounds were checked by their headers; they are loaded, and controllers looked for,
     // once the splash is on the screen, so that the first frame waits for neither.
     startup.afterFirstFrame([&host, &gamepad] {

@@ -107,7 +107,7 @@ void DeviceFace::release(int pointer, int x, int y, Button button, int held, Poi
 {
     const auto it = gestures_.find(pointer);
     if (it != gestures_.end()) {
-        const Gesture g = it->second;
+        Gesture g = it->second;
         if (held == kHeldNone || g.kind == PointerKind::Touch || cancelled)
             gestures_.erase(it);
         // A cancelled touch still lets go of what it held, or a key would stay down.
@@ -133,7 +133,7 @@ void DeviceFace::longPressed(int pointer)
     frontend_.openMenu(true);
 }
 
-void DeviceFace::deliver(const Gesture& g, Phase phase, int x, int y, Button button, int held)
+void DeviceFace::deliver(Gesture& g, Phase phase, int x, int y, Button button, int held)
 {
     // In window pixels: the drag follows the pointer pixel for pixel at every zoom.
     const lcd::Rect r = onWindow(lcd::rectOf(g.target));
@@ -153,6 +153,26 @@ void DeviceFace::deliver(const Gesture& g, Phase phase, int x, int y, Button but
         else if (phase == Phase::Move)
             Im_BaseMouseMove(held, localX, localY);
         break;
+    case Element::Puls_Time:
+    case Element::Puls_ACL:
+    case Element::Puls_Left:
+    case Element::Puls_Right:
+        // A paused game's buttons take no press, nor its release; one pressed before the pause
+        // is still let go.
+        if (phase == Phase::Press && frontend_.deviceHeld())
+            g.heldOut = true;
+        if (!g.heldOut)
+            deliverButton(g, phase, b, touch);
+        break;
+    default:
+        // GAME A, GAME B and ALARM take the press and do nothing with it.
+        break;
+    }
+}
+
+void DeviceFace::deliverButton(const Gesture& g, Phase phase, std::optional<game::MouseButton> b, bool touch)
+{
+    switch (g.target) {
     case Element::Puls_Time:
         if (b && phase == Phase::Press)
             device_.Puls_TimeMouseDown(*b);
@@ -220,6 +240,8 @@ void DeviceFace::keyDown(KeyCode key, int modifiers, bool autoRepeat)
         return;
     }
     if (windowKey(key, modifiers, autoRepeat))
+        return;
+    if (frontend_.deviceHeld())
         return;
     if (!autoRepeat) {
         held_.push_back(key);
@@ -329,6 +351,16 @@ bool DeviceFace::windowKey(KeyCode key, int modifiers, bool autoRepeat)
     if (key == KeyCode::M && modifiers == kControl) {
         if (!autoRepeat)
             frontend_.toggleMute();
+        return true;
+    }
+    if (key == KeyCode::P && modifiers == kNoModifier && frontend_.pauseOffered()) {
+        if (!autoRepeat)
+            frontend_.togglePause();
+        return true;
+    }
+    if ((key == KeyCode::Up || key == KeyCode::Down) && modifiers == kControl && frontend_.volumeOffered()) {
+        // A held key keeps stepping, as a volume key does.
+        frontend_.stepVolume(key == KeyCode::Up ? 1 : -1);
         return true;
     }
     return false;

@@ -96,9 +96,12 @@ private:
         lcd::Element target;
         PointerKind kind;
         bool menuOpened = false;
+        // Pressed while the device was held: none of it reaches the device, its release neither.
+        bool heldOut = false;
     };
 
-    void deliver(const Gesture& g, Phase phase, int x, int y, Button button, int held);
+    void deliver(Gesture& g, Phase phase, int x, int y, Button button, int held);
+    void deliverButton(const Gesture& g, Phase phase, std::optional<game::MouseButton> b, bool touch);
     bool windowKey(KeyCode key, int modifiers, bool autoRepeat);
     void deviceKeyDown(KeyCode key);
     void deviceKeyUp(KeyCode key);

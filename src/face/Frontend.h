@@ -34,6 +34,15 @@ public:
     // any other.
     virtual bool fullScreenOffered() const { return false; }
     virtual void toggleFullScreen() {}
+    // P: a game paused or resumed; Ctrl+Up and Ctrl+Down: the volume a step up or down. Where
+    // the window offers neither, the keys go to the device like any other.
+    virtual bool pauseOffered() const { return false; }
+    virtual void togglePause() {}
+    virtual bool volumeOffered() const { return false; }
+    virtual void stepVolume(int /*delta*/) {}
+    // While true (a paused game) the device hears none of the player's keys and presses; the
+    // window's own keys and the menu still work.
+    virtual bool deviceHeld() const { return false; }
 };
 
 }  // namespace quillfin::face

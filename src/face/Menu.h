@@ -9,7 +9,29 @@
 namespace quillfin::face {
 
 // The keys the program knows by name; any other is Other (the device still hears it).
-enum class KeyCode { Other, Left, Right, F1, F2, F3, F4, F10, F11, Escape, MenuKey, M, Plus, Equal, Minus, Zero, T, A };
+enum class KeyCode {
+    Other,
+    Left,
+    Right,
+    F1,
+    F2,
+    F3,
+    F4,
+    F10,
+    F11,
+    Escape,
+    MenuKey,
+    M,
+    Plus,
+    Equal,
+    Minus,
+    Zero,
+    T,
+    A,
+    P,
+    Up,
+    Down,
+};
 
 // Modifier bits held with a key.
 enum Modifier : int { kNoModifier = 0, kShift = 1, kControl = 2, kAlt = 4, kMeta = 8 };

@@ -16,7 +16,8 @@ WakeUpDriver::~WakeUpDriver()
 
 void WakeUpDriver::arm(std::optional<timing::TimeMs> due)
 {
-    if (stopped_)
+    // Paused, the timer stays stopped whatever the plan; resume() arms it for the plan then.
+    if (stopped_ || paused_)
         return;
     if (!due) {
         // Also after a wake: a platform's stand-in timer may repeat until it is stopped.
@@ -33,7 +34,8 @@ void WakeUpDriver::arm(std::optional<timing::TimeMs> due)
 
 std::optional<timing::TimeMs> WakeUpDriver::wake()
 {
-    if (stopped_)
+    // A platform's timer that was already on its way when the game paused.
+    if (stopped_ || paused_)
         return std::nullopt;
     // The timer has gone off: whatever the plan, it must be armed anew.
     armedFor_.reset();
@@ -53,9 +55,31 @@ std::optional<timing::TimeMs> WakeUpDriver::wake()
 std::optional<timing::TimeMs> WakeUpDriver::runIfDue()
 {
     const std::optional<timing::TimeMs> due = scheduler_.nextDue();
-    if (stopped_ || !due || *due > scheduler_.now())
+    if (stopped_ || paused_ || !due || *due > scheduler_.now())
         return std::nullopt;
     return wake();
+}
+
+void WakeUpDriver::pause()
+{
+    if (stopped_ || paused_)
+        return;
+    scheduler_.hold();
+    paused_ = true;
+    armedFor_.reset();
+    arm_(std::nullopt);
+}
+
+void WakeUpDriver::resume()
+{
+    if (stopped_ || !paused_)
+        return;
+    paused_ = false;
+    // Released, the scheduler tells its plan afresh and arm() sets the timer for it.
+    armedFor_.reset();
+    scheduler_.release();
+    if (!armedFor_)
+        arm(scheduler_.nextDue());
 }
 
 void WakeUpDriver::stop()

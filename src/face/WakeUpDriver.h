@@ -40,6 +40,13 @@ public:
     // The program has ended: the timer stops, and nothing runs or arms any more.
     void stop();
 
+    // A paused game: device time stops (the scheduler is held), the timer is stopped and no
+    // wake runs anything. resume() goes on from the same device moment, nothing skipped and
+    // nothing due at once that was not due at the pause. Each is a no-op when already so.
+    void pause();
+    void resume();
+    bool paused() const { return paused_; }
+
     // The device-time moment the timer is armed for, if it is.
     std::optional<timing::TimeMs> armedFor() const { return armedFor_; }
 
@@ -50,6 +57,7 @@ private:
     Arm arm_;
     std::optional<timing::TimeMs> armedFor_;
     bool stopped_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace quillfin::face

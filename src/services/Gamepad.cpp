@@ -29,8 +29,6 @@ struct Gamepad::Controller {
     int instanceId = -1;
     int fd = -1;  // our own reader on the controller's node, only to learn when it has news
     std::unique_ptr<QSocketNotifier> notifier;
-    bool stickLeft = false;
-    bool stickRight = false;
 
     ~Controller()
     {
@@ -42,7 +40,10 @@ struct Gamepad::Controller {
     }
 };
 
-Gamepad::Gamepad(KeyHandler handler, QObject* parent) : QObject(parent), handler_(std::move(handler))
+Gamepad::Gamepad(PlaceQuery place, EdgeHandler handler, QObject* parent)
+    : QObject(parent),
+      place_(std::move(place)),
+      handler_(std::move(handler))
 {
     poll_.setInterval(kPollMs);
     poll_.setTimerType(Qt::PreciseTimer);
@@ -100,7 +101,7 @@ void Gamepad::update()
         default: break;
         }
     }
-    readDirections();
+    readPads();
 }
 
 void Gamepad::open(int deviceIndex)
@@ -141,6 +142,8 @@ void Gamepad::close(int instanceId)
 {
     const auto before = controllers_.size();
     std::erase_if(controllers_, [instanceId](const auto& c) { return c->instanceId == instanceId; });
+    // What it held is let go at the next read.
+    rule_.removePad(instanceId);
     if (controllers_.size() != before)
         reschedulePolling();
 }
@@ -155,53 +158,22 @@ void Gamepad::reschedulePolling()
         poll_.stop();
 }
 
-void Gamepad::readDirections()
+void Gamepad::readPads()
 {
-    bool left = false;
-    bool right = false;
     for (const auto& c : controllers_) {
-        const Sint16 x = SDL_GameControllerGetAxis(c->handle, SDL_CONTROLLER_AXIS_LEFTX);
-        c->stickLeft = c->stickLeft ? x < -kStickReleased : x <= -kStickPressed;
-        c->stickRight = c->stickRight ? x > kStickReleased : x >= kStickPressed;
-        left = left || c->stickLeft || SDL_GameControllerGetButton(c->handle, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-        right = right || c->stickRight || SDL_GameControllerGetButton(c->handle, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        const auto button = [&c](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c->handle, b) != 0; };
+        policy::PadRule::PadState state;
+        state.stickX = SDL_GameControllerGetAxis(c->handle, SDL_CONTROLLER_AXIS_LEFTX);
+        state.dpadLeft = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        state.dpadRight = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        state.x = button(SDL_CONTROLLER_BUTTON_X);
+        state.y = button(SDL_CONTROLLER_BUTTON_Y);
+        state.a = button(SDL_CONTROLLER_BUTTON_A);
+        state.start = button(SDL_CONTROLLER_BUTTON_START);
+        rule_.setPad(c->instanceId, state);
     }
-    deliver(left, right);
-
-    // In Button's order.
-    constexpr SDL_GameControllerButton kFaceButtons[kButtonCount] = {
-        SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START};
-    for (int b = 0; b < kButtonCount; ++b) {
-        bool held = false;
-        for (const auto& c : controllers_)
-            held = held || SDL_GameControllerGetButton(c->handle, kFaceButtons[b]);
-        if (held == heldButtons_[b])
-            continue;
-        heldButtons_[b] = held;
-        if (buttonHandler_)
-            buttonHandler_(static_cast<Button>(b), held);
-    }
-}
-
-void Gamepad::deliver(bool left, bool right)
-{
-    // Releases first: a stick swung from one side to the other lets go before it presses.
-    if (heldLeft_ && !left) {
-        heldLeft_ = false;
-        handler_(Direction::Left, false);
-    }
-    if (heldRight_ && !right) {
-        heldRight_ = false;
-        handler_(Direction::Right, false);
-    }
-    if (!heldLeft_ && left) {
-        heldLeft_ = true;
-        handler_(Direction::Left, true);
-    }
-    if (!heldRight_ && right) {
-        heldRight_ = true;
-        handler_(Direction::Right, true);
-    }
+    for (const Edge& e : rule_.edges(place_ ? place_() : Place::Nowhere))
+        handler_(e);
 }
 
 }  // namespace quillfin::services

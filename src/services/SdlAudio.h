@@ -2,13 +2,15 @@
 // Rates in Hz, positions and delays in ms.
 #pragma once
 
-#include "services/Mixer.h"
+#include "policy/Mixer.h"
 
 #include <chrono>
 #include <cstdint>
 #include <string>
 
 namespace quillfin::services {
+
+using policy::Mixer;
 
 // Sound output on SDL's audio device: three independent channels (0 start, 1 fish, 2 catch),
 // each holding one sound in the device's format and mixed in the audio callback by the Mixer.
@@ -55,6 +57,9 @@ public:
     // loaded and checked, plays and stops do nothing. Unmuted, the next play opens the device.
     void setMuted(bool muted);
     bool muted() const { return muted_; }
+    // The volume, out of Mixer::kFullGain, from the next block on; any thread.
+    void setGain(int outOf256) { mixer_.setGain(outOf256); }
+    int gain() const { return mixer_.gain(); }
     // Unmuted, opens the audio device now rather than at the next play; false, with the
     // reason, when it cannot be opened (the caller decides whether to stay unmuted).
     bool openDeviceNow(std::string& error);

@@ -1,6 +1,6 @@
 #include "services/WaveFile.h"
 
-#include "services/WaveCheck.h"
+#include "policy/WaveCheck.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +12,8 @@
 #include <utility>
 
 namespace quillfin::services {
+
+using policy::WaveCheck;
 
 namespace {
 

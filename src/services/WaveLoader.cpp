@@ -1,6 +1,6 @@
 #include "services/WaveLoader.h"
 
-#include "services/WaveCheck.h"
+#include "policy/WaveCheck.h"
 #include "services/WaveFile.h"
 
 #include <SDL.h>
@@ -10,6 +10,8 @@
 #include <utility>
 
 namespace quillfin::services {
+
+using policy::WaveCheck;
 
 namespace {
 

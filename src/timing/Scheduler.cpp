@@ -4,9 +4,29 @@
 
 namespace quillfin::timing {
 
+void Scheduler::hold()
+{
+    if (held_)
+        return;
+    heldAt_ = now();
+    held_ = true;
+}
+
+void Scheduler::release()
+{
+    if (!held_)
+        return;
+    heldMs_ = clock_.now() - heldAt_;
+    held_ = false;
+    // The plan is the same in device time; the waiter is told it afresh, its wait having been
+    // dropped while held.
+    toldDue_.reset();
+    planChanged();
+}
+
 int Scheduler::runDue()
 {
-    const TimeMs now = clock_.now();
+    const TimeMs now = this->now();
     int fired = 0;
     running_ = true;
     for (;;) {

@@ -19,9 +19,17 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    TimeMs now() const { return clock_.now(); }
+    // Device time: the clock's, less every moment the device was held.
+    TimeMs now() const { return held_ ? heldAt_ : clock_.now() - heldMs_; }
     // Where the moment t lies on the machine's steady clock, when the clock follows it.
-    std::optional<std::int64_t> steadyNsAt(TimeMs t) const { return clock_.steadyNsAt(t); }
+    std::optional<std::int64_t> steadyNsAt(TimeMs t) const { return clock_.steadyNsAt(t + heldMs_); }
+
+    // Device time stops (a paused game): now() stays where it is until release(), and from then
+    // on goes on from there, so no time is skipped and nothing falls due meanwhile. Holding a
+    // held scheduler or releasing a running one changes nothing.
+    void hold();
+    void release();
+    bool held() const { return held_; }
 
     // Fires every timer whose event is due at the clock's present time, each at most once,
     // earliest first. Handlers may enable, disable or reprogram any timer meanwhile.
@@ -48,6 +56,9 @@ private:
     DueListener dueListener_;
     std::optional<TimeMs> toldDue_;
     bool running_ = false;
+    bool held_ = false;
+    TimeMs heldAt_ = 0;  // device time when held
+    TimeMs heldMs_ = 0;  // clock time spent held, all holds together
 };
 
 // A window timer: disabled at creation; Enabled and Interval as properties.

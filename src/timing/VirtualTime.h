@@ -1,5 +1,6 @@
 // VirtualTime: a manual clock and the scheduler it drives, for tests and headless runs.
-// Time is in milliseconds of device time; advancing fires every event at its own due moment.
+// Time is in milliseconds on the clock; advancing fires every event at its own due moment (device
+// time, which stands while the scheduler is held).
 #pragma once
 
 #include "timing/Clock.h"
@@ -24,12 +25,15 @@ public:
     long long runUntil(TimeMs target)
     {
         long long fired = 0;
-        for (;;) {
+        // A held scheduler (a paused game) fires nothing, however far the clock goes.
+        while (!scheduler_.held()) {
             const auto next = scheduler_.nextDue();
-            if (!next || *next > target)
+            // Due moments are device time, which lags the clock by the time held so far.
+            const TimeMs lag = clock_.now() - scheduler_.now();
+            if (!next || *next + lag > target)
                 break;
-            if (*next > clock_.now())
-                clock_.set(*next);
+            if (*next + lag > clock_.now())
+                clock_.set(*next + lag);
             fired += scheduler_.runDue();
         }
         clock_.set(target);

@@ -13,6 +13,9 @@
 #include "face/WakeUpDriver.h"
 #include "game/Device.h"
 #include "lcd/Catalogue.h"
+#include "policy/PadRule.h"
+#include "policy/PlayControl.h"
+#include "policy/Settings.h"
 #include "store/HiScoreStore.h"
 #include "timing/Clock.h"
 #include "timing/Random.h"
@@ -66,6 +69,8 @@ EM_JS(void, js_move_by, (int dx, int dy), { Module.webHost.moveBy(dx, dy); });
 EM_JS(void, js_open_menu, (int atPointer), { Module.webHost.openMenu(atPointer != 0); });
 EM_JS(void, js_menu_command, (const char* name), { Module.webHost.menuCommand(UTF8ToString(name)); });
 EM_JS(void, js_toggle_mute, (), { Module.webHost.toggleMute(); });
+// A game paused or resumed, or the volume (0 silent to 4 full) changed.
+EM_JS(void, js_play_changed, (int paused, int volume), { Module.webHost.playChanged(paused != 0, volume); });
 // The page's one timer for the device's timers: to go off ms from now, or (ms < 0) not at all.
 EM_JS(void, js_arm_wake, (double ms), { Module.webHost.armWake(ms); });
 // The local time of day from the page's Date, in ms since local midnight.
@@ -194,6 +199,12 @@ public:
     }
     void zoomChanged(int) override {}
     void toggleMute() override { js_toggle_mute(); }
+    // Pause and volume are the shared rule's (policy::PlayControl), the page's own.
+    bool pauseOffered() const override { return true; }
+    void togglePause() override;
+    bool volumeOffered() const override { return true; }
+    void stepVolume(int delta) override;
+    bool deviceHeld() const override;
 };
 
 // Everything lives as long as the page.
@@ -208,6 +219,12 @@ struct Page {
     face::DeviceFace face{device, frontend};
     face::WakeUpDriver wakeUp{
         scheduler, [](std::optional<timing::TimeMs> wait) { js_arm_wake(wait ? static_cast<double>(*wait) : -1.0); }};
+    policy::PlayControl play{device, host, wakeUp};
+    policy::PadRule pads;
+    // The controller's presses for the page's own windows (PLAY, the menu), as the page reads
+    // them: action * 4 + place, negative for a release.
+    std::vector<int> padEdges;
+    policy::Settings settings{host.store()};
     std::vector<face::Draw> draws;
     bool changed = true;
     face::Placement::AboutPlace aboutPlace;
@@ -215,6 +232,19 @@ struct Page {
 };
 
 Page* page = nullptr;
+
+void PageFrontend::togglePause()
+{
+    page->play.togglePause();
+}
+void PageFrontend::stepVolume(int delta)
+{
+    page->play.stepVolume(delta);
+}
+bool PageFrontend::deviceHeld() const
+{
+    return page && page->play.deviceHeld();
+}
 
 // DOM pointer buttons: 0 left, 1 middle, 2 right.
 face::Button buttonOf(int b)
@@ -254,6 +284,10 @@ face::KeyCode keyOf(std::string_view key)
         {"T", face::KeyCode::T},
         {"a", face::KeyCode::A},
         {"A", face::KeyCode::A},
+        {"p", face::KeyCode::P},
+        {"P", face::KeyCode::P},
+        {"ArrowUp", face::KeyCode::Up},
+        {"ArrowDown", face::KeyCode::Down},
         {"+", face::KeyCode::Plus},
         {"=", face::KeyCode::Equal},
         {"-", face::KeyCode::Minus},
@@ -308,6 +342,98 @@ EMSCRIPTEN_KEEPALIVE void qf_start()
     page = new Page;
     page->device.setChangeListener([](const lcd::Rect&) { page->changed = true; });
     page->device.FormCreate();
+    page->play.setChangeListener([] { js_play_changed(page->play.paused() ? 1 : 0, page->play.volume()); });
+    // The volume is kept beside the best scores, read once the store is there.
+    page->play.rememberIn(page->settings);
+}
+
+// P's and the menu's pause (1 when anything changed), and the page hidden: a game in progress
+// pauses and waits for the player.
+EMSCRIPTEN_KEEPALIVE int qf_toggle_pause()
+{
+    return page->play.togglePause() ? 1 : 0;
+}
+// --- game controllers: the page forwards each one's raw state, the shared rule decides.
+// stickX -32768..32767; buttons: 1 d-pad left, 2 d-pad right, 4 X, 8 Y, 16 A, 32 Start.
+EMSCRIPTEN_KEEPALIVE void qf_pad(int index, int stickX, int buttons)
+{
+    policy::PadRule::PadState state;
+    state.stickX = stickX;
+    state.dpadLeft = (buttons & 1) != 0;
+    state.dpadRight = (buttons & 2) != 0;
+    state.x = (buttons & 4) != 0;
+    state.y = (buttons & 8) != 0;
+    state.a = (buttons & 16) != 0;
+    state.start = (buttons & 32) != 0;
+    page->pads.setPad(index, state);
+}
+EMSCRIPTEN_KEEPALIVE void qf_pad_gone(int index)
+{
+    page->pads.removePad(index);
+}
+// What changed, for the place the page is in (0 nowhere, 1 the splash, 2 the device, 3 the
+// menu). The device's own presses are carried out here; the count of those left for the page
+// comes back, each read with qf_pad_edge.
+EMSCRIPTEN_KEEPALIVE int qf_pad_edges(int place)
+{
+    using Action = policy::PadRule::Action;
+    using Place = policy::PadRule::Place;
+    page->padEdges.clear();
+    for (const policy::PadRule::Edge& e : page->pads.edges(static_cast<Place>(place))) {
+        if (e.place != Place::Device) {
+            const int code = static_cast<int>(e.action) * 4 + static_cast<int>(e.place);
+            page->padEdges.push_back(e.pressed ? code : -code - 1);
+            continue;
+        }
+        // A paused game hears no controller; what was held before the pause still lets go.
+        if (e.pressed && page->play.deviceHeld())
+            continue;
+        switch (e.action) {
+        case Action::Left:
+        case Action::Right: {
+            const face::KeyCode key = e.action == Action::Left ? face::KeyCode::Left : face::KeyCode::Right;
+            if (e.pressed)
+                page->face.keyDown(key, face::kNoModifier, false);
+            else
+                page->face.keyUp(key, false);
+            break;
+        }
+        case Action::Time: page->face.holdButton(face::FaceButton::Time, e.pressed); break;
+        case Action::Acl: page->face.holdButton(face::FaceButton::Acl, e.pressed); break;
+        case Action::Menu:
+            if (e.pressed)
+                page->frontend.openMenu(false);
+            break;
+        case Action::Play: break;
+        }
+    }
+    return static_cast<int>(page->padEdges.size());
+}
+EMSCRIPTEN_KEEPALIVE int qf_pad_edge(int i)
+{
+    return page->padEdges[static_cast<std::size_t>(i)];
+}
+
+EMSCRIPTEN_KEEPALIVE void qf_page_hidden()
+{
+    page->play.windowHidden();
+}
+EMSCRIPTEN_KEEPALIVE int qf_paused()
+{
+    return page->play.paused() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int qf_game_in_progress()
+{
+    return page->play.gameInProgress() ? 1 : 0;
+}
+// The volume, 0 (silent) to 4 (full): read, or set from the menu.
+EMSCRIPTEN_KEEPALIVE int qf_volume()
+{
+    return page->play.volume();
+}
+EMSCRIPTEN_KEEPALIVE void qf_set_volume(int volume)
+{
+    page->play.setVolume(volume);
 }
 
 // Whether the look of the device changed since the last call.

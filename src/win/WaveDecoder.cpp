@@ -1,7 +1,7 @@
 #include "win/WaveDecoder.h"
 
-#include "services/WaveCheck.h"
-#include "services/WaveFormat.h"
+#include "policy/WaveCheck.h"
+#include "policy/WaveFormat.h"
 #include "win/WinText.h"
 
 #include <algorithm>
@@ -13,8 +13,8 @@
 
 namespace quillfin::win {
 
-using services::WaveCheck;
-using services::WaveFormat;
+using policy::WaveCheck;
+using policy::WaveFormat;
 
 namespace {
 

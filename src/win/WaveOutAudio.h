@@ -1,8 +1,8 @@
-// WaveOutAudio: the three sound channels mixed by services::Mixer into one waveOut stream of
+// WaveOutAudio: the three sound channels mixed by policy::Mixer into one waveOut stream of
 // 16-bit mono at kRate Hz, kBuffers blocks of kBlockFrames frames in turn, fed by a thread.
 #pragma once
 
-#include "services/Mixer.h"
+#include "policy/Mixer.h"
 
 #include <windows.h>
 // The wave-audio declarations need windows.h before them.
@@ -44,7 +44,7 @@ public:
     void play(int channel, std::size_t fromFrame) { mixer_.play(channel, fromFrame); }
     void stop(int channel) { mixer_.stop(channel); }
 
-    const services::Mixer& mixer() const { return mixer_; }
+    const policy::Mixer& mixer() const { return mixer_; }
     // Blocks handed to the device since the stream was opened.
     std::uint64_t blocksWritten() const { return blocksWritten_.load(); }
 
@@ -52,7 +52,7 @@ private:
     void feed();
     void submit(WAVEHDR& header);
 
-    services::Mixer mixer_;
+    policy::Mixer mixer_;
     HWAVEOUT device_ = nullptr;
     HANDLE blockDone_ = nullptr;
     std::array<WAVEHDR, kBuffers> headers_{};

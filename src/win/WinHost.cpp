@@ -24,7 +24,7 @@ game::Host::SoundOpen WinHost::openSound(game::Sound sound, const std::string& p
         return SoundOpen{false, 0, decoded.error};
     }
     const int channel = channelOf(sound);
-    if (channel < 0 || channel >= services::Mixer::kChannelCount)
+    if (channel < 0 || channel >= policy::Mixer::kChannelCount)
         return SoundOpen{false, 0, "No sound channel " + std::to_string(channel)};
     // The stream reads the channels while it runs: a sound is given while it is stopped.
     const bool wasOpen = audio_.isOpen();

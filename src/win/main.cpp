@@ -1,11 +1,11 @@
 // The Windows program's entry: the device window, the about window and the splash made in this
 // order, then the message loop, which also runs the device's timers, until Exit, Esc or close.
-#include "app/CommandLine.h"
 #include "face/Menu.h"
 #include "face/Texts.h"
 #include "face/ZoomFit.h"
 #include "game/HiScores.h"
-#include "services/Settings.h"
+#include "policy/CommandLine.h"
+#include "policy/Settings.h"
 #include "timing/Random.h"
 #include "timing/Scheduler.h"
 #include "timing/TimeOfDay.h"
@@ -122,14 +122,16 @@ long long sinceProcessStartUs()
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
-    const app::CommandLine options = app::CommandLine::parse(arguments());
+    const policy::CommandLine options = policy::CommandLine::parse(arguments(), policy::Frontend::Windows);
     switch (options.action()) {
-    case app::CommandLine::Action::Help: tell(app::CommandLine::helpText("quillfin"), false); return 0;
-    case app::CommandLine::Action::Version: tell(app::CommandLine::versionText(), false); return 0;
-    case app::CommandLine::Action::Error:
+    case policy::CommandLine::Action::Help:
+        tell(policy::CommandLine::helpText("quillfin", policy::Frontend::Windows), false);
+        return 0;
+    case policy::CommandLine::Action::Version: tell(policy::CommandLine::versionText(), false); return 0;
+    case policy::CommandLine::Action::Error:
         tell("quillfin: " + options.error() + "\nTry 'quillfin --help' for more information.\n", true);
         return 2;
-    case app::CommandLine::Action::Run: break;
+    case policy::CommandLine::Action::Run: break;
     }
 
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -147,7 +149,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         win::WinHost host;
         // The settings are read before the device opens the store for its best scores.
         host.store().Create(game::HiScores::kKey);
-        services::Settings settings(host.store());
+        policy::Settings settings(host.store());
         if (options.mute() && !settings.muted()) {
             if (const auto error = settings.setMuted(true))
                 std::fprintf(stderr, "quillfin: cannot remember --mute: %s\n", error->c_str());

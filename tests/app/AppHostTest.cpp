@@ -1,7 +1,7 @@
 // The program's host on a machine without a sound device: what the start-up's box says, and
 // Ctrl+M that cannot turn the sound on.
 #include "app/AppHost.h"
-#include "services/Settings.h"
+#include "policy/Settings.h"
 #include "services/WaveBytes.h"
 #include "store/IniFileStore.h"
 
@@ -78,16 +78,16 @@ TEST_F(NoSoundDevice, CtrlMStaysMutedSaysSoAndRemembersNothing)
     ASSERT_TRUE(config.isValid());
     const std::string ini = config.filePath(QStringLiteral("Quillfin.ini")).toStdString();
     store::IniFileStore store(ini);
-    services::Settings settings(store);
+    policy::Settings settings(store);
     ASSERT_FALSE(settings.setMuted(true));
     host.setMuted(true);
     host.finishStartup();  // muted: the sounds load without a device
 
-    host.toggleMute(settings);
+    policy::SoundSwitch(host, settings).toggle();
 
     EXPECT_TRUE(host.muted());
     store::IniFileStore reread(ini);
-    EXPECT_TRUE(services::Settings(reread).muted()) << "Mute=0 stored for a device that cannot open";
+    EXPECT_TRUE(policy::Settings(reread).muted()) << "Mute=0 stored for a device that cannot open";
     QMessageBox* note = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())

@@ -3,8 +3,8 @@
 #include "DeviceWindowFixture.h"
 
 #include "app/ToQRect.h"
+#include "policy/Settings.h"
 #include "replay/DeviceProbe.h"
-#include "services/Settings.h"
 
 #include <QApplication>
 #include <QKeyEvent>

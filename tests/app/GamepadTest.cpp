@@ -61,11 +61,27 @@ protected:
 
     const game::GameState& state() { return window->device().state(); }
 
-    std::vector<std::string> seen;
-    Gamepad pad{[this](Gamepad::Direction d, bool pressed) {
-        seen.push_back(std::string(d == Gamepad::Direction::Left ? "left" : "right") + (pressed ? " down" : " up"));
-        window->controllerKey(d == Gamepad::Direction::Left ? game::Key::Left : game::Key::Right, pressed);
-    }};
+    // Where the presses go: the device, as though its window had the keyboard.
+    Gamepad::Place place = Gamepad::Place::Device;
+    std::vector<std::string> seen;     // the directions' presses and releases
+    std::vector<std::string> buttons;  // the buttons'
+    Gamepad pad{[this] { return place; },
+                [this](const Gamepad::Edge& e) {
+                    using A = policy::PadRule::Action;
+                    const char* names[] = {"left", "right", "time", "acl", "play", "menu"};
+                    const std::string text =
+                        std::string(names[static_cast<int>(e.action)]) + (e.pressed ? " down" : " up");
+                    if (e.action == A::Left || e.action == A::Right) {
+                        seen.push_back(text);
+                        window->controllerKey(e.action == A::Left ? game::Key::Left : game::Key::Right, e.pressed);
+                        return;
+                    }
+                    buttons.push_back(text);
+                    if (e.action == A::Time)
+                        window->controllerButton(face::FaceButton::Time, e.pressed);
+                    else if (e.action == A::Acl)
+                        window->controllerButton(face::FaceButton::Acl, e.pressed);
+                }};
 
 private:
     int deviceIndex_ = -1;
@@ -133,12 +149,13 @@ TEST_F(GamepadDrivesTheDevice, StickPressesPastItsMarkAndReleasesBelowTheLowerOn
     ASSERT_EQ(state().ManPos, 2);
     seen.clear();
 
-    stick(-(Gamepad::kStickPressed - 1000));
+    using policy::PadRule;
+    stick(-(PadRule::kStickPressed - 1000));
     EXPECT_EQ(state().ManPos, 2) << "not far enough";
-    stick(-Gamepad::kStickPressed - 1000);
+    stick(-PadRule::kStickPressed - 1000);
     EXPECT_EQ(state().ManPos, 1);
-    stick(-(Gamepad::kStickReleased + 1000));
-    stick(-Gamepad::kStickPressed - 1000);
+    stick(-(PadRule::kStickReleased + 1000));
+    stick(-PadRule::kStickPressed - 1000);
     EXPECT_EQ(state().ManPos, 1) << "still held between the marks: no second press";
     stick(0);
     stick(32767);
@@ -162,19 +179,10 @@ TEST_F(GamepadDrivesTheDevice, PullingOutAHeldControllerReleasesItsKey)
     EXPECT_EQ(seen, (std::vector<std::string>{"left down", "left up"}));
 }
 
-// The face buttons: X holds TIME and Y holds ACL as their keys do; A and Start are handed on
-// (PLAY and the menu), once per press.
+// The face buttons: X holds TIME and Y holds ACL as their keys do; Start is handed on (the
+// menu) and A too where it is PLAY, once per press.
 TEST_F(GamepadDrivesTheDevice, FaceButtonsHoldTimeAndAclAndHandOnPlayAndTheMenu)
 {
-    std::vector<std::string> buttons;
-    pad.setButtonHandler([&](Gamepad::Button b, bool pressed) {
-        const char* names[] = {"time", "acl", "play", "menu"};
-        buttons.push_back(std::string(names[static_cast<int>(b)]) + (pressed ? " down" : " up"));
-        if (b == Gamepad::Button::Time)
-            window->controllerButton(face::FaceButton::Time, pressed);
-        else if (b == Gamepad::Button::Acl)
-            window->controllerButton(face::FaceButton::Acl, pressed);
-    });
     std::string error;
     ASSERT_TRUE(pad.start(&error)) << error;
     plugIn();
@@ -191,12 +199,15 @@ TEST_F(GamepadDrivesTheDevice, FaceButtonsHoldTimeAndAclAndHandOnPlayAndTheMenu)
     dpad(SDL_CONTROLLER_BUTTON_Y, false);
     EXPECT_EQ(state().Mode, 3) << "ACL leads to the all-segments screen";
 
-    dpad(SDL_CONTROLLER_BUTTON_A, true);
+    dpad(SDL_CONTROLLER_BUTTON_A, true);  // PLAY is the splash's: nothing on the device
     dpad(SDL_CONTROLLER_BUTTON_A, false);
     dpad(SDL_CONTROLLER_BUTTON_START, true);
     dpad(SDL_CONTROLLER_BUTTON_START, false);
-    EXPECT_EQ(buttons, (std::vector<std::string>{"time down", "time up", "acl down", "acl up", "play down", "play up",
-                                                 "menu down", "menu up"}));
+    place = Gamepad::Place::Splash;
+    dpad(SDL_CONTROLLER_BUTTON_A, true);
+    dpad(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(buttons, (std::vector<std::string>{"time down", "time up", "acl down", "acl up", "menu down", "menu up",
+                                                 "play down", "play up"}));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The zoom the program starts at: the largest whole zoom at which the device window and the
 // splash fit the screen's available area, never stored when lowered.
 #include "app/Startup.h"
-#include "services/Settings.h"
+#include "policy/Settings.h"
 #include "store/IniFileStore.h"
 
 #include <QTemporaryDir>
@@ -35,11 +35,11 @@ TEST(StartupZoom, TheStartUpLowersTheZoomToTheLargestThatFitsAndRemembersTheChoi
         ASSERT_TRUE(config.isValid());
         const std::string ini = config.filePath(QStringLiteral("Quillfin.ini")).toStdString();
         store::IniFileStore store(ini);
-        services::Settings settings(store);
+        policy::Settings settings(store);
         ASSERT_FALSE(settings.setZoom(c.stored));
         EXPECT_EQ(Startup::chooseZoom(c.requested, settings, c.area), c.shown);
         store::IniFileStore reread(ini);
-        EXPECT_EQ(services::Settings(reread).zoom(), c.storedAfter);
+        EXPECT_EQ(policy::Settings(reread).zoom(), c.storedAfter);
     }
 }
 

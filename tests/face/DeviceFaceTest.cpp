@@ -25,6 +25,8 @@ public:
     int limit = face::Placement::kMaxZoom;
     bool fixed = false;
     bool offersFullScreen = false;
+    bool offersPause = false;
+    bool held = false;
 
     void moveWindowBy(int dx, int dy) override
     {
@@ -47,6 +49,11 @@ public:
     bool zoomFixed() const override { return fixed; }
     bool fullScreenOffered() const override { return offersFullScreen; }
     void toggleFullScreen() override { calls.push_back("full screen"); }
+    bool pauseOffered() const override { return offersPause; }
+    void togglePause() override { calls.push_back("pause"); }
+    bool volumeOffered() const override { return offersPause; }
+    void stepVolume(int delta) override { calls.push_back("volume " + std::to_string(delta)); }
+    bool deviceHeld() const override { return held; }
 };
 
 class DeviceFaceTest : public DeviceTest {
@@ -271,6 +278,61 @@ TEST_F(DeviceFaceTest, WindowKeysAndMenuShortcutsComeBeforeTheDevice)
     EXPECT_EQ(face.zoom(), face::Placement::kMaxZoom);
     face.keyDown(KeyCode::Right, 0, false);
     EXPECT_EQ(s.Mode, 2) << "the arrows still reach the device";
+}
+
+TEST_F(DeviceFaceTest, PauseAndVolumeKeysAreTheWindowsWhereItOffersThem)
+{
+    const struct {
+        bool offered;
+        KeyCode key;
+        int modifiers;
+        bool autoRepeat;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {true, KeyCode::P, 0, false, {"pause"}},
+        {true, KeyCode::P, 0, true, {}},
+        {true, KeyCode::P, face::kControl, false, {}},
+        {true, KeyCode::Up, face::kControl, false, {"volume 1"}},
+        {true, KeyCode::Down, face::kControl, true, {"volume -1"}},
+        {true, KeyCode::Up, 0, false, {}},
+        {false, KeyCode::P, 0, false, {}},
+        {false, KeyCode::Up, face::kControl, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.key)) + " with " + std::to_string(c.modifiers));
+        frontend.offersPause = c.offered;
+        frontend.calls.clear();
+        face.keyDown(c.key, c.modifiers, c.autoRepeat);
+        face.keyUp(c.key, false);
+        EXPECT_EQ(frontend.calls, c.expected);
+    }
+}
+
+TEST_F(DeviceFaceTest, AHeldDeviceHearsNoKeyAndNoPressButTheWindowKeysStillWork)
+{
+    frontend.offersPause = true;
+    frontend.held = true;
+    face.keyDown(KeyCode::Left, 0, false);
+    face.keyUp(KeyCode::Left, false);
+    EXPECT_EQ(s.Mode, 3) << "the arrow started no game";
+    face.keyDown(KeyCode::T, 0, false);
+    EXPECT_TRUE(lit(E::Puls_Time)) << "T held no TIME";
+    face.keyUp(KeyCode::T, false);
+    for (const E button : {E::Puls_ACL, E::Puls_Time}) {
+        press(button);
+        EXPECT_TRUE(lit(button)) << "the press went nowhere";
+        release(button);
+    }
+    press(E::Puls_Left, Button::Left, face::kHeldLeft, PointerKind::Touch);
+    release(E::Puls_Left, Button::Left, face::kHeldNone, PointerKind::Touch);
+    EXPECT_EQ(s.Mode, 3) << "the pictured GAME key started no game";
+    face.keyDown(KeyCode::P, 0, false);
+    face.keyDown(KeyCode::F1, 0, false);
+    EXPECT_EQ(frontend.calls, (std::vector<std::string>{"pause", "command 1"}));
+
+    frontend.held = false;
+    face.keyDown(KeyCode::Right, 0, false);
+    EXPECT_EQ(s.Mode, 2);
 }
 
 TEST_F(DeviceFaceTest, TAndAHoldTimeAndAclUntilTheirKeyComesUp)

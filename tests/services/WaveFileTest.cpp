@@ -1,8 +1,8 @@
 // The start-up check decodes nothing; it must accept exactly the files the sound output plays,
 // with the same length. Each case goes through both and the answers are compared.
 #include "services/WaveFile.h"
+#include "policy/WaveCheck.h"
 #include "services/SdlAudio.h"
-#include "services/WaveCheck.h"
 
 #include <QTemporaryDir>
 
@@ -18,6 +18,8 @@
 
 namespace quillfin::services {
 namespace {
+
+using policy::WaveCheck;
 
 void put(std::string& out, std::uint32_t v, int bytes)
 {

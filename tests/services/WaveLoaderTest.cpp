@@ -3,7 +3,7 @@
 #include "services/WaveLoader.h"
 
 #include "WaveBytes.h"
-#include "services/WaveCheck.h"
+#include "policy/WaveCheck.h"
 
 #include <QTemporaryDir>
 
@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-using quillfin::services::WaveCheck;
+using quillfin::policy::WaveCheck;
 using quillfin::services::WaveLoader;
 using namespace quillfin::services::test;
 

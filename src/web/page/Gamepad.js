@@ -1,21 +1,16 @@
-// A game controller as the arrow keys: the d-pad's left and right and the left stick. A push
-// is one press and its release one release, whatever the controller repeats in between: the
-// device's one-move-per-press rule holds as with the keyboard. The controllers are read once a
-// frame, and only while one is connected.
+// Game controllers, read once a frame while one is connected, and forwarded raw to the core:
+// the left stick's x axis and the buttons of the standard mapping that count. What they press,
+// where, and the stick's thresholds are the core's rule, the desktop program's own.
 
-const DPAD_LEFT = 14;
-const DPAD_RIGHT = 15;
-// The stick counts as pushed beyond PUSH and as let go inside LET_GO, so that a stick resting
-// near the edge does not chatter.
-const PUSH = 0.5;
-const LET_GO = 0.3;
+// The standard mapping's buttons, as the core numbers them: d-pad left and right, X, Y, A, Start.
+const BUTTONS = [[14, 1], [15, 2], [2, 4], [3, 8], [0, 16], [9, 32]];
 
 export class Gamepad {
-  // press(direction) and release(direction) with direction -1 (left) or +1 (right).
-  constructor(press, release) {
-    this.press = press;
-    this.release = release;
-    this.held = 0;        // the direction pushed now: -1, 0 or +1
+  // forward.pad(index, stickX, buttons) for each controller, forward.gone(index) for one pulled
+  // out, then forward.done() once a frame's controllers are all in.
+  constructor(forward) {
+    this.forward = forward;
+    this.known = new Set();
     this.frame = null;
     window.addEventListener('gamepadconnected', () => this.start());
     window.addEventListener('gamepaddisconnected', () => this.poll());
@@ -38,31 +33,23 @@ export class Gamepad {
       this.frame = requestAnimationFrame(() => this.poll());
   }
 
-  direction(pad) {
-    const pressed = (b) => Boolean(pad.buttons?.[b]?.pressed);
-    if (pressed(DPAD_LEFT) !== pressed(DPAD_RIGHT))
-      return pressed(DPAD_LEFT) ? -1 : 1;
-    const x = pad.axes?.[0] ?? 0;
-    const beyond = this.held !== 0 && Math.sign(x) === this.held ? LET_GO : PUSH;
-    return Math.abs(x) > beyond ? Math.sign(x) : 0;
-  }
-
   poll() {
     this.frame = null;
     const pads = this.pads();
-    let now = 0;
+    const now = new Set();
     for (const pad of pads) {
-      now = this.direction(pad);
-      if (now)
-        break;
+      now.add(pad.index);
+      const x = Math.max(-32768, Math.min(32767, Math.round((pad.axes?.[0] ?? 0) * 32767)));
+      let bits = 0;
+      for (const [button, bit] of BUTTONS)
+        bits |= pad.buttons?.[button]?.pressed ? bit : 0;
+      this.forward.pad(pad.index, x, bits);
     }
-    if (now !== this.held) {
-      if (this.held)
-        this.release(this.held);
-      this.held = now;
-      if (now)
-        this.press(now);
-    }
+    for (const index of this.known)
+      if (!now.has(index))
+        this.forward.gone(index);
+    this.known = now;
+    this.forward.done();
     if (pads.length)
       this.frame = requestAnimationFrame(() => this.poll());
   }

@@ -22,6 +22,7 @@ export class Sounds {
     this.playing = [];          // channel -> AudioBufferSourceNode
     this.errors = [];
     this.muted = false;
+    this.volume = 1;            // 0 to 1: the device's volume step, scaled
     this.silent = !AudioContextClass;  // no sound output at all
     if (AudioContextClass && !OfflineContextClass)
       this.wake();
@@ -79,6 +80,9 @@ export class Sounds {
       this.playing.forEach((_, channel) => this.stop(channel));
   }
 
+  // From the next play on.
+  setVolume(volume) { this.volume = volume; }
+
   play(channel, fromMs) {
     this.stop(channel);
     const buffer = this.channels[channel];
@@ -86,7 +90,9 @@ export class Sounds {
       return;
     const source = this.ctx.createBufferSource();
     source.buffer = buffer;
-    source.connect(this.ctx.destination);
+    const gain = this.ctx.createGain();
+    gain.gain.value = this.volume;
+    source.connect(gain).connect(this.ctx.destination);
     source.onended = () => { if (this.playing[channel] === source) this.playing[channel] = null; };
     source.start(0, Math.min(fromMs / 1000, buffer.duration));
     this.playing[channel] = source;

@@ -105,6 +105,51 @@ async function boot() {
     afterInput();
   };
 
+  // A paused game (the core's rule): the face dimmed, a label in the band below the LCD; the
+  // volume step (0 to 4) scales the sounds.
+  let pausedLabel = null;
+  const showPlay = (paused, volume) => {
+    sounds.setVolume(volume / 4);
+    if (!view)
+      return;
+    view.canvas.classList.toggle('paused', paused);
+    if (paused && !pausedLabel) {
+      pausedLabel = document.createElement('div');
+      pausedLabel.id = 'Paused';
+      pausedLabel.textContent = 'PAUSED \u2013 P to go on';
+      document.body.append(pausedLabel);
+    }
+    if (pausedLabel) {
+      pausedLabel.hidden = !paused;
+      const box = view.canvas.getBoundingClientRect();
+      const lcdRect = elements.find((e) => e.name === 'Im_SchermoTop').rect;
+      const lcdBottom = (lcdRect.top + lcdRect.height) / 319;
+      pausedLabel.style.left = `${box.left + box.width / 2}px`;
+      pausedLabel.style.top = `${box.top + box.height * (lcdBottom + 1) / 2}px`;
+    }
+    const item = document.getElementById('PM_Pause');
+    if (item)
+      item.firstChild.textContent = paused ? 'Resume' : 'Pause';
+  };
+
+  // The menu's pause, beside the page's own items; greyed but in a game.
+  const addPauseItem = (menu) => {
+    const button = document.createElement('button');
+    button.id = 'PM_Pause';
+    button.type = 'button';
+    const label = document.createElement('span');
+    label.textContent = 'Pause';
+    const kbd = document.createElement('kbd');
+    kbd.textContent = 'P';
+    button.append(label, kbd);
+    button.addEventListener('click', () => { dialogs.closeMenu(); core._qf_toggle_pause(); afterInput(); });
+    menu.insertBefore(button, menu.querySelector('#PM_Mute'));
+    new MutationObserver(() => {
+      if (!menu.hidden)
+        button.disabled = !core._qf_paused() && !core._qf_game_in_progress();
+    }).observe(menu, { attributes: true, attributeFilter: ['hidden'] });
+  };
+
   const webHost = {
     openSound: (channel, path) => sounds.open(channel, path),
     soundError: (channel) => sounds.error(channel),
@@ -127,6 +172,7 @@ async function boot() {
     menuCommand: (name) => runMenuItem(name),
     toggleMute: () => actions.toggleMute(),
     armWake: (ms) => driver.arm(ms),
+    playChanged: (paused, volume) => showPlay(paused, volume),
   };
 
   let elements;
@@ -153,6 +199,7 @@ async function boot() {
     });
     dialogs.useCore(core);
     actions.addMenuItems(document.getElementById('PM_Menu'));
+    addPauseItem(document.getElementById('PM_Menu'));
     announcer = new Announcer(document.getElementById('Reading'), core, elements);
   } catch (e) {
     loadFailed(e?.message || String(e));
@@ -174,20 +221,39 @@ async function boot() {
     deviceHasKeys = dialogs.deviceHasKeys();
     return deviceHasKeys;
   };
-  // A controller's push is the arrow key's press, its letting go the key's release.
-  const padKey = (d) => (d < 0 ? 'ArrowLeft' : 'ArrowRight');
-  const padHeld = new Set();
-  new Gamepad((d) => {
-    if (!withKeys())
-      return;
-    padHeld.add(d);
-    core.ccall('qf_key_down', null, ['string', 'number', 'number'], [padKey(d), 0, 0]);
-    afterInput();
-  }, (d) => {
-    if (!padHeld.delete(d))
-      return;
-    core.ccall('qf_key_up', null, ['string', 'number'], [padKey(d), 0]);
-    afterInput();
+  // Controllers by the core's rule: the page says where a press may go (the splash's PLAY,
+  // the device only while it has the keys, the open menu) and carries out what is not the
+  // device's. Places: 0 nowhere, 1 the splash, 2 the device, 3 the menu.
+  const padPlace = () => {
+    const menu = document.getElementById('PM_Menu');
+    if (!menu.hidden)
+      return 3;
+    if (dialogs.splashUp())
+      return 1;
+    return withKeys() ? 2 : 0;
+  };
+  const PAD_LEFT = 0, PAD_RIGHT = 1, PAD_PLAY = 4, PAD_MENU = 5;
+  new Gamepad({
+    pad: (index, x, bits) => core._qf_pad(index, x, bits),
+    gone: (index) => core._qf_pad_gone(index),
+    done: () => {
+      const count = core._qf_pad_edges(padPlace());
+      for (let i = 0; i < count; ++i) {
+        const code = core._qf_pad_edge(i);
+        if (code < 0)
+          continue;   // the page's windows take presses only
+        const action = Math.floor(code / 4), place = code % 4;
+        if (place === 1 && action === PAD_PLAY)
+          document.getElementById('Puls_Play').click();
+        else if (place === 3 && (action === PAD_LEFT || action === PAD_RIGHT))
+          dialogs.moveMenuFocus(action === PAD_LEFT ? -1 : 1);
+        else if (place === 3 && action === PAD_PLAY)
+          document.activeElement?.closest('#PM_Menu button')?.click();
+        else if (place === 3 && action === PAD_MENU)
+          dialogs.closeMenu();
+      }
+      afterInput();
+    },
   });
 
   document.addEventListener('keydown', (e) => {
@@ -216,7 +282,15 @@ async function boot() {
     afterInput();
   });
   // A hidden tab's timers are slowed by the browser; catch up with what fell due at once.
-  document.addEventListener('visibilitychange', () => { if (!document.hidden) driver.wake(); });
+  // Hidden, a game pauses and waits for the player (the clock goes on).
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      core._qf_page_hidden();
+      afterInput();
+    } else {
+      driver.wake();
+    }
+  });
 
   // Kept for offline use from now on (not on a page opened from a file).
   if ('serviceWorker' in navigator && window.isSecureContext)

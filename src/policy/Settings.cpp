@@ -1,8 +1,8 @@
-#include "services/Settings.h"
+#include "policy/Settings.h"
 
 #include <string>
 
-namespace quillfin::services {
+namespace quillfin::policy {
 
 bool Settings::muted() const
 {
@@ -38,4 +38,17 @@ std::optional<std::string> Settings::setFullScreen(bool fullScreen)
     return store_.WriteInteger({}, kFullScreen, fullScreen ? 1 : 0);
 }
 
-}  // namespace quillfin::services
+int Settings::volume() const
+{
+    const int stored = store_.ReadInteger({}, kVolume, kMaxVolume);
+    return stored >= 0 && stored <= kMaxVolume ? stored : kMaxVolume;
+}
+
+std::optional<std::string> Settings::setVolume(int volume)
+{
+    if (volume < 0 || volume > kMaxVolume)
+        return "a volume of " + std::to_string(volume) + " is not offered (0 to " + std::to_string(kMaxVolume) + ")";
+    return store_.WriteInteger({}, kVolume, volume);
+}
+
+}  // namespace quillfin::policy

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace quillfin::services {
+namespace quillfin::policy {
 
 // play and stop come from one thread (the GUI thread) and never wait: each hands a command to
 // the mixing thread through one atomic word, and the next mix takes it up at the start of its
@@ -27,7 +27,14 @@ public:
     // Silences the channel from the next block on.
     void stop(int channel);
 
-    // Writes the next frames samples: the sum of the sounding channels, clipped to 16 bits.
+    // The volume: the mix is scaled by outOf256 / 256 (0 silent, kFullGain as loaded), from the
+    // next block on. Any thread.
+    static constexpr int kFullGain = 256;
+    void setGain(int outOf256);
+    int gain() const { return gain_.load(std::memory_order_relaxed); }
+
+    // Writes the next frames samples: the sum of the sounding channels scaled by the gain,
+    // clipped to 16 bits.
     void mix(std::int16_t* out, int frames);
 
     // True when every command has been taken up and nothing sounded at the end of the last block.
@@ -62,8 +69,9 @@ private:
     static void retire(Channel& ch);
     void takeUpCommands();
 
-    std::atomic<bool> sounding_{false};  // some channel was active at the end of the last block
+    std::atomic<bool> sounding_{false};
+    std::atomic<int> gain_{kFullGain};  // some channel was active at the end of the last block
     std::array<Channel, kChannelCount> channels_;
 };
 
-}  // namespace quillfin::services
+}  // namespace quillfin::policy

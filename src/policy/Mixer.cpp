@@ -1,10 +1,10 @@
-#include "services/Mixer.h"
+#include "policy/Mixer.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 
-namespace quillfin::services {
+namespace quillfin::policy {
 
 void Mixer::load(int channel, std::vector<std::int16_t> samples)
 {
@@ -75,9 +75,16 @@ void Mixer::takeUpCommands()
     }
 }
 
+void Mixer::setGain(int outOf256)
+{
+    gain_.store(std::clamp(outOf256, 0, kFullGain), std::memory_order_relaxed);
+}
+
 void Mixer::mix(std::int16_t* out, int frames)
 {
     takeUpCommands();
+    // One gain for the whole block: a change never splits a block.
+    const int gain = gain_.load(std::memory_order_relaxed);
     for (int i = 0; i < frames; ++i) {
         int sum = 0;
         for (Channel& ch : channels_) {
@@ -86,6 +93,9 @@ void Mixer::mix(std::int16_t* out, int frames)
             sum += ch.samples[ch.cursor++];
             ch.active = ch.cursor < ch.samples.size();
         }
+        // Scaled before the clip: a quieter mix of loud channels keeps its shape.
+        if (gain != kFullGain)
+            sum = sum * gain / kFullGain;
         out[i] = static_cast<std::int16_t>(std::clamp(sum, -32768, 32767));
     }
     // Whether anything still sounds, published before the commands taken up: whoever sees a
@@ -125,4 +135,4 @@ std::chrono::steady_clock::time_point Mixer::lastTakeUp(int channel) const
     return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ns));
 }
 
-}  // namespace quillfin::services
+}  // namespace quillfin::policy

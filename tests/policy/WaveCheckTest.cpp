@@ -1,13 +1,13 @@
 // What the header check lets through to SDL, and what it refuses before anything is decoded.
-#include "services/WaveCheck.h"
+#include "policy/WaveCheck.h"
 
-#include "WaveBytes.h"
+#include "services/WaveBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using quillfin::services::WaveCheck;
+using quillfin::policy::WaveCheck;
 using namespace quillfin::services::test;
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace quillfin::services {
+namespace quillfin::policy {
 
 // The bounds are the program's own. Its sounds are short effects (the longest, the start tune,
 // lasts under two seconds), and the sounds are converted during start-up, once the splash has
@@ -39,4 +39,4 @@ public:
     static Result check(const unsigned char* bytes, std::size_t size);
 };
 
-}  // namespace quillfin::services
+}  // namespace quillfin::policy

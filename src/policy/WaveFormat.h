@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace quillfin::services {
+namespace quillfin::policy {
 
 struct WaveFormat {
     // Format tags of the "fmt " chunk.
@@ -25,4 +25,4 @@ struct WaveFormat {
     static std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 };
 
-}  // namespace quillfin::services
+}  // namespace quillfin::policy

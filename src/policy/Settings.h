@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace quillfin::services {
+namespace quillfin::policy {
 
 // The program's own preferences, kept as values of their own beside the best scores in the
 // same per-user store. A value that is missing or unreadable means the default.
@@ -17,6 +17,9 @@ public:
     static constexpr const char* kMute = "Mute";
     static constexpr const char* kZoom = "Zoom";
     static constexpr const char* kFullScreen = "FullScreen";
+    static constexpr const char* kVolume = "Volume";
+    // The volume's steps: 0 silent to kMaxVolume full (the default).
+    static constexpr int kMaxVolume = 4;
     // The window sizes offered: whole multiples of the device's own size.
     static constexpr int kMinZoom = face::Placement::kMinZoom;
     static constexpr int kMaxZoom = face::Placement::kMaxZoom;
@@ -38,8 +41,13 @@ public:
     // The error message when the store refuses the value.
     std::optional<std::string> setFullScreen(bool fullScreen);
 
+    // 0 to kMaxVolume; any other stored value means full.
+    int volume() const;
+    // The error message when the store refuses the value; a step out of range is not stored.
+    std::optional<std::string> setVolume(int volume);
+
 private:
     store::HiScoreStore& store_;
 };
 
-}  // namespace quillfin::services
+}  // namespace quillfin::policy

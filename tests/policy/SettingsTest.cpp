@@ -1,16 +1,16 @@
 // The program's preferences beside the best scores, in the same per-user file.
-#include "services/Settings.h"
+#include "policy/Settings.h"
 #include "store/IniFileStore.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include "TempDir.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-namespace quillfin::services {
+namespace quillfin::policy {
 namespace {
 
 using store::IniFileStore;
@@ -48,6 +48,13 @@ const Preference kPreferences[] = {
      {"0", "5", "-3", "2x", "", "big"},
      [](const Settings& s) { return s.zoom(); },
      [](Settings& s, int v) { return s.setZoom(v); }},
+    {"Volume",
+     Settings::kVolume,
+     Settings::kMaxVolume,
+     {0, 2, 1, 3, 4},
+     {"5", "-1", "", "loud", "2.5"},
+     [](const Settings& s) { return s.volume(); },
+     [](Settings& s, int v) { return s.setVolume(v); }},
     {"FullScreen",
      Settings::kFullScreen,
      0,
@@ -59,14 +66,14 @@ const Preference kPreferences[] = {
 
 class SettingsTest : public ::testing::TestWithParam<Preference> {
 protected:
-    QTemporaryDir dir;
-    std::string ini = dir.filePath("Brenlow/Quillfin.ini").toStdString();
+    TempDir dir;
+    std::string ini = dir.file("Brenlow/Quillfin.ini");
 
-    void writeFile(const QByteArray& text)
+    void writeFile(const std::string& text)
     {
-        QFile f(QString::fromStdString(ini));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
+        std::ofstream f(ini, std::ios::binary | std::ios::trunc);
+        ASSERT_TRUE(f.is_open());
+        f << text;
     }
 };
 
@@ -89,7 +96,7 @@ TEST_P(SettingsTest, DamagedValueMeansTheDefault)
     IniFileStore store(ini);
     store.Create("Software\\Brenlow\\Quillfin");
     for (const char* text : p.damaged) {
-        writeFile(QByteArray(p.key) + "=" + text + "\n");
+        writeFile(std::string(p.key) + "=" + text + "\n");
         EXPECT_EQ(p.read(StartOf(ini).settings), p.unset) << "'" << text << "'";
     }
 }
@@ -99,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Preferences, SettingsTest, ::testing::ValuesIn(kPrefere
 
 TEST(Settings, EachIsAValueOfItsOwnBesideTheBestScores)
 {
-    QTemporaryDir dir;
-    const std::string ini = dir.filePath("Brenlow/Quillfin.ini").toStdString();
+    TempDir dir;
+    const std::string ini = dir.file("Brenlow/Quillfin.ini");
     IniFileStore store(ini);
     store.Create("Software\\Brenlow\\Quillfin");
     ASSERT_FALSE(store.WriteInteger({}, "HiScoreA", 42).has_value());
@@ -123,8 +130,8 @@ TEST(Settings, EachIsAValueOfItsOwnBesideTheBestScores)
 
 TEST(Settings, ZoomOutOfRangeIsNotStored)
 {
-    QTemporaryDir dir;
-    const std::string ini = dir.filePath("Brenlow/Quillfin.ini").toStdString();
+    TempDir dir;
+    const std::string ini = dir.file("Brenlow/Quillfin.ini");
     ASSERT_FALSE(StartOf(ini).settings.setZoom(2).has_value());
     for (const int zoom : {0, 5, -1}) {
         const auto error = StartOf(ini).settings.setZoom(zoom);
@@ -135,4 +142,4 @@ TEST(Settings, ZoomOutOfRangeIsNotStored)
 }
 
 }  // namespace
-}  // namespace quillfin::services
+}  // namespace quillfin::policy

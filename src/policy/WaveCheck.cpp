@@ -1,10 +1,10 @@
-#include "services/WaveCheck.h"
+#include "policy/WaveCheck.h"
 
-#include "services/WaveFormat.h"
+#include "policy/WaveFormat.h"
 
 #include <cstring>
 
-namespace quillfin::services {
+namespace quillfin::policy {
 
 namespace {
 
@@ -138,4 +138,4 @@ WaveCheck::Result WaveCheck::check(const unsigned char* bytes, std::size_t size)
     return r;
 }
 
-}  // namespace quillfin::services
+}  // namespace quillfin::policy

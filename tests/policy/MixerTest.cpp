@@ -1,5 +1,5 @@
 // The mix, pulled block by block as the audio callback pulls it: every sample is known.
-#include "services/Mixer.h"
+#include "policy/Mixer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <numeric>
 #include <vector>
 
-using quillfin::services::Mixer;
+using quillfin::policy::Mixer;
 
 namespace {
 
