@@ -2,9 +2,12 @@
 # Cross-builds the native Windows program with Debian's mingw-w64 into build-win/ (or
 # $QUILLFIN_WIN_BUILD): build-win/run/quillfin.exe beside SOUND\ and the documents.
 #   tools/build-win.sh            the program
-#   tools/build-win.sh --tests    the program and every Windows test program
+#   tools/build-win.sh --tests    the program, every Windows test program and the program's
+#                                 measuring build (bench/win/quillfin-figures.exe)
 #   tools/build-win.sh --package  the program, then build-win/dist/: a zip (quillfin.exe,
-#                                 SOUND\, readme.txt, whatsnew.txt) and a per-user MSI (wixl)
+#                                 SOUND\, readme.txt, whatsnew.txt) and a per-user MSI (wixl);
+#                                 with --tests also build-win/upgrade-test/: the same files
+#                                 packaged as an older version, which the MSI must replace
 # The pictures and sounds come from the desktop build's generators (assetgen, soundgen), built
 # natively in build/ when missing, as for the web page.
 set -euo pipefail
@@ -42,7 +45,7 @@ QT_QPA_PLATFORM=offscreen "$native/tools/assetgen/assetgen" assets "$art" >/dev/
 
 new_tree_generator "$out"
 cmake -S . -B "$out" "${GENERATOR[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-      -DCMAKE_BUILD_TYPE=Release -DQUILLFIN_FRONTEND=OFF -DQUILLFIN_BENCH=OFF -DQUILLFIN_WIN32=ON \
+      -DCMAKE_BUILD_TYPE=Release -DQUILLFIN_FRONTEND=OFF -DQUILLFIN_BENCH="$tests" -DQUILLFIN_WIN32=ON \
       -DQUILLFIN_TESTS="$tests" -DQUILLFIN_GTEST_SOURCE=/usr/src/googletest \
       -DQUILLFIN_ART_DIR="$art/images" -DQUILLFIN_WERROR="${QUILLFIN_WERROR:-OFF}" "${launcher[@]}" >/dev/null
 if [ "$tests" = ON ]; then
@@ -56,6 +59,9 @@ mkdir -p "$out/run/SOUND"
 # Windows line ends in the documents, for every editor the shell may open them with, and the
 # project's version written in.
 version=$(project_version)
+# The one version of the Windows files: three numbers, as an MSI has it (1.01 is 1.01.0); the
+# program file's version resource says the same (src/win/CMakeLists.txt).
+win_version() { echo "$1.0"; }
 for doc in readme.txt whatsnew.txt; do
   sed -e "s/@PROJECT_VERSION@/$version/g" -e 's/\r*$/\r/' "docs/$doc" >"$out/run/$doc"
 done
@@ -68,12 +74,20 @@ if [ "$package" = ON ]; then
   cp "$out/run/quillfin.exe" "$out/run/readme.txt" "$out/run/whatsnew.txt" "$dist/Quillfin/"
   cp "$out/run/SOUND/"*.WAV "$dist/Quillfin/SOUND/"
   (cd "$dist" && zip -qr -X "quillfin-$version-win64.zip" Quillfin)
-  # An MSI version has three numbers.
-  # wixl takes the files' paths relative to where it runs.
   cp "$out/src/win/quillfin.ico" "$dist/"
-  (cd "$dist" && wixl -D Version="$version.0" -D SourceDir=Quillfin -D IconFile=quillfin.ico \
-                      -o "quillfin-$version-win64.msi" "$root/packaging/win/quillfin.wxs" 2>wixl.log) ||
-    { cat "$dist/wixl.log" >&2; exit 1; }
+  # make_msi VERSION FILE: the package of dist/Quillfin as that version (three numbers), with
+  # the files' size (KiB) for the uninstall entry. wixl takes the files' paths relative to
+  # where it runs.
+  make_msi() {
+    (cd "$dist" && wixl -D Version="$1" -D SourceDir=Quillfin -D IconFile=quillfin.ico \
+                        -D SizeKb="$(du -sk Quillfin | cut -f1)" -o "$2" "$root/packaging/win/quillfin.wxs" 2>wixl.log) ||
+      { cat "$dist/wixl.log" >&2; exit 1; }
+  }
+  make_msi "$(win_version "$version")" "quillfin-$version-win64.msi"
+  if [ "$tests" = ON ]; then
+    mkdir -p "$out/upgrade-test"
+    make_msi 1.0.0 "$out/upgrade-test/quillfin-1.0.0-win64.msi"
+  fi
   rm -rf "$dist/Quillfin" "$dist/quillfin.ico" "$dist/wixl.log"
   ls -l "$dist"
 fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Windows program's figures under wine, each from runs of the real program in one wine
-# session whose server is already up (tests/win/wine-session.sh):
+# The Windows program's figures under wine, each from runs of the program's measuring build
+# (bench/win/quillfin-figures.exe: the same run, writing what it measured when it ends) in one
+# wine session whose server is already up (tests/win/wine-session.sh):
 #   bench/win/figures.sh WIN_BUILD [RUNS]
 # - the sizes of quillfin.exe and of the zip (tools/build-win.sh --package);
 # - start-up to the splash's first frame, from the process's creation, RUNS runs;
@@ -21,7 +22,7 @@ run_dir=$win/run
 # Starts the program (with any arguments) with its figures going to $figures.
 start() {
   rm -f "$figures" "$win/e2e/status"
-  (cd "$run_dir" && QUILLFIN_FIGURES_FILE="$figures" "$WINE" quillfin.exe "$@" >/dev/null 2>&1
+  (cd "$run_dir" && QUILLFIN_FIGURES_FILE="$figures" "$WINE" "$win/bench/win/quillfin-figures.exe" "$@" >/dev/null 2>&1
    echo $? >"$win/e2e/status") &
 }
 window() {

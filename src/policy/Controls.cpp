@@ -39,7 +39,7 @@ constexpr std::array kKeys{
     KeyRow{"F11", Place::Device, "full screen and back (remembered)",
            "full screen: the device at the largest whole size that fits, centred on black; F11 again brings the "
            "window back; remembered (value `FullScreen`)",
-           kQt | kPage},
+           kWindowed},
     KeyRow{"Ctrl+M", Place::Device, "sound off and on (remembered)",
            "sound off and on, remembered in the settings file (value `Mute` beside the best scores); where no "
            "sound device opens, the sound stays off and a note says so",
@@ -48,9 +48,9 @@ constexpr std::array kKeys{
            "pauses a game in progress and goes on with it exactly where it was; the face is dimmed meanwhile. "
            "A game also pauses when its window is minimized (its page hidden), and waits for P. The clock "
            "between games never pauses",
-           kQt | kPage},
+           kWindowed},
     KeyRow{"Ctrl+Up, Ctrl+Down", Place::Device, "louder, quieter (five steps; remembered)",
-           "the volume, in five steps from silent to full; remembered (value `Volume`)", kQt | kPage},
+           "the volume, in five steps from silent to full; remembered (value `Volume`)", kWindowed},
     KeyRow{"F1, F2, F3, Esc", Place::Device, "About..., View 'Readme.txt', View 'Whatsnew.txt', Exit",
            "About..., View 'Readme.txt', View 'Whatsnew.txt', Exit", kDesktops},
     KeyRow{"Menu, Shift+F10", Place::Device, "the menu, at the middle of the device",

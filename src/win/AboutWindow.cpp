@@ -33,14 +33,12 @@ static_assert(std::size(kLinePlaces) == face::Texts::kAboutLines.size());
 
 }  // namespace
 
-AboutWindow::AboutWindow(ResourcePictures& pictures, HICON icon)
-    : pictures_(pictures),
-      caption_(DialogLook::font(L"Arial", 11, false)),
-      value_(DialogLook::font(L"Arial", 11, true))
+AboutWindow::AboutWindow(ResourcePictures& pictures, HICON icon, HWND owner) : pictures_(pictures)
 {
+    makeFonts();
     const std::wstring caption = WinText::wide(std::string(face::Texts::kAboutCaption));
     create({kClassName, icon, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))}, kStyle, kExStyle, caption.c_str(), 0,
-           0, kClientWidth, kClientHeight);
+           0, kClientWidth, kClientHeight, owner);
     // No minimise, maximise or size items in its system menu: a fixed dialog frame.
     if (HMENU system = GetSystemMenu(hwnd_, FALSE)) {
         DeleteMenu(system, SC_SIZE, MF_BYCOMMAND);
@@ -52,8 +50,31 @@ AboutWindow::AboutWindow(ResourcePictures& pictures, HICON icon)
 
 AboutWindow::~AboutWindow()
 {
+    deleteFonts();
+}
+
+void AboutWindow::makeFonts()
+{
+    caption_ = DialogLook::font(L"Arial", 11 * zoom_, false);
+    value_ = DialogLook::font(L"Arial", 11 * zoom_, true);
+}
+
+void AboutWindow::deleteFonts()
+{
     DeleteObject(caption_);
     DeleteObject(value_);
+}
+
+void AboutWindow::setZoom(int zoom)
+{
+    zoom = face::Placement::clampZoom(zoom);
+    if (zoom == zoom_)
+        return;
+    zoom_ = zoom;
+    deleteFonts();
+    makeFonts();
+    DialogLook::setClientSize(hwnd_, kClientWidth * zoom_, kClientHeight * zoom_);
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void AboutWindow::show()
@@ -71,18 +92,19 @@ void AboutWindow::paint()
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
-    const Picture& banner = pictures_.get("Im_Foto");
+    const int z = zoom_;
+    const Picture& banner = pictures_.get("Im_Foto", ResourcePictures::Ground::AsDrawn, z);
     if (banner.valid())
-        banner.draw(dc, 9, 9, std::min(252, banner.width()), std::min(84, banner.height()));
+        banner.draw(dc, 9 * z, 9 * z, std::min(252 * z, banner.width()), std::min(84 * z, banner.height()));
     // The raised frame around the banner, drawn above it, 4 pixels wider than the picture.
-    DialogLook::drawRidge(dc, DialogLook::place(9, 9, 256, 84));
+    DialogLook::drawRidge(dc, DialogLook::zoomed(DialogLook::place(9, 9, 256, 84), z), z);
     for (std::size_t i = 0; i < std::size(kLinePlaces); ++i) {
         const std::wstring question = WinText::wide(std::string(face::Texts::kAboutLines[i].question));
         const std::wstring answer = WinText::wide(std::string(face::Texts::kAboutLines[i].answer));
-        DialogLook::drawLabel(
-            dc, {kLinePlaces[i].caption, question.c_str(), caption_, DialogLook::kSilver, DialogLook::Align::Left});
-        DialogLook::drawLabel(
-            dc, {kLinePlaces[i].value, answer.c_str(), value_, DialogLook::kWhite, DialogLook::Align::Right});
+        DialogLook::drawLabel(dc, {DialogLook::zoomed(kLinePlaces[i].caption, z), question.c_str(), caption_,
+                                   DialogLook::kSilver, DialogLook::Align::Left});
+        DialogLook::drawLabel(dc, {DialogLook::zoomed(kLinePlaces[i].value, z), answer.c_str(), value_,
+                                   DialogLook::kWhite, DialogLook::Align::Right});
     }
     EndPaint(hwnd_, &ps);
 }
@@ -91,6 +113,13 @@ LRESULT AboutWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_PAINT: paint(); return 0;
+    case WM_KEYDOWN:
+        // Esc closes it, as the close button does: the dialog's key for going away.
+        if (wParam == VK_ESCAPE && ((GetKeyState(VK_SHIFT) | GetKeyState(VK_CONTROL)) & 0x8000) == 0) {
+            SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         // Hidden, not destroyed: the next About... shows it again where it was.
         ShowWindow(hwnd_, SW_HIDE);

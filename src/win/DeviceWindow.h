@@ -7,6 +7,7 @@
 #include "face/Frontend.h"
 #include "game/Device.h"
 #include "lcd/Catalogue.h"
+#include "policy/PlayControl.h"
 #include "win/OwnedWindow.h"
 #include "win/PopupMenu.h"
 #include "win/ResourcePictures.h"
@@ -25,7 +26,7 @@ public:
     static constexpr int kDesignTop = -400;
 
     DeviceWindow(timing::Scheduler& scheduler, const timing::TimeOfDay& timeOfDay, timing::Random& random,
-                 game::Host& host, ResourcePictures& pictures, HICON icon);
+                 game::Host& host, ResourcePictures& pictures, HICON icon, HWND owner);
     ~DeviceWindow() override;
     DeviceWindow(const DeviceWindow&) = delete;
     DeviceWindow& operator=(const DeviceWindow&) = delete;
@@ -42,6 +43,13 @@ public:
     void setZoom(int zoom);
     // PLAY: the window in the middle of the screen.
     void centre();
+    // Full screen (F11): the device at the largest whole zoom that fits its monitor, centred on
+    // black; off again, the window is back where it was at the zoom it had. Asked for before
+    // PLAY, it comes when PLAY brings the window onto the screen.
+    void setFullScreen(bool on);
+    bool fullScreen() const { return fullScreen_; }
+    // Called when F11 turned full screen on or off.
+    void setFullScreenChangeHandler(std::function<void(bool)> handler) { fullScreenChanged_ = std::move(handler); }
 
     void setPopupMenu(PopupMenu* menu) { menu_ = menu; }
     void setFirstActivationHandler(std::function<void()> handler)
@@ -55,8 +63,15 @@ public:
     // the game pads' poll).
     void setTimerHandler(std::function<void(UINT_PTR)> handler) { timer_ = std::move(handler); }
 
-    // Left or right from another input (a game pad), taken exactly as the arrow keys.
+    // Left or right from another input (a game pad), taken exactly as the arrow keys; not
+    // while a game is paused.
     void controllerKey(game::Key key, bool pressed);
+    // Pause (P, the menu, minimized) and the volume (Ctrl+Up, Ctrl+Down, the menu); the menu
+    // gets their items. To be told of every change of either.
+    void setPlayControl(policy::PlayControl* play);
+    // The pop-up menu is open (its own loop runs until it closes).
+    bool menuOpen() const { return menuOpen_; }
+    void playChanged();
 
 private:
     // What the face asks of the window system.
@@ -66,11 +81,24 @@ private:
     void zoomChanged(int zoom) override;
     int zoomLimit() const override;
     void toggleMute() override;
+    bool zoomFixed() const override { return fullScreen_; }
+    bool fullScreenOffered() const override { return true; }
+    void toggleFullScreen() override;
+    bool pauseOffered() const override { return play_ != nullptr; }
+    void togglePause() override;
+    bool volumeOffered() const override { return play_ != nullptr; }
+    void stepVolume(int delta) override;
+    bool deviceHeld() const override { return play_ && play_->deviceHeld(); }
 
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void paint();
+    // Paused: the face dimmed as a whole and a label below the LCD.
+    void paintPaused(HDC dc);
+    void runPlayItem(UINT id);
     void key(bool down, WPARAM vk, LPARAM flags);
     POINT pointerOnWindow() const;
+    // A device rectangle as window pixels: at the zoom, shifted to where the face sits.
+    RECT onWindow(const lcd::Rect& deviceRect) const;
     void placeHints();
 
     game::Device device_;
@@ -78,7 +106,15 @@ private:
     ResourcePictures& pictures_;
     HWND tooltip_ = nullptr;
     PopupMenu* menu_ = nullptr;
+    policy::PlayControl* play_ = nullptr;
     bool centred_ = false;  // PLAY has brought the window onto the screen
+    bool menuOpen_ = false;
+    bool fullScreen_ = false;
+    bool fullScreenPending_ = false;  // asked for before PLAY
+    RECT windowed_{};                 // where the window was before full screen
+    int windowedZoom_ = 1;
+    POINT origin_{};  // the face's top-left in the window: off the corner only full screen
+    std::function<void(bool)> fullScreenChanged_;
     std::function<void()> muteToggle_;
     std::function<void(int)> zoomChanged_;
     std::function<void(face::MenuCommand)> command_;

@@ -24,6 +24,11 @@ void ring(HDC dc, RECT r, COLORREF lit, COLORREF shaded)
     line(shaded, right, bottom, r.left - 1, bottom);
 }
 
+RECT inset(const RECT& r, int by)
+{
+    return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by};
+}
+
 }  // namespace
 
 HFONT DialogLook::font(const wchar_t* face, int pixelHeight, bool bold, bool underline)
@@ -50,27 +55,63 @@ void DialogLook::drawLabel(HDC dc, const Label& label)
     SelectObject(dc, old);
 }
 
-void DialogLook::drawRidge(HDC dc, const RECT& place)
+void DialogLook::setClientSize(HWND window, int width, int height)
 {
-    ring(dc, place, kWhite, kShadow);
-    ring(dc, RECT{place.left + 1, place.top + 1, place.right - 1, place.bottom - 1}, kShadow, kWhite);
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void DialogLook::drawButton(HDC dc, const RECT& place, const wchar_t* text, HFONT font, bool pressed)
+void DialogLook::drawRidge(HDC dc, const RECT& place, int zoom)
+{
+    for (int i = 0; i < zoom; ++i) {
+        ring(dc, inset(place, i), kWhite, kShadow);
+        ring(dc, inset(place, zoom + i), kShadow, kWhite);
+    }
+}
+
+void DialogLook::drawButton(HDC dc, const RECT& place, const wchar_t* text, HFONT font, bool pressed, int zoom)
 {
     HBRUSH face = CreateSolidBrush(pressed ? kPlayFacePressed : kPlayFace);
     FillRect(dc, &place, face);
     DeleteObject(face);
-    ring(dc, place, kPlayRim, kPlayRim);
-    ring(dc, RECT{place.left + 1, place.top + 1, place.right - 1, place.bottom - 1}, kPlayRingLit, kPlayRingShaded);
+    for (int i = 0; i < zoom; ++i) {
+        ring(dc, inset(place, i), kPlayRim, kPlayRim);
+        ring(dc, inset(place, zoom + i), kPlayRingLit, kPlayRingShaded);
+    }
     RECT caption = place;
     if (pressed)
-        OffsetRect(&caption, 1, 1);
+        OffsetRect(&caption, zoom, zoom);
     HGDIOBJ old = SelectObject(dc, font);
     SetTextColor(dc, kPlayText);
     SetBkMode(dc, TRANSPARENT);
     DrawTextW(dc, text, -1, &caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);
+}
+
+void DialogLook::drawFocusFrame(HDC dc, const Label& label)
+{
+    HGDIOBJ oldFont = SelectObject(dc, label.font);
+    SIZE text{};
+    GetTextExtentPoint32W(dc, label.text, lstrlenW(label.text), &text);
+    SelectObject(dc, oldFont);
+    const RECT& p = label.place;
+    int left = p.left;
+    if (label.align == Align::Centre)
+        left = p.left + (p.right - p.left - text.cx) / 2;
+    else if (label.align == Align::Right)
+        left = p.right - text.cx;
+    const RECT frame{left - 1, p.top, left + text.cx + 1, p.bottom};
+    HPEN pen = CreatePen(PS_DOT, 1, label.colour);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    SetBkMode(dc, TRANSPARENT);
+    Rectangle(dc, frame.left, frame.top, frame.right, frame.bottom);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
 }
 
 }  // namespace quillfin::win

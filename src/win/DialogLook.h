@@ -36,10 +36,20 @@ public:
     static void drawLabel(HDC dc, const Label& label);
     // A ridge standing out of the window around place: an outer ring lit on top and left, an
     // inner one a pixel in with the light on the opposite sides.
-    static void drawRidge(HDC dc, const RECT& place);
+    // Each ring is zoom pixels wide.
+    static void drawRidge(HDC dc, const RECT& place, int zoom = 1);
     // PLAY's face with its centred caption; darker while it is pressed.
-    static void drawButton(HDC dc, const RECT& place, const wchar_t* text, HFONT font, bool pressed);
+    static void drawButton(HDC dc, const RECT& place, const wchar_t* text, HFONT font, bool pressed, int zoom = 1);
+    // The keyboard's mark on a link: a dotted frame in the link's colour around its text.
+    static void drawFocusFrame(HDC dc, const Label& label);
     static RECT place(int left, int top, int width, int height) { return RECT{left, top, left + width, top + height}; }
+    // A place of the layout at zoom 1 as it lies at a whole multiple of the dialog's size.
+    static RECT zoomed(const RECT& place, int zoom)
+    {
+        return RECT{place.left * zoom, place.top * zoom, place.right * zoom, place.bottom * zoom};
+    }
+    // Gives a window a client area of width x height, its frame around it, keeping its corner.
+    static void setClientSize(HWND window, int width, int height);
 };
 
 }  // namespace quillfin::win

@@ -11,7 +11,7 @@ OwnedWindow::~OwnedWindow()
 }
 
 void OwnedWindow::create(const Class& windowClass, DWORD style, DWORD exStyle, const wchar_t* caption, int left,
-                         int top, int width, int height)
+                         int top, int width, int height, HWND owner)
 {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -26,7 +26,7 @@ void OwnedWindow::create(const Class& windowClass, DWORD style, DWORD exStyle, c
     RECT frame{0, 0, width, height};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     CreateWindowExW(exStyle, windowClass.name, caption, style, left, top, frame.right - frame.left,
-                    frame.bottom - frame.top, nullptr, nullptr, wc.hInstance, this);
+                    frame.bottom - frame.top, owner, nullptr, wc.hInstance, this);
 }
 
 LRESULT CALLBACK OwnedWindow::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -26,8 +26,9 @@ protected:
     // Registers the class and makes the hidden window with its top-left at left, top and a
     // client area of width x height, the frame around it. To be called from the constructor
     // of the class that handles the messages: handle() gets them from the creation on.
+    // An owner, when given, keeps the window off the task bar and above it.
     void create(const Class& windowClass, DWORD style, DWORD exStyle, const wchar_t* caption, int left, int top,
-                int width, int height);
+                int width, int height, HWND owner = nullptr);
     virtual LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     LRESULT byDefault(UINT msg, WPARAM wParam, LPARAM lParam) { return DefWindowProcW(hwnd_, msg, wParam, lParam); }
 

@@ -48,26 +48,27 @@ PadInput::Source PadInput::xinput()
     };
 }
 
-bool PadInput::poll()
+bool PadInput::poll(policy::PadRule::Place place)
 {
     bool any = false;
-    bool left = false;
-    bool right = false;
     for (int pad = 0; pad < kPads; ++pad) {
         const std::optional<Reading> r = source_ ? source_(pad) : std::nullopt;
-        if (!r)
+        if (!r) {
+            rule_.removePad(pad);
             continue;
+        }
         any = true;
-        left = left || (r->buttons & kDpadLeft) || r->thumbLX <= -kStickThreshold;
-        right = right || (r->buttons & kDpadRight) || r->thumbLX >= kStickThreshold;
+        policy::PadRule::PadState state;
+        state.stickX = r->thumbLX;
+        state.dpadLeft = (r->buttons & kDpadLeft) != 0;
+        state.dpadRight = (r->buttons & kDpadRight) != 0;
+        rule_.setPad(pad, state);
     }
-    if (left != left_) {
-        left_ = left;
-        onKey_(game::Key::Left, left);
-    }
-    if (right != right_) {
-        right_ = right;
-        onKey_(game::Key::Right, right);
+    for (const policy::PadRule::Edge& edge : rule_.edges(place)) {
+        if (edge.action == policy::PadRule::Action::Left)
+            onKey_(game::Key::Left, edge.pressed);
+        else if (edge.action == policy::PadRule::Action::Right)
+            onKey_(game::Key::Right, edge.pressed);
     }
     return any;
 }

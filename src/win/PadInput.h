@@ -1,21 +1,22 @@
-// PadInput: game pads as the arrow keys. Each poll reads every pad's d-pad and left stick
-// from a source (XInput, or a fake in tests) and reports left/right presses and releases once.
+// PadInput: game pads (XInput, or a fake in tests) fed to the shared controller rule. Each poll
+// reads every pad's d-pad and left stick and hands on the rule's presses and releases of left
+// and right, for where the keyboard is now. GUI thread only.
 #pragma once
 
 #include "game/Host.h"
+#include "policy/PadRule.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
 namespace quillfin::win {
 
+// Only the d-pad and the left stick count here, as the arrow keys; the other buttons are not
+// this program's. Where they go, with what threshold and hysteresis, is the rule's.
 class PadInput {
 public:
     static constexpr int kPads = 4;
-    // Where the left stick counts as pushed: a third of its way, clear of a worn stick's drift.
-    static constexpr int kStickThreshold = 32767 / 3;
 
     // One pad's reading in XInput's terms.
     struct Reading {
@@ -30,14 +31,14 @@ public:
     // The system's XInput, when the system has it (nothing is connected otherwise).
     static Source xinput();
 
-    // Reads every pad; a direction held on any pad is one held arrow. True when a pad is there.
-    bool poll();
+    // Reads every pad and carries out what changed for the place (the device only when it has
+    // the keyboard; nothing while the splash hides it). True when a pad is there.
+    bool poll(policy::PadRule::Place place);
 
 private:
     Source source_;
     KeyHandler onKey_;
-    bool left_ = false;
-    bool right_ = false;
+    policy::PadRule rule_;
 };
 
 }  // namespace quillfin::win

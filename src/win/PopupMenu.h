@@ -16,8 +16,19 @@ public:
     PopupMenu& operator=(const PopupMenu&) = delete;
 
     // Shows the menu at a screen point, owned by owner, until the user chooses or dismisses
-    // it; the chosen item's command (None when dismissed).
-    face::MenuCommand popup(HWND owner, POINT screen);
+    // it; the chosen item's id (0 when dismissed): a command's (commandOf) or a play item's.
+    UINT popup(HWND owner, POINT screen);
+
+    // The window's own items before Exit: Pause (Resume while paused) and the Volume submenu
+    // with its steps, Louder and Quieter. Their ids follow.
+    void addPlayItems();
+    static constexpr UINT kPauseId = 0x100;
+    static constexpr UINT kVolumeStepId = 0x110;  // + the step, 0 silent to kMaxVolume full
+    static constexpr UINT kLouderId = 0x120;
+    static constexpr UINT kQuieterId = 0x121;
+    // The items as the game stands: Pause or Resume, greyed when nothing can pause; the step.
+    void showPlayState(bool paused, bool canPause, int volume);
+    static bool isCommand(UINT id) { return id != 0 && id < kPauseId; }
 
     HMENU handle() const { return menu_; }
     // The menu item's id for a command, and back.
@@ -26,6 +37,7 @@ public:
 
 private:
     HMENU menu_;
+    HMENU volume_ = nullptr;
 };
 
 }  // namespace quillfin::win

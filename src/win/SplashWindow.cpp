@@ -24,30 +24,57 @@ const RECT kVersion = DialogLook::place(87, 32, 96, 15);
 const RECT kPiccina = DialogLook::place(34, 75, 200, 119);
 const RECT kHttpPlace = DialogLook::place(36, 212, 198, 15);
 const RECT kEmailPlace = DialogLook::place(24, 234, 222, 15);
+const RECT kPlayPlace = DialogLook::place(102, 258, 65, 25);
 
 }  // namespace
 
-SplashWindow::SplashWindow(ResourcePictures& pictures, HICON icon)
-    : pictures_(pictures),
-      heading_(DialogLook::font(L"Arial", 12, true)),
-      link_(DialogLook::font(L"Arial", 12, false, true)),
-      button_(DialogLook::font(L"MS Sans Serif", 11, true))
+SplashWindow::SplashWindow(ResourcePictures& pictures, HICON icon, HWND owner) : pictures_(pictures)
 {
+    makeFonts();
     const std::wstring caption = WinText::wide(std::string(face::Texts::kSplashCaption));
     create({kClassName, icon, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))}, kStyle, 0, caption.c_str(), 0, 0,
-           kClientWidth, kClientHeight);
+           kClientWidth, kClientHeight, owner);
     // Drawn by the window: a light grey caption on a dark face.
     play_button_ = CreateWindowExW(
-        0, L"BUTTON", WinText::wide(std::string(face::Texts::kPlay)).c_str(), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 102,
-        258, 65, 25, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPlayId)), GetModuleHandleW(nullptr), nullptr);
+        0, L"BUTTON", WinText::wide(std::string(face::Texts::kPlay)).c_str(), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
+        kPlayPlace.left, kPlayPlace.top, kPlayPlace.right - kPlayPlace.left, kPlayPlace.bottom - kPlayPlace.top, hwnd_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPlayId)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(play_button_, WM_SETFONT, reinterpret_cast<WPARAM>(button_), FALSE);
 }
 
 SplashWindow::~SplashWindow()
 {
+    deleteFonts();
+}
+
+void SplashWindow::makeFonts()
+{
+    heading_ = DialogLook::font(L"Arial", 12 * zoom_, true);
+    link_ = DialogLook::font(L"Arial", 12 * zoom_, false, true);
+    button_ = DialogLook::font(L"MS Sans Serif", 11 * zoom_, true);
+}
+
+void SplashWindow::deleteFonts()
+{
     DeleteObject(heading_);
     DeleteObject(link_);
     DeleteObject(button_);
+}
+
+void SplashWindow::setZoom(int zoom)
+{
+    zoom = face::Placement::clampZoom(zoom);
+    if (zoom == zoom_)
+        return;
+    zoom_ = zoom;
+    deleteFonts();
+    makeFonts();
+    SendMessageW(play_button_, WM_SETFONT, reinterpret_cast<WPARAM>(button_), FALSE);
+    const RECT play = DialogLook::zoomed(kPlayPlace, zoom_);
+    SetWindowPos(play_button_, nullptr, play.left, play.top, play.right - play.left, play.bottom - play.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    DialogLook::setClientSize(hwnd_, kClientWidth * zoom_, kClientHeight * zoom_);
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void SplashWindow::show()
@@ -64,7 +91,41 @@ void SplashWindow::show()
         face::Placement::centredOrigin({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, {width, height});
     SetWindowPos(hwnd_, HWND_TOP, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(hwnd_);
-    SetFocus(play_button_);
+    // The window itself takes the keys: PLAY is no tab stop and the links are painted text.
+    SetFocus(hwnd_);
+}
+
+void SplashWindow::setFocusedLink(int link)
+{
+    if (link == focusedLink_)
+        return;
+    focusedLink_ = link;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void SplashWindow::key(WPARAM vk)
+{
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    switch (vk) {
+    case VK_TAB:
+        // Round the two links, either way; PLAY stays the keys' when no link is marked.
+        if (shift)
+            setFocusedLink(focusedLink_ == 2 ? 1 : 2);
+        else
+            setFocusedLink(focusedLink_ == 1 ? 2 : 1);
+        break;
+    case VK_RETURN:
+    case VK_SPACE:
+        if (focusedLink_ == 1)
+            La_HttpClick();
+        else if (focusedLink_ == 2)
+            La_EmailClick();
+        else
+            Puls_PlayClick();
+        break;
+    case VK_ESCAPE: setFocusedLink(0); break;
+    default: break;
+    }
 }
 
 void SplashWindow::shellOpen(const std::wstring& target) const
@@ -92,9 +153,11 @@ void SplashWindow::Puls_PlayClick()
 
 int SplashWindow::linkAt(POINT p) const
 {
-    if (PtInRect(&kHttpPlace, p))
+    const RECT http = DialogLook::zoomed(kHttpPlace, zoom_);
+    const RECT email = DialogLook::zoomed(kEmailPlace, zoom_);
+    if (PtInRect(&http, p))
         return 1;
-    if (PtInRect(&kEmailPlace, p))
+    if (PtInRect(&email, p))
         return 2;
     return 0;
 }
@@ -108,13 +171,23 @@ void SplashWindow::paint()
     const std::wstring version = WinText::wide(face::Texts::versionLine());
     const std::wstring http = WinText::wide(std::string(face::Texts::kHomePage));
     const std::wstring email = WinText::wide(std::string(face::Texts::kMailAddress));
-    DialogLook::drawLabel(dc, {kTitle, title.c_str(), heading_, DialogLook::kWhite, Align::Centre});
-    DialogLook::drawLabel(dc, {kVersion, version.c_str(), heading_, DialogLook::kWhite, Align::Centre});
-    const Picture& box = pictures_.get("Im_Piccina");
+    const int z = zoom_;
+    DialogLook::drawLabel(dc,
+                          {DialogLook::zoomed(kTitle, z), title.c_str(), heading_, DialogLook::kWhite, Align::Centre});
+    DialogLook::drawLabel(
+        dc, {DialogLook::zoomed(kVersion, z), version.c_str(), heading_, DialogLook::kWhite, Align::Centre});
+    const Picture& box = pictures_.get("Im_Piccina", ResourcePictures::Ground::AsDrawn, z);
     if (box.valid())
-        box.draw(dc, kPiccina.left, kPiccina.top, std::min(200, box.width()), std::min(119, box.height()));
-    DialogLook::drawLabel(dc, {kHttpPlace, http.c_str(), link_, DialogLook::kAqua, Align::Centre});
-    DialogLook::drawLabel(dc, {kEmailPlace, email.c_str(), link_, DialogLook::kAqua, Align::Centre});
+        box.draw(dc, kPiccina.left * z, kPiccina.top * z, std::min(200 * z, box.width()),
+                 std::min(119 * z, box.height()));
+    const DialogLook::Label links[] = {
+        {DialogLook::zoomed(kHttpPlace, z), http.c_str(), link_, DialogLook::kAqua, Align::Centre},
+        {DialogLook::zoomed(kEmailPlace, z), email.c_str(), link_, DialogLook::kAqua, Align::Centre},
+    };
+    for (const DialogLook::Label& link : links)
+        DialogLook::drawLabel(dc, link);
+    if (focusedLink_ > 0)
+        DialogLook::drawFocusFrame(dc, links[focusedLink_ - 1]);
     EndPaint(hwnd_, &ps);
     if (firstPaint_)
         std::exchange(firstPaint_, nullptr)();
@@ -131,7 +204,7 @@ LRESULT SplashWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
             break;
         wchar_t text[32] = {};
         GetWindowTextW(play_button_, text, static_cast<int>(std::size(text)));
-        DialogLook::drawButton(item->hDC, item->rcItem, text, button_, (item->itemState & ODS_SELECTED) != 0);
+        DialogLook::drawButton(item->hDC, item->rcItem, text, button_, (item->itemState & ODS_SELECTED) != 0, zoom_);
         return TRUE;
     }
     case WM_COMMAND:
@@ -153,6 +226,8 @@ LRESULT SplashWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         break;
+    case WM_KEYDOWN: key(wParam); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
     case WM_LBUTTONUP: {
         const int link = linkAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         if (link == 1)

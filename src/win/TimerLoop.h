@@ -31,6 +31,8 @@ public:
     static constexpr UINT_PTR kModalTimerId = 0x51;
 
     bool highResolution() const { return highResolution_; }
+    // What holds the device's time while a game is paused.
+    face::WakeUpDriver& wakeUp() { return wakeUp_; }
     // Called after each round of fired timers, with how late (ms) the earliest one was.
     void setLatenessObserver(std::function<void(timing::TimeMs)> observer) { lateness_ = std::move(observer); }
 

@@ -8,8 +8,9 @@
 
 namespace quillfin::win {
 
-// Uncompressed sound only (integer PCM of 8 to 32 bits, 32-bit float): channels are averaged
-// and the rate changed by linear interpolation. Compressed formats are refused with a reason.
+// Every encoding the shared check takes: integer PCM of 8 to 32 bits, 32-bit float, A-law and
+// mu-law, Microsoft and IMA ADPCM. Channels are averaged and the rate changed by linear
+// interpolation; what the check refuses is refused with its reason.
 class WaveDecoder {
 public:
     struct Decoded {

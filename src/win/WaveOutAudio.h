@@ -43,6 +43,8 @@ public:
     void load(int channel, std::vector<std::int16_t> samples) { mixer_.load(channel, std::move(samples)); }
     void play(int channel, std::size_t fromFrame) { mixer_.play(channel, fromFrame); }
     void stop(int channel) { mixer_.stop(channel); }
+    // The volume, out of 256 (policy::Mixer::kFullGain); taken up by the next block mixed.
+    void setGain(int outOf256) { mixer_.setGain(outOf256); }
 
     const policy::Mixer& mixer() const { return mixer_; }
     // Blocks handed to the device since the stream was opened.

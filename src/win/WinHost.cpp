@@ -1,6 +1,7 @@
 #include "win/WinHost.h"
 
 #include "face/Texts.h"
+#include "policy/PlayControl.h"
 #include "win/WaveDecoder.h"
 #include "win/WinText.h"
 
@@ -79,6 +80,29 @@ void WinHost::setMuted(bool muted)
         audio_.close();
     else
         startAudio(nullptr);
+}
+
+std::optional<std::string> WinHost::unmute()
+{
+    muted_ = false;
+    std::string reason;
+    if (startAudio(&reason))
+        return std::nullopt;
+    muted_ = true;
+    std::fprintf(stderr, "quillfin: sound stays off: %s\n", reason.c_str());
+    return reason;
+}
+
+void WinHost::setVolume(int volume)
+{
+    audio_.setGain(policy::PlayControl::gainOf(volume));
+}
+
+void WinHost::tellSoundStaysOff(const std::string& note)
+{
+    beep();
+    MessageBoxW(owner_, WinText::wide(note).c_str(), WinText::wide(std::string(kNoDeviceCaption)).c_str(),
+                MB_OK | MB_ICONWARNING);
 }
 
 void WinHost::playSound(game::Sound sound, long long fromMs)

@@ -3,20 +3,25 @@
 #pragma once
 
 #include "face/StoreHost.h"
+#include "policy/SoundSwitch.h"
 #include "store/RegistryStore.h"
 #include "win/WaveOutAudio.h"
 
 #include <windows.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace quillfin::win {
 
-class WinHost final : public face::StoreHost {
+class WinHost final : public face::StoreHost, public policy::SoundSwitch::Output {
 public:
     // The exit status when the program cannot start (its sounds did not open).
     static constexpr int kFailedStartStatus = 1;
+    // The caption of the note that Ctrl+M found no device to turn the sound back on with.
+    static constexpr std::string_view kNoDeviceCaption = "Sound";
 
     SoundOpen openSound(game::Sound sound, const std::string& path) override;
     void playSound(game::Sound sound, long long fromMs) override;
@@ -41,8 +46,14 @@ public:
     // idle program does not keep a thread mixing silence; the next play opens it again.
     void suspendIfIdle();
     // Muted, the device is closed and plays do nothing; unmuted, it is opened again.
-    void setMuted(bool muted);
-    bool muted() const { return muted_; }
+    void setMuted(bool muted) override;
+    bool muted() const override { return muted_; }
+    // Sound on with the device opened now; with none, still muted, and the reason.
+    std::optional<std::string> unmute() override;
+    // The volume step (policy::PlayControl's 0 to kMaxVolume) the sound is mixed at.
+    void setVolume(int volume);
+    // A warning box with the beep: the game's timers go on behind it.
+    void tellSoundStaysOff(const std::string& note) override;
     bool audioOpen() const { return audio_.isOpen(); }
     bool quitRequested() const { return quitRequested_; }
 

@@ -72,7 +72,9 @@ TEST(Controls, EachFrontendsHelpListsWhatItOffersAndNothingElse)
         std::vector<const char*> absent;
     } cases[] = {
         {Frontend::Qt, {"--mute", "--zoom N", "--version", "Ctrl+M", "F11", "Shift+F10", "Return", "X, Y"}, {}},
-        {Frontend::Windows, {"--mute", "--zoom N", "Ctrl+M", "Ctrl+Plus", "Esc, Alt+F4", "d-pad"}, {"F11", "X, Y"}},
+        {Frontend::Windows,
+         {"--mute", "--zoom N", "Ctrl+M", "Ctrl+Plus", "F11", "P ", "Ctrl+Up", "Esc, Alt+F4", "d-pad"},
+         {"X, Y"}},
         {Frontend::Page, {"Ctrl+M", "F11", "Menu, Shift+F10"}, {"--mute", "--zoom", "Ctrl+Plus", "Alt+F4"}},
         {Frontend::Libretro, {"Left, Right", "T "}, {"--mute", "Ctrl+M", "F11", "Menu", "Return"}},
     };

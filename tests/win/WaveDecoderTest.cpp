@@ -1,5 +1,7 @@
 #include "win/WaveDecoder.h"
 
+#include "policy/WaveCheckCases.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -93,11 +95,63 @@ TEST(WaveDecoderTest, FormatsBecomeTheSameSixteenBitMono)
         {"8-bit is centred on 128", 1, 1, 8, {128, 192, 0}, {0, 16384, -32768}},
         {"24-bit keeps its top bits", 1, 1, 24, {0x00, 0x00, 0x40, 0x00, 0x00, 0xc0}, {16384, -16384}},
         {"float is scaled", 3, 1, 32, floatBytes, {16384}},
+        // G.711's own values: silence, the loudest either way, and the smallest steps.
+        {"mu-law", 7, 1, 8, {0xff, 0x80, 0x00, 0xfe}, {0, 32124, -32124, 8}},
+        {"A-law", 6, 1, 8, {0xd5, 0x55, 0xaa, 0x2a}, {8, -8, 32256, -32256}},
     };
     for (const Case& c : cases) {
         const auto d = WaveDecoder::decode(wave(c.tag, c.channels, 44100, c.bits, c.data), 44100, "x.wav");
         ASSERT_TRUE(d.ok) << c.what << ": " << d.error;
         EXPECT_EQ(d.samples, c.expected) << c.what;
+    }
+}
+
+// A block of ADPCM that starts at a level and never moves from it: nibbles of 0 at the
+// smallest step (IMA) or with the first predictor (Microsoft) keep the sample where it is.
+TEST(WaveDecoderTest, AdpcmBlocksHoldTheirStartingLevel)
+{
+    std::vector<unsigned char> ima;
+    put16(ima, 1000);
+    ima.push_back(0);  // step index
+    ima.push_back(0);
+    ima.resize(ima.size() + 4 * 3, 0);  // three groups of 8 samples
+    std::vector<unsigned char> ms;
+    ms.push_back(0);  // predictor: the previous sample alone
+    put16(ms, 16);    // step
+    put16(ms, 1000);  // the sample before last and the last, as the block starts
+    put16(ms, 1000);
+    ms.resize(ms.size() + 12, 0);  // 24 samples
+    struct Case {
+        const char* what;
+        unsigned tag;
+        std::vector<unsigned char> block;
+        std::size_t samples;
+    };
+    for (const Case& c : {Case{"IMA", 0x11, ima, 25}, Case{"Microsoft", 2, ms, 26}}) {
+        std::vector<unsigned char> file = wave(c.tag, 1, 44100, 4, c.block);
+        file[32] = static_cast<unsigned char>(c.block.size());  // the block size
+        const auto d = WaveDecoder::decode(file, 44100, "x.wav");
+        ASSERT_TRUE(d.ok) << c.what << ": " << d.error;
+        EXPECT_EQ(d.samples, std::vector<std::int16_t>(c.samples, 1000)) << c.what;
+    }
+}
+
+// The table every frontend's reading is held to: what the shared check takes plays here for as
+// long as it lasts, and what it refuses is refused here for the same reason.
+TEST(WaveDecoderTest, TakesAndRefusesWhatTheSharedCheckDoes)
+{
+    for (const quillfin::policy::test::Case& c : quillfin::policy::test::kCases) {
+        SCOPED_TRACE(c.what);
+        const auto d = WaveDecoder::decode(std::vector<unsigned char>(c.bytes.begin(), c.bytes.end()), 8000, "x.wav");
+        EXPECT_EQ(d.ok, c.ok) << d.error;
+        if (c.ok) {
+            // Compressed sound is only bounded by the check; the decoded length is the real one.
+            EXPECT_LE(d.lengthMs, c.lengthMs);
+            EXPECT_GE(d.lengthMs, c.lengthMs * 97 / 100);
+            EXPECT_NEAR(static_cast<double>(d.samples.size()), d.lengthMs * 8.0, 8.0);
+        } else {
+            EXPECT_NE(d.error.find(c.reasonHas), std::string::npos) << d.error;
+        }
     }
 }
 
@@ -108,7 +162,7 @@ TEST(WaveDecoderTest, RefusesWhatItCannotPlayAndNamesTheFile)
         std::vector<unsigned char> bytes;
     };
     const Case cases[] = {
-        {"compressed", wave(2, 1, 44100, 4, std::vector<unsigned char>(64, 0))},
+        {"MPEG layer 3", wave(0x55, 1, 44100, 16, std::vector<unsigned char>(64, 0))},
         {"cut short", wave(1, 1, 44100, 16, samples16({1, 2}), 4000)},
         {"not a wave file", std::vector<unsigned char>(64, 'x')},
     };

@@ -3,6 +3,12 @@
 //   win-probe tooltip   the text of the tooltip on the screen (exit 1 when none is shown)
 //   win-probe menu      whether a pop-up menu is on the screen (exit 1 when none is shown)
 //   win-probe foreground  the class of the window the keyboard goes to (exit 1 when none)
+//   win-probe taskbar   one line per window of the program that Windows gives a task-bar
+//                       button: shown, and unowned and no tool window, or marked for the bar
+//   win-probe size CLASS  the client size of the shown window of the class ("W H"; exit 1: none)
+//   win-probe box       the text of the message box on the screen (exit 1 when none is shown)
+//   win-probe version FILE  the program file's version resource: "file A.B.C.D", then the
+//                       FileVersion and ProductVersion texts (exit 1 when it has none)
 #include <windows.h>
 
 #include <cstdio>
@@ -45,7 +51,7 @@ std::string utf8(const wchar_t* text)
 
 int wmain(int argc, wchar_t** argv)
 {
-    const std::wstring what = argc == 2 ? argv[1] : L"";
+    const std::wstring what = argc >= 2 ? argv[1] : L"";
     if (what == L"tooltip") {
         HWND tip = visibleOfClass(L"tooltips_class32");
         if (!tip) {
@@ -79,6 +85,59 @@ int wmain(int argc, wchar_t** argv)
         std::printf("%s\n", utf8(name).c_str());
         return 0;
     }
-    std::fputs("usage: win-probe tooltip|menu|foreground\n", stderr);
+    if (what == L"taskbar") {
+        EnumWindows(
+            [](HWND hwnd, LPARAM) -> BOOL {
+                wchar_t name[64] = {};
+                GetClassNameW(hwnd, name, 64);
+                const LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+                const bool onBar = (ex & WS_EX_APPWINDOW) || (!GetWindow(hwnd, GW_OWNER) && !(ex & WS_EX_TOOLWINDOW));
+                if (std::wstring(name).starts_with(L"Quillfin") && IsWindowVisible(hwnd) && onBar) {
+                    wchar_t title[128] = {};
+                    GetWindowTextW(hwnd, title, 128);
+                    std::printf("taskbar %s\n", utf8(title).c_str());
+                }
+                return TRUE;
+            },
+            0);
+        return 0;
+    }
+    if (argc == 3 && what == L"size") {
+        HWND window = visibleOfClass(argv[2]);
+        RECT client{};
+        if (!window || !GetClientRect(window, &client))
+            return 1;
+        std::printf("%ld %ld\n", client.right, client.bottom);
+        return 0;
+    }
+    if (what == L"box") {
+        // The system's class of dialogs; a message box's text is its static child 0xffff.
+        HWND box = visibleOfClass(L"#32770");
+        wchar_t text[4096] = {};
+        if (!box || !GetDlgItemTextW(box, 0xffff, text, 4096))
+            return 1;
+        std::printf("%s\n", utf8(text).c_str());
+        return 0;
+    }
+    if (argc == 3 && what == L"version") {
+        DWORD ignored = 0;
+        const DWORD size = GetFileVersionInfoSizeW(argv[2], &ignored);
+        std::string data(size, '\0');
+        VS_FIXEDFILEINFO* fixed = nullptr;
+        UINT length = 0;
+        if (!size || !GetFileVersionInfoW(argv[2], 0, size, data.data())
+            || !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || !fixed)
+            return 1;
+        std::printf("file %lu.%lu.%lu.%lu\n", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+                    HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
+        for (const wchar_t* name : {L"FileVersion", L"ProductVersion"}) {
+            wchar_t* text = nullptr;
+            const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+            if (VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&text), &length) && text)
+                std::printf("%s %s\n", utf8(name).c_str(), utf8(text).c_str());
+        }
+        return 0;
+    }
+    std::fputs("usage: win-probe tooltip|menu|foreground|taskbar|box|size CLASS|version FILE\n", stderr);
     return 2;
 }

@@ -69,11 +69,13 @@ wait_tooltip() {  # wait_tooltip TEXT: up to 5 s for the tooltip on the screen t
   echo "$said"
 }
 
-splash_client() {  # splash_client ID: sets client_x, client_y, the splash's client area's corner
+splash_client() {  # splash_client ID [ZOOM]: sets client_x, client_y, the splash's client area's corner
+  local zoom=${2:-1}
   geometry "$1"
-  # The client area is the window's bottom 269 x 293 (a caption, if drawn, sits above it).
-  client_x=$((X + (WIDTH - 269) / 2))
-  client_y=$((Y + HEIGHT - 293))
+  # The client area is the window's bottom 269 x 293 times the zoom (a caption, if drawn, sits
+  # above it).
+  client_x=$((X + (WIDTH - 269 * zoom) / 2))
+  client_y=$((Y + HEIGHT - 293 * zoom))
 }
 # press_play SPLASH ZOOM SHOT: PLAY clicked on the splash; the device must then be in the middle
 # of the screen at that zoom and drawn there at once, every segment lit, pixel for pixel, in a
@@ -82,8 +84,16 @@ splash_client() {  # splash_client ID: sets client_x, client_y, the splash's cli
 press_play() {
   local zoom=$2 name=$3 cx cy
   read -r cx cy < <(centre_at "$zoom")
-  splash_client "$1"
-  xdotool mousemove $((client_x + 134)) $((client_y + 270)) click 1
+  splash_client "$1" "$zoom"
+  if [ "${PLAY_BY_KEY:-}" ]; then
+    # The keys go to the splash once it is in front: a click on its title (no link, no PLAY)
+    # puts it there, as a user's would.
+    xdotool mousemove $((client_x + 134 * zoom)) $((client_y + 8 * zoom)) click 1
+    for _ in $(seq 20); do [ "$(probe foreground)" = QuillfinSplashForm ] && break; sleep 0.2; done
+    xdotool key Return
+  else
+    xdotool mousemove $((client_x + 134 * zoom)) $((client_y + 270 * zoom)) click 1
+  fi
   DEV_X=$cx
   DEV_Y=$cy
   if ! device=$(find_window 'Quillfin Simulator' 10); then
@@ -101,12 +111,24 @@ press_play() {
     "$check_tool" all-segments "$shots/$name.png" "$DEV_X" "$DEV_Y" "$zoom"
 }
 
+# A click on the face (no drag) brings the device window to the front, as a user would; the
+# keys that follow wait until wine says it is there, since a loaded machine can take longer
+# than any fixed pause.
+focus_device() {
+  xdotool mousemove $((DEV_X + 600)) $((DEV_Y + 160)) click 1
+  for _ in $(seq 20); do
+    [ "$(probe foreground)" = QuillfinForm1 ] && return
+    sleep 0.2
+  done
+  echo "note: the device is not in front after a click on it (front: $(probe foreground))" >&2
+}
+
 run_dir=$win/run
-start_program() {  # start_program DIR [ARGS...]: runs quillfin.exe from DIR; PROGRAM_PID
+start_program() {  # start_program DIR [ARGS...]: runs quillfin.exe (or $PROGRAM) from DIR; PROGRAM_PID
   local dir=$1
   shift
   rm -f "$win/e2e/status"
-  (cd "$dir" && QUILLFIN_FIGURES_FILE="$win/e2e/figures.txt" "$WINE" quillfin.exe "$@" >"$win/e2e/program.log" 2>&1
+  (cd "$dir" && QUILLFIN_FIGURES_FILE="$win/e2e/figures.txt" "$WINE" "${PROGRAM:-quillfin.exe}" "$@" >"$win/e2e/program.log" 2>&1
    echo $? >"$win/e2e/status") &
   PROGRAM_PID=$!
 }
@@ -141,6 +163,22 @@ done
 # but not its name ending.
 "$WINE" reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
 
+# --- --help: without a console to write to, the text comes in a box; only what this program
+# offers, so no controller buttons that it does not read ---
+rm -f "$win/e2e/status"
+(cd "$run_dir" && "$WINE" quillfin.exe --help >/dev/null 2>&1; echo $? >"$win/e2e/status") &
+help_text=
+for _ in $(seq 100); do help_text=$(probe box) && break; sleep 0.2; done
+echo "$help_text" | sed 's/^/     /'
+expect "--help lists the options and Windows' own keys (F11, Ctrl+M, the d-pad)" \
+  bash -c 'for w in --mute "--zoom N" F11 Ctrl+M d-pad; do grep -qF -- "$w" <<<"$0" || exit 1; done' "$help_text"
+expect "and none it does not have (controller buttons X, Y, A, Start)" \
+  bash -c '! grep -qE "^ *(X, Y|Start) +(TIME|the menu)" <<<"$0"' "$help_text"
+xdotool key Return
+status=$(wait_status 15)
+expect "--help ends with status 0 (status $status)" test "$status" = 0
+[ "$status" = running ] && "$WINE" taskkill /f /im quillfin.exe >/dev/null 2>&1
+
 # --- start-up: the splash, then PLAY centres the device ---
 start_program "$run_dir"
 if splash=$(find_window 'About Quillfin\.\.\.' 60); then
@@ -154,6 +192,17 @@ sleep 0.5
 shot "$shots/splash.png"
 splash_client "$splash"
 
+# --- one task-bar entry for the program, titled as the program ---
+bar=$(probe taskbar | tr '\n' ';')
+expect "Windows gives the program one task-bar button, \"Quillfin (Horvik) Simulator\" ($bar)" \
+  test "$bar" = "taskbar Quillfin (Horvik) Simulator;"
+# What a Linux task bar reads of wine's X windows: all but the entry are marked to skip it.
+x_bar=
+for id in $(xdotool search --name 'Quillfin' 2>/dev/null); do
+  xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR || x_bar+="$(xdotool getwindowname "$id");"
+done
+expect "on X too only the program's entry stands on the task bar ($x_bar)" test "$x_bar" = "Quillfin (Horvik) Simulator;"
+
 # --- the splash's links: the hand over them, a click hands the address to the shell ---
 link_cursor=$(cursor_at $((client_x + 135)) $((client_y + 219)))
 xdotool click 1
@@ -164,6 +213,23 @@ expect "the web link opens https://quillfin.example.org/ in the browser (opened:
   grep -qF 'https://quillfin.example.org/' "$opened"
 expect "the e-mail link opens mailto:team@quillfin.example.org in the mailer" \
   grep -qF 'mailto:team@quillfin.example.org' "$opened"
+
+# --- the links from the keyboard: Tab marks the web link, Return opens it; Shift+Tab goes
+# round to the e-mail link, Space opens it; Esc leaves the links, so Return is PLAY again ---
+opened_lines() { wc -l <"$opened" 2>/dev/null || echo 0; }
+xdotool mousemove $((client_x + 260)) $((client_y + 5))
+xdotool key Tab
+sleep 0.3
+shot "$shots/splash-tab-link.png"
+xdotool key Return
+for _ in $(seq 100); do [ "$(opened_lines)" = 3 ] && break; sleep 0.1; done
+expect "Tab, Return on the splash opens the web link ($(sed -n 3p "$opened"))" \
+  test "$(sed -n 3p "$opened")" = 'https://quillfin.example.org/'
+xdotool key shift+Tab space
+for _ in $(seq 100); do [ "$(opened_lines)" = 4 ] && break; sleep 0.1; done
+expect "Shift+Tab, Space opens the e-mail link ($(sed -n 4p "$opened"))" \
+  test "$(sed -n 4p "$opened")" = 'mailto:team@quillfin.example.org'
+xdotool key Escape
 
 press_play "$splash" 1 all-segments
 splash_hidden() {
@@ -294,24 +360,49 @@ sleep 0.5
 geometry "$device"
 expect "Ctrl+0 gives the device its own size again (${WIDTH}x$HEIGHT)" test "$WIDTH,$HEIGHT" = "611,319"
 
+# --- F11: full screen, the device at the largest whole zoom that fits, centred on black ---
+full_zoom=$(( (${screen_size%x*} / 611) < (${screen_size#*x} / 319) ? (${screen_size%x*} / 611) : (${screen_size#*x} / 319) ))
+full_x=$(( (${screen_size%x*} - 611 * full_zoom) / 2 ))
+full_y=$(( (${screen_size#*x} - 319 * full_zoom) / 2 ))
+focus_device
+xdotool key F11
+for _ in $(seq 50); do geometry "$device"; [ "$WIDTH"x"$HEIGHT" = "$screen_size" ] && break; sleep 0.1; done
+expect "F11 makes the device window cover the screen (${WIDTH}x$HEIGHT at $X,$Y)" \
+  test "$X,$Y,${WIDTH}x$HEIGHT" = "0,0,$screen_size"
+xdotool mousemove 5 5
+sleep 0.5
+shot "$shots/full-screen.png"
+expect "full screen shows every segment at zoom $full_zoom in the middle, pixel for pixel" \
+  "$check_tool" all-segments "$shots/full-screen.png" "$full_x" "$full_y" "$full_zoom"
+expect "and black around it" bash -c "[ \"\$(convert '$shots/full-screen.png' -crop ${full_x}x${screen_size#*x}+0+0 -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)\" = 0 ]"
+reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' /v FullScreen 2>/dev/null | tr -d '\r')
+expect "full screen is remembered" bash -c "grep -Eq 'FullScreen[[:space:]]+REG_SZ[[:space:]]+1\$' <<<\"\$0\"" "$reg"
+# A click on the black beside the face puts the keys there again, and does nothing else.
+xdotool mousemove 5 5 click 1
+xdotool key F11
+for _ in $(seq 50); do geometry "$device"; [ "$WIDTH,$HEIGHT" = "611,319" ] && break; sleep 0.1; done
+expect "F11 again gives the window back where it was (${WIDTH}x$HEIGHT at $X,$Y)" \
+  test "$X,$Y,$WIDTH,$HEIGHT" = "$DEV_X,$DEV_Y,611,319"
+reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' /v FullScreen 2>/dev/null | tr -d '\r')
+expect "and that is remembered too" bash -c "grep -Eq 'FullScreen[[:space:]]+REG_SZ[[:space:]]+0\$' <<<\"\$0\"" "$reg"
+
 # --- F1: the about window; Esc: the end, status 0 ---
-# A click on the face (no drag) brings the device window to the front, as a user would; the
-# keys that follow wait until wine says it is there, since a loaded machine can take longer
-# than any fixed pause.
-focus_device() {
-  xdotool mousemove $((DEV_X + 600)) $((DEV_Y + 160)) click 1
-  for _ in $(seq 20); do
-    [ "$(probe foreground)" = QuillfinForm1 ] && return
-    sleep 0.2
-  done
-  echo "note: the device is not in front after a click on it (front: $(probe foreground))" >&2
-}
 focus_device
 xdotool key F1
 if about=$(find_window 'About the author\.\.\.' 10); then
   ok "F1 opens the about window"
   sleep 0.5
   shot "$shots/about.png"
+  xdotool key Escape
+  about_gone() {
+    for _ in $(seq 50); do
+      xdotool search --onlyvisible --name '^About the author\.\.\.$' >/dev/null || return 0
+      sleep 0.1
+    done
+    return 1
+  }
+  expect "Esc closes the about window" about_gone
+  expect "and the program goes on" test "$(wait_status 1)" = running
 else
   fail "F1 opens the about window"
 fi
@@ -337,18 +428,36 @@ status=$(wait_status 15)
 expect "Esc ends the program with status 0 (status $status)" test "$status" = 0
 # Left running by a failure above, it would take the next program's keys.
 [ "$status" = running ] && "$WINE" taskkill /f /im quillfin.exe >/dev/null 2>&1
+
+# --- the sound reaches waveOut: the program's measuring build (the same run, telling what its
+# sound stream took up) starts a game, whose start tune must go through the stream ---
+rm -f "$win/e2e/figures.txt"
+PROGRAM=$win/bench/win/quillfin-figures.exe start_program "$run_dir"
+if splash=$(find_window 'About Quillfin\.\.\.' 30); then
+  press_play "$splash" 1 all-segments-figures
+  focus_device
+  xdotool key Left
+  sleep 1
+  xdotool key Escape
+fi
+status=$(wait_status 15)
+[ "$status" = running ] && "$WINE" taskkill /f /im quillfin-figures.exe >/dev/null 2>&1
 if [ -f "$win/e2e/figures.txt" ]; then
-  sed 's/^/     /' "$win/e2e/figures.txt"
+  tr -d '\r' <"$win/e2e/figures.txt" | sed 's/^/     /'
   expect "the start sound went through waveOut (its play taken up by the stream)" \
-    bash -c "awk '/^start_plays_taken_up/ { found = \$2 >= 1 } END { exit !found }' '$win/e2e/figures.txt'"
+    bash -c "tr -d '\r' <'$win/e2e/figures.txt' | awk '/^start_plays_taken_up/ { found = \$2 >= 1 } END { exit !found }'"
 else
-  fail "the program wrote its figures"
+  fail "the measuring build wrote its figures"
 fi
 
 # --- a start at zoom 2 from the command line: PLAY shows the doubled device at once, and a
 # game A runs on it; the zoom is remembered for the installed program's run below ---
 start_program "$run_dir" --zoom 2
 if splash=$(find_window 'About Quillfin\.\.\.' 30); then
+  sleep 0.5
+  shot "$shots/splash-zoom2.png"
+  size=$(probe size QuillfinSplashForm)
+  expect "at zoom 2 the splash is twice its size ($size)" test "$size" = "538 586"
   press_play "$splash" 2 all-segments-start-zoom2
   # The pointer rests on the LCD, which has no hint; the device has the focus since PLAY.
   xdotool key Left
@@ -357,6 +466,46 @@ if splash=$(find_window 'About Quillfin\.\.\.' 30); then
   lit=$("$check_tool" lcd "$shots/mid-game-zoom2.png" "$DEV_X" "$DEV_Y" 2 | sed -n 's/^lit //p')
   expect "Left starts game A on the doubled device, the fisherman in the middle ($lit)" \
     bash -c "grep -q 'lit: Im_Man2 .*Im_GameA;' <<<\"\$0\"" "$lit"
+  # P pauses the game: the face dimmed, nothing moves; P again goes on.
+  area="$((611 * 2))x$((319 * 2))+$DEV_X+$DEV_Y"
+  brightness() { convert "$1" -crop "$area" -colorspace Gray -format '%[fx:int(mean*1000)]' info:; }
+  xdotool key p
+  sleep 0.5
+  shot "$shots/paused-zoom2.png"
+  sleep 1.5
+  shot "$shots/paused-later-zoom2.png"
+  moved=$(compare -metric AE <(convert "$shots/paused-zoom2.png" -crop "$area" png:-) \
+                             <(convert "$shots/paused-later-zoom2.png" -crop "$area" png:-) null: 2>&1)
+  expect "P pauses the game: nothing on the face moves in 1.5 s ($moved pixels changed)" test "$moved" = 0
+  lit_now=$(brightness "$shots/mid-game-zoom2.png")
+  dim=$(brightness "$shots/paused-zoom2.png")
+  expect "and the face is dimmed (brightness $dim against $lit_now)" test "$dim" -lt $((lit_now * 3 / 4))
+  xdotool key p
+  sleep 1.5
+  shot "$shots/resumed-zoom2.png"
+  moved=$(compare -metric AE <(convert "$shots/paused-later-zoom2.png" -crop "$area" png:-) \
+                             <(convert "$shots/resumed-zoom2.png" -crop "$area" png:-) null: 2>&1)
+  expect "P again goes on with the game ($moved pixels changed)" test "$moved" -gt 0
+  # Ctrl+Down and Ctrl+Up: the volume a step down and up again, remembered.
+  volume() { "$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' /v Volume 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p'; }
+  xdotool key ctrl+Down
+  sleep 0.3
+  quieter=$(volume)
+  xdotool key ctrl+Up
+  sleep 0.3
+  expect "Ctrl+Down and Ctrl+Up step the volume down and up, remembered ($quieter, then $(volume))" \
+    test "$quieter,$(volume)" = "3,4"
+  xdotool key F1
+  if find_window 'About the author\.\.\.' 10 >/dev/null; then
+    sleep 0.5
+    shot "$shots/about-zoom2.png"
+    size=$(probe size QuillfinAboutForm)
+    expect "at zoom 2 the about window is twice its size ($size)" test "$size" = "550 448"
+    xdotool key Escape
+  else
+    fail "F1 opens the about window at zoom 2"
+  fi
+  focus_device
   xdotool key Escape
   status=$(wait_status 15)
   expect "Esc ends the zoom-2 run with status 0 (status $status)" test "$status" = 0
@@ -384,17 +533,105 @@ fi
 status=$(wait_status 15)
 expect "a missing GOT.WAV ends the program with a failure (status $status)" test "$status" != 0 -a "$status" != running
 
+# --- no sound device (wine's audio drivers switched off): a start asks for the sound folder's
+# box; --mute plays; Ctrl+M then keeps the sound off, says so, and remembers nothing, so the
+# next start works ---
+"$WINE" reg add 'HKCU\Software\Wine\Drivers' /v Audio /d '' /f >/dev/null 2>&1
+start_program "$run_dir"
+if find_window 'Error' 30 >/dev/null; then
+  ok "with no sound device a start shows the sound folder's box"
+  xdotool key Return
+else
+  fail "with no sound device a start shows the sound folder's box"
+fi
+status=$(wait_status 15)
+expect "and ends with a failure (status $status)" test "$status" = 1
+[ "$status" = running ] && "$WINE" taskkill /f /im quillfin.exe >/dev/null 2>&1
+start_program "$run_dir" --mute
+if splash=$(find_window 'About Quillfin\.\.\.' 30); then
+  # Return on the splash is PLAY (the zoom the runs above left is 2).
+  PLAY_BY_KEY=1 press_play "$splash" 2 muted-no-device
+  focus_device
+  xdotool key ctrl+m
+  if box=$(find_window 'Sound' 15); then
+    ok "Ctrl+M with no sound device tells that the sound stays off"
+    sleep 0.3
+    shot "$shots/no-sound-device.png"
+    xdotool key Return
+  else
+    fail "Ctrl+M with no sound device tells that the sound stays off"
+  fi
+  reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' /v Mute 2>/dev/null | tr -d '\r')
+  expect "the sound setting stays off in the registry" bash -c "grep -Eq 'Mute[[:space:]]+REG_SZ[[:space:]]+1\$' <<<\"\$0\"" "$reg"
+  focus_device
+  xdotool key Escape
+  status=$(wait_status 15)
+  expect "the muted run ends with status 0 (status $status)" test "$status" = 0
+  [ "$status" = running ] && "$WINE" taskkill /f /im quillfin.exe >/dev/null 2>&1
+  start_program "$run_dir"
+  if splash=$(find_window '(About Quillfin\.\.\.|Error)' 30) && [ "$(xdotool getwindowname "$splash")" != Error ]; then
+    ok "the next start, still without a device, comes up muted"
+    PLAY_BY_KEY=1 press_play "$splash" 2 muted-restart
+    focus_device
+    xdotool key Escape
+  else
+    fail "the next start, still without a device, comes up muted"
+  fi
+  status=$(wait_status 15)
+  expect "and ends with status 0 (status $status)" test "$status" = 0
+  [ "$status" = running ] && "$WINE" taskkill /f /im quillfin.exe >/dev/null 2>&1
+else
+  fail "a start with --mute and no sound device shows the splash"
+fi
+"$WINE" reg delete 'HKCU\Software\Wine\Drivers' /v Audio /f >/dev/null 2>&1
+"$WINE" reg delete 'HKCU\Software\Brenlow\Quillfin' /v Mute /f >/dev/null 2>&1
+
 # --- the installer: a silent per-user install, a run from there, a clean uninstall ---
 msi=$(ls "$win"/dist/quillfin-*-win64.msi 2>/dev/null | head -1)
 if [ -n "$msi" ]; then
   drive=$WINEPREFIX/drive_c
+  installed_list() { "$WINE" uninstaller --list 2>/dev/null | tr -d '\r' | grep -F '|||Quillfin (Horvik) Simulator'; }
+  # The uninstall entry's value $2 of product $1, wherever this wine keeps per-user entries.
+  entry_value() {
+    local key
+    for key in 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
+               'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
+               'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall'; do
+      "$WINE" reg query "$key\\$1" /v "$2" 2>/dev/null | tr -d '\r' |
+        sed -n "s/^ *$2 *REG_[A-Z_]* *//p" | grep . && return
+    done
+  }
+  older=$(ls "$win"/upgrade-test/quillfin-*-win64.msi 2>/dev/null | head -1)
+  if [ -n "$older" ]; then
+    "$WINE" msiexec /i "$(winepath_of "$older")" /qn >/dev/null 2>&1
+    older_code=$(installed_list | cut -d'|' -f1)
+    expect "an older version installs first (${older##*/}: $older_code)" test -n "$older_code"
+  else
+    fail "the upgrade: no $win/upgrade-test/quillfin-*-win64.msi (tools/build-win.sh --tests --package makes it)"
+  fi
   "$WINE" msiexec /i "$(winepath_of "$msi")" /qn >/dev/null 2>&1
+  entries=$(installed_list)
+  code=$(cut -d'|' -f1 <<<"$entries")
+  expect "installing the newer version replaces the older: one entry, a new one ($(tr '\n' ' ' <<<"$entries"))" \
+    test "$(grep -c . <<<"$entries")" = 1 -a "$code" != "${older_code:-}"
   installed=$(find "$drive/users" -path '*/AppData/Local/Programs/Quillfin/quillfin.exe' 2>/dev/null | head -1)
   expect "msiexec installs the program into the user's programs folder (${installed#"$drive"/})" test -n "$installed"
   link=$(find "$drive/users" -path '*/Start Menu/Programs/Quillfin (Horvik) Simulator.lnk' 2>/dev/null | head -1)
   expect "the install adds a Start-menu entry" test -n "$link"
   if [ -n "$installed" ]; then
     installed_dir=$(dirname "$installed")
+    versions=$(probe version "$(winepath_of "$installed")" | tr '\n' ';')
+    shown=$(entry_value "$code" DisplayVersion)
+    IFS=. read -r major minor patch <<<"$shown"
+    expect "one version in the program file and the uninstall entry ($versions entry $shown)" \
+      test -n "$shown" -a "$versions" = \
+      "file $((10#${major:-0})).$((10#${minor:-0})).$((10#${patch:-0})).0;FileVersion $shown;ProductVersion $shown;"
+    location=$(entry_value "$code" InstallLocation)
+    expect "the uninstall entry names the install folder ($location)" \
+      test "${location%\\}" = "$(winepath_of "$installed_dir")"
+    size=$(entry_value "$code" Size)
+    expect "the uninstall entry gives the size, $(du -sk "$installed_dir" | cut -f1) KiB on disk ($size)" \
+      test "${size:-0}" -gt 0 -a "${size:-0}" -le "$(du -sk "$installed_dir" | cut -f1)"
     expect "the install holds the sounds and documents" \
       test -f "$installed_dir/SOUND/GOT.WAV" -a -f "$installed_dir/readme.txt" -a -f "$installed_dir/whatsnew.txt"
     start_program "$installed_dir"
@@ -412,6 +649,7 @@ if [ -n "$msi" ]; then
     [ "$status" = running ] && "$WINE" taskkill /f /im quillfin.exe >/dev/null 2>&1
   fi
   "$WINE" msiexec /x "$(winepath_of "$msi")" /qn >/dev/null 2>&1
+  expect "uninstalling removes the entry ($(installed_list))" test -z "$(installed_list)"
   left=$(find "$drive/users" \( -path '*/Programs/Quillfin*' -o -name 'Quillfin (Horvik) Simulator.lnk' \) 2>/dev/null)
   expect "uninstalling leaves no file behind${left:+ (left: $left)}" test -z "$left"
   reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' 2>/dev/null | tr -d '\r')
