@@ -16,6 +16,7 @@
 #include "policy/PadRule.h"
 #include "policy/PlayControl.h"
 #include "policy/Settings.h"
+#include "store/FlatStore.h"
 #include "store/HiScoreStore.h"
 #include "timing/Clock.h"
 #include "timing/Random.h"
@@ -60,6 +61,7 @@ EM_JS(char*, js_page_text, (int what, int i, const char* name), {
 });
 EM_JS(int, js_store_set, (const char* name, const char* text),
       { return Module.webHost.storeSet(UTF8ToString(name), UTF8ToString(text)) ? 1 : 0; });
+EM_JS(void, js_store_remove, (const char* name), { Module.webHost.storeRemove(UTF8ToString(name)); });
 EM_JS(void, js_beep, (), { Module.webHost.beep(); });
 EM_JS(void, js_error_box, (const char* caption, const char* text),
       { Module.webHost.showErrorBox(UTF8ToString(caption), UTF8ToString(text)); });
@@ -110,49 +112,32 @@ public:
     }
 };
 
-// The browser's local storage, a single thread's: nothing to lock. Reads and writes only; the
-// rules are the store's own.
-class PageStore final : public store::HiScoreStore {
-public:
-    void Create(const std::string&) override {}
-
+// The browser's local storage, a single thread's: nothing to lock. Names that differ only in
+// letter case can both be there; how they read is the store's rule for such a list (FlatStore).
+class PageStore final : public store::FlatStore {
 private:
-    std::optional<std::string> nameOf(const std::string& ident) const
+    std::vector<std::string> names() const override
     {
+        std::vector<std::string> out;
         const int n = js_store_count();
         for (int i = 0; i < n; ++i) {
-            char* name = js_page_text(1, i, nullptr);
-            if (!name)
-                continue;
-            std::string s = takeString(name);
-            if (sameName(s, ident))
-                return s;
+            if (char* name = js_page_text(1, i, nullptr))
+                out.push_back(takeString(name));
         }
-        return std::nullopt;
+        return out;
     }
-    std::optional<std::string> readText(const std::string&, const std::string& ident) const override
+    std::optional<std::string> textOf(const std::string& name) const override
     {
-        const std::optional<std::string> name = nameOf(ident);
-        if (!name)
-            return std::nullopt;
-        char* text = js_page_text(2, 0, name->c_str());
+        char* text = js_page_text(2, 0, name.c_str());
         if (!text)
             return std::nullopt;
         return takeString(text);
     }
-    std::optional<std::string> updateText(const std::string&, const std::string& ident, const Change& change) override
+    bool store(const std::string& name, const std::string& text) override
     {
-        // A value that exists keeps the name it was first written under.
-        const std::optional<std::string> name = nameOf(ident);
-        char* stored = name ? js_page_text(2, 0, name->c_str()) : nullptr;
-        const std::optional<std::string> wanted =
-            change(stored ? std::optional<std::string>(takeString(stored)) : std::nullopt);
-        if (!wanted)
-            return std::nullopt;
-        if (!js_store_set(name.value_or(ident).c_str(), wanted->c_str()))
-            return setDataError(ident);
-        return std::nullopt;
+        return js_store_set(name.c_str(), text.c_str()) != 0;
     }
+    void erase(const std::string& name) override { js_store_remove(name.c_str()); }
 };
 
 class PageHost final : public face::StoreHost {

@@ -159,6 +159,7 @@ async function boot() {
     storeName: (i) => store.name(i),
     storeGet: (name) => store.get(name),
     storeSet: (name, text) => store.set(name, text),
+    storeRemove: (name) => store.remove(name),
     beep: () => sounds.beep(),
     showErrorBox: (caption, text) => dialogs.showError(caption, text),
     // Queued like the desktop's quit request: the running handler finishes first.
