@@ -1,5 +1,7 @@
 #include "dialogs/AboutForm.h"
 
+#include "policy/DialogLayout.h"
+
 #include "dialogs/BevelFrame.h"
 #include "dialogs/Fonts.h"
 #include "dialogs/Labels.h"
@@ -16,23 +18,25 @@ namespace quillfin::dialogs {
 
 namespace {
 
-// Where each of the about lines goes: captions start at x 13 and answers end at x 261, one
-// line every 24 pixels.
+// Each about line's caption and answer, by name: where they lie is the shared layout's.
 struct LineLayout {
     const char* captionName;
-    QRect captionBox;
     const char* valueName;
-    QRect valueBox;
 };
 
 constexpr std::size_t kLineCount = face::Texts::kAboutLines.size();
 const LineLayout kLayout[kLineCount] = {
-    {"La_Name1", {13, 104, 67, 14}, "La_Name2", {152, 104, 109, 14}},
-    {"La_Place1", {13, 128, 81, 14}, "La_Place2", {160, 128, 101, 14}},
-    {"La_Date1", {13, 152, 89, 14}, "La_Date2", {160, 152, 101, 14}},
-    {"La_Occupation1", {13, 176, 120, 14}, "La_Occupation2", {136, 176, 125, 14}},
-    {"La_Hobby1", {13, 200, 50, 14}, "La_Hobby2", {168, 200, 93, 14}},
+    {"La_Name1", "La_Name2"},   {"La_Place1", "La_Place2"},
+    {"La_Date1", "La_Date2"},   {"La_Occupation1", "La_Occupation2"},
+    {"La_Hobby1", "La_Hobby2"},
 };
+
+// Where a control lies at the device's own size: the one layout every frontend takes.
+QRect boxOf(std::string_view name)
+{
+    const policy::DialogLayout::Box b = *policy::DialogLayout::box(name);
+    return {b.left, b.top, b.width, b.height};
+}
 
 QString text(std::string_view s)
 {
@@ -66,10 +70,10 @@ void AboutForm::build()
     if (built_)
         return;
     built_ = true;
-    placePicture(this, QStringLiteral("Im_Foto"), {9, 9, 252, 84}, QStringLiteral(":/assets/Im_Foto.png"));
+    placePicture(this, QStringLiteral("Im_Foto"), boxOf("Im_Foto"), QStringLiteral(":/assets/Im_Foto.png"));
     auto* bevel = new BevelFrame(this);
     bevel->setObjectName(QStringLiteral("Bevel_Foto"));
-    bevel->setGeometry(9, 9, 256, 84);
+    bevel->setGeometry(boxOf("Bevel_Foto"));
     bevel->raise();
 
     const QFont caption = pixelFont(QStringLiteral("Arial"), 11);
@@ -77,9 +81,9 @@ void AboutForm::build()
     for (std::size_t i = 0; i < kLineCount; ++i) {
         const LineLayout& at = kLayout[i];
         const face::Texts::AboutLine& line = face::Texts::kAboutLines[i];
-        placeLabel(this, QString::fromLatin1(at.captionName), at.captionBox, text(line.question), caption, kSilver,
-                   Qt::AlignLeft | Qt::AlignTop);
-        placeLabel(this, QString::fromLatin1(at.valueName), at.valueBox, text(line.answer), value, kWhite,
+        placeLabel(this, QString::fromLatin1(at.captionName), boxOf(at.captionName), text(line.question), caption,
+                   kSilver, Qt::AlignLeft | Qt::AlignTop);
+        placeLabel(this, QString::fromLatin1(at.valueName), boxOf(at.valueName), text(line.answer), value, kWhite,
                    Qt::AlignRight | Qt::AlignTop);
     }
     if (TitleBar::inUse())

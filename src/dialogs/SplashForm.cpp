@@ -1,5 +1,7 @@
 #include "dialogs/SplashForm.h"
 
+#include "policy/DialogLayout.h"
+
 #include "dialogs/AboutForm.h"
 #include "dialogs/Fonts.h"
 #include "dialogs/Labels.h"
@@ -24,6 +26,13 @@
 namespace quillfin::dialogs {
 
 namespace {
+
+// Where a control lies at the device's own size: the one layout every frontend takes.
+QRect boxOf(std::string_view name)
+{
+    const policy::DialogLayout::Box b = *policy::DialogLayout::box(name);
+    return {b.left, b.top, b.width, b.height};
+}
 
 const QColor kWhite(255, 255, 255);
 const QColor kAqua(0, 255, 255);
@@ -83,23 +92,23 @@ void SplashForm::buildControls()
 {
     const QFont heading = pixelFont(QStringLiteral("Arial"), 12, true);
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    placeLabel(this, QStringLiteral("La_Title"), {10, 16, 249, 15}, text(face::Texts::title()), heading, kWhite,
+    placeLabel(this, QStringLiteral("La_Title"), boxOf("La_Title"), text(face::Texts::title()), heading, kWhite,
                centred);
-    placeLabel(this, QStringLiteral("La_Version"), {87, 32, 96, 15}, QString::fromStdString(face::Texts::versionLine()),
-               heading, kWhite, centred);
-    placePicture(this, QStringLiteral("Im_Piccina"), {34, 75, 200, 119}, QStringLiteral(":/assets/Im_Piccina.png"));
+    placeLabel(this, QStringLiteral("La_Version"), boxOf("La_Version"),
+               QString::fromStdString(face::Texts::versionLine()), heading, kWhite, centred);
+    placePicture(this, QStringLiteral("Im_Piccina"), boxOf("Im_Piccina"), QStringLiteral(":/assets/Im_Piccina.png"));
 
     const QFont link = pixelFont(QStringLiteral("Arial"), 12, false, true);
     auto* http = new LinkLabel(homePage(), this);
-    styleLabel(http, QStringLiteral("La_Http"), {36, 212, 198, 15}, link, kAqua, centred);
+    styleLabel(http, QStringLiteral("La_Http"), boxOf("La_Http"), link, kAqua, centred);
     connect(http, &LinkLabel::clicked, this, &SplashForm::La_HttpClick);
     auto* email = new LinkLabel(mailAddress(), this);
-    styleLabel(email, QStringLiteral("La_Email"), {24, 234, 222, 15}, link, kAqua, centred);
+    styleLabel(email, QStringLiteral("La_Email"), boxOf("La_Email"), link, kAqua, centred);
     connect(email, &LinkLabel::clicked, this, &SplashForm::La_EmailClick);
 
     auto* play = new QPushButton(text(face::Texts::kPlay), this);
     play->setObjectName(QStringLiteral("Puls_Play"));
-    play->setGeometry(102, 258, 65, 25);
+    play->setGeometry(boxOf("Puls_Play"));
     play->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, true));
     play->setCursor(Qt::PointingHandCursor);
     play->setFocusPolicy(Qt::NoFocus);

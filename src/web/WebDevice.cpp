@@ -16,6 +16,8 @@
 #include "policy/PadRule.h"
 #include "policy/PlayControl.h"
 #include "policy/Settings.h"
+#include "policy/SoundSwitch.h"
+#include "policy/WaveCheck.h"
 #include "store/FlatStore.h"
 #include "store/HiScoreStore.h"
 #include "timing/Clock.h"
@@ -70,7 +72,12 @@ EM_JS(void, js_request_quit, (), { Module.webHost.requestQuit(); });
 EM_JS(void, js_move_by, (int dx, int dy), { Module.webHost.moveBy(dx, dy); });
 EM_JS(void, js_open_menu, (int atPointer), { Module.webHost.openMenu(atPointer != 0); });
 EM_JS(void, js_menu_command, (const char* name), { Module.webHost.menuCommand(UTF8ToString(name)); });
-EM_JS(void, js_toggle_mute, (), { Module.webHost.toggleMute(); });
+// The page's sound output as the shared sound switch drives it.
+EM_JS(int, js_sound_muted, (), { return Module.webHost.soundMuted() ? 1 : 0; });
+EM_JS(void, js_set_muted, (int muted), { Module.webHost.setMuted(muted != 0); });
+// Sound on; 0 where the page has no sound output to turn on (it then stays muted).
+EM_JS(int, js_unmute, (), { return Module.webHost.unmute() ? 1 : 0; });
+EM_JS(void, js_sound_stays_off, (const char* note), { Module.webHost.soundStaysOff(UTF8ToString(note)); });
 // A game paused or resumed, or the volume (0 silent to 4 full) changed.
 EM_JS(void, js_play_changed, (int paused, int volume), { Module.webHost.playChanged(paused != 0, volume); });
 // The page's one timer for the device's timers: to go off ms from now, or (ms < 0) not at all.
@@ -183,13 +190,26 @@ public:
             js_menu_command(std::string(item->name).c_str());
     }
     void zoomChanged(int) override {}
-    void toggleMute() override { js_toggle_mute(); }
+    void toggleMute() override;
     // Pause and volume are the shared rule's (policy::PlayControl), the page's own.
     bool pauseOffered() const override { return true; }
     void togglePause() override;
     bool volumeOffered() const override { return true; }
     void stepVolume(int delta) override;
     bool deviceHeld() const override;
+};
+
+class PageSound final : public policy::SoundSwitch::Output {
+public:
+    bool muted() const override { return js_sound_muted() != 0; }
+    void setMuted(bool muted) override { js_set_muted(muted ? 1 : 0); }
+    std::optional<std::string> unmute() override
+    {
+        if (js_unmute() != 0)
+            return std::nullopt;
+        return std::string("this browser has no sound output");
+    }
+    void tellSoundStaysOff(const std::string& note) override { js_sound_stays_off(note.c_str()); }
 };
 
 // Everything lives as long as the page.
@@ -210,6 +230,8 @@ struct Page {
     // them: action * 4 + place, negative for a release.
     std::vector<int> padEdges;
     policy::Settings settings{host.store()};
+    PageSound soundOutput;
+    policy::SoundSwitch sound{soundOutput, settings};
     std::vector<face::Draw> draws;
     bool changed = true;
     face::Placement::AboutPlace aboutPlace;
@@ -218,6 +240,10 @@ struct Page {
 
 Page* page = nullptr;
 
+void PageFrontend::toggleMute()
+{
+    page->sound.toggle();
+}
 void PageFrontend::togglePause()
 {
     page->play.togglePause();
@@ -325,11 +351,27 @@ EMSCRIPTEN_KEEPALIVE void qf_start()
     if (page)
         return;
     page = new Page;
+    // Muted or not as remembered beside the best scores, before the sounds open.
+    page->sound.startUp(false);
     page->device.setChangeListener([](const lcd::Rect&) { page->changed = true; });
     page->device.FormCreate();
     page->play.setChangeListener([] { js_play_changed(page->play.paused() ? 1 : 0, page->play.volume()); });
     // The volume is kept beside the best scores, read once the store is there.
     page->play.rememberIn(page->settings);
+}
+
+// Whether the sound output takes a wave file, by the desktop's own check and bounds (its
+// length, size, rate and format): "" when it does, else why not.
+EMSCRIPTEN_KEEPALIVE const char* qf_wave_check(const unsigned char* bytes, int size)
+{
+    const policy::WaveCheck::Result r = policy::WaveCheck::check(bytes, static_cast<std::size_t>(size));
+    return handOut(r.ok ? std::string_view() : std::string_view(r.reason));
+}
+
+// Ctrl+M's and the menu's Mute.
+EMSCRIPTEN_KEEPALIVE void qf_toggle_mute()
+{
+    page->sound.toggle();
 }
 
 // P's and the menu's pause (1 when anything changed), and the page hidden: a game in progress

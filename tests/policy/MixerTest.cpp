@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <numeric>
 #include <vector>
@@ -57,6 +58,37 @@ TEST(MixerTest, SumsTheSoundingChannelsSampleBySample)
     mixer.play(1, 0);
     mixer.play(2, 0);
     EXPECT_EQ(runs(pull(mixer, 1024)), (Runs{{3100, 100}, {3000, 200}, {2000, 300}, {0, 424}}));
+}
+
+TEST(MixerTest, TheGainScalesTheSumBeforeTheClipFromTheNextBlockOn)
+{
+    const struct {
+        int gain;
+        std::int16_t a;
+        std::int16_t b;
+        int expected;
+    } cases[] = {
+        {Mixer::kFullGain, 1000, 2000, 3000},
+        {192, 1000, 2000, 2250},
+        {128, 1000, 2000, 1500},
+        {64, 1000, 2000, 750},
+        {0, 1000, 2000, 0},
+        {128, 30000, 30000, 30000},                    // no clip at half
+        {Mixer::kFullGain + 50, 30000, 30000, 32767},  // above full is full, clipped
+        {-5, 1000, 2000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gain);
+        Mixer mixer;
+        mixer.load(0, level(c.a, kBlock * 2));
+        mixer.load(1, level(c.b, kBlock * 2));
+        mixer.play(0, 0);
+        mixer.play(1, 0);
+        const std::vector<std::int16_t> before = pull(mixer, kBlock);
+        EXPECT_EQ(before.front(), std::clamp(c.a + c.b, -32768, 32767)) << "full until set";
+        mixer.setGain(c.gain);
+        EXPECT_EQ(runs(pull(mixer, kBlock)), (Runs{{c.expected, kBlock}}));
+    }
 }
 
 TEST(MixerTest, ClipsTheSumToSixteenBits)

@@ -91,7 +91,7 @@ test('Ctrl+M and the Mute item silence the page, remembered after a reload', asy
   await page.mouse.click(face.x + 300, face.y + 20, { button: 'right' });
   assert.equal(await page.getAttribute('#PM_Mute', 'aria-checked'), 'true');
   await page.click('#PM_Mute');
-  assert.equal(await page.evaluate(() => localStorage.getItem('QuillfinMuted')), '0');
+  assert.equal(await page.evaluate(() => localStorage.getItem('Mute')), '0', 'remembered beside the best scores');
   // ACL ends the game; the next start plays its tune.
   const acl = { x: face.x + 87 * face.width / 611, y: face.y + 185 * face.width / 611 };
   await page.mouse.click(acl.x, acl.y);

@@ -1,10 +1,12 @@
 // pagetexts TEMPLATE OUTPUT
 // Writes the web page's template with each @NAME@ replaced by the program's text of that name,
 // HTML-escaped, so that the page's first paint (before its module has loaded) shows the same
-// words as every other frontend, and picks the same pictures. An unknown name fails the build.
+// words as every other frontend, picks the same pictures and lays its small windows out by the
+// same boxes. An unknown name fails the build.
 #include "face/Placement.h"
 #include "face/RoomZoom.h"
 #include "face/Texts.h"
+#include "policy/DialogLayout.h"
 
 #include <fstream>
 #include <iostream>
@@ -48,6 +50,18 @@ std::string leastRooms()
     return out.str();
 }
 
+// The dialogs' layout as the style's custom properties, --<control>-left and so on in pixels
+// at the device's own size: the page's style places its controls by them.
+std::string dialogLayout()
+{
+    std::ostringstream out;
+    for (const quillfin::policy::DialogLayout::Box& b : quillfin::policy::DialogLayout::boxes()) {
+        out << "--" << b.name << "-left:" << b.left << "px;--" << b.name << "-top:" << b.top << "px;--" << b.name
+            << "-width:" << b.width << "px;--" << b.name << "-height:" << b.height << "px;";
+    }
+    return out.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -67,6 +81,7 @@ int main(int argc, char** argv)
         {"HOME_PAGE", std::string(Texts::kHomePage)},
         {"MAIL_ADDRESS", std::string(Texts::kMailAddress)},
         {"PICTURE_ZOOM_ROOMS", leastRooms()},
+        {"DIALOG_LAYOUT", dialogLayout()},
     };
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) {

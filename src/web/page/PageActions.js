@@ -1,8 +1,6 @@
 // What the page adds around the device: the sound switched off (a menu item and, through the
-// core's key rule, Ctrl+M; remembered) and full screen (a menu item and F11). The menu's own
-// items and the other keys are the core's.
-
-const MUTE_KEY = 'QuillfinMuted';
+// core's key rule, Ctrl+M; whether it is on, and what is remembered, is the core's sound switch)
+// and full screen (a menu item and F11). The menu's own items and the other keys are the core's.
 
 function byId(id) { return document.getElementById(id); }
 
@@ -18,7 +16,7 @@ export class PageActions {
   constructor(sounds, dialogs) {
     this.sounds = sounds;
     this.dialogs = dialogs;
-    this.setMuted(this.remembered());
+    this.toggle = () => {};   // the core's switch, once it has loaded
     // The browser's own menu would cover the page's, from the Menu key or a long press.
     document.addEventListener('contextmenu', (e) => { if (!e.target.closest?.('a')) e.preventDefault(); });
     document.addEventListener('fullscreenchange', () => {
@@ -54,26 +52,12 @@ export class PageActions {
     menu.insertBefore(fullscreen, after);
   }
 
-  toggleMute() { this.setMuted(!this.sounds.muted, true); }
+  toggleMute() { this.toggle(); }
 
-  remembered() {
-    try {
-      return window.localStorage.getItem(MUTE_KEY) === '1';
-    } catch {
-      return false;
-    }
-  }
-
-  setMuted(muted, remember = false) {
+  // The sound output muted or not, as the core's switch says.
+  setMuted(muted) {
     this.sounds.setMuted(muted);
     byId('PM_Mute')?.setAttribute('aria-checked', String(muted));
-    if (!remember)
-      return;
-    try {
-      window.localStorage.setItem(MUTE_KEY, muted ? '1' : '0');
-    } catch {
-      // Storage switched off: muted for this visit only.
-    }
   }
 
   toggleFullscreen() {

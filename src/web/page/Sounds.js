@@ -18,6 +18,8 @@ export class Sounds {
     this.ctx = null;            // the sound output, once woken
     this.decoder = null;        // for a sound that is not plain PCM, made when one comes
     this.decoded = new Map();   // "SOUND/START.WAV" -> AudioBuffer or Error
+    this.files = new Map();     // "SOUND/START.WAV" -> the file's bytes, for the core's check
+    this.check = null;          // (bytes) => "" or why the sound is refused: the core's rule
     this.channels = [];         // channel -> AudioBuffer
     this.playing = [];          // channel -> AudioBufferSourceNode
     this.errors = [];
@@ -43,9 +45,10 @@ export class Sounds {
         if (!response.ok)
           throw new Error(`${key}: ${response.status} ${response.statusText}`);
         const bytes = await response.arrayBuffer();
+        this.files.set(key, bytes);
         let sound = AudioContextClass ? pcmBuffer(bytes, key) : { duration: wave(bytes, key).seconds };
         if (!sound)
-          sound = await this.browserDecoder().decodeAudioData(bytes);
+          sound = await this.browserDecoder().decodeAudioData(bytes.slice(0));  // the decoder takes its copy away
         this.decoded.set(key, sound);
       } catch (e) {
         this.decoded.set(key, e instanceof Error ? e : new Error(`${key}: ${e}`));
@@ -66,6 +69,12 @@ export class Sounds {
     const found = this.decoded.get(key);
     if (!found || found instanceof Error) {
       this.errors[channel] = found ? found.message : `${key}: no such sound`;
+      return -1;
+    }
+    // The same sounds as the desktop's take: its bounds on length, size, rate and format.
+    const refused = this.check && this.files.has(key) ? this.check(this.files.get(key)) : '';
+    if (refused) {
+      this.errors[channel] = `${key}: ${refused}`;
       return -1;
     }
     this.channels[channel] = found;

@@ -144,6 +144,23 @@ async function boot() {
     button.append(label, kbd);
     button.addEventListener('click', () => { dialogs.closeMenu(); core._qf_toggle_pause(); afterInput(); });
     menu.insertBefore(button, menu.querySelector('#PM_Mute'));
+    // The volume a step up or down, as Ctrl+Up and Ctrl+Down; the core keeps it.
+    for (const [id, caption, key, step] of [['PM_Louder', 'Louder', 'Ctrl+Up', 1], ['PM_Quieter', 'Quieter', 'Ctrl+Down', -1]]) {
+      const item = document.createElement('button');
+      item.id = id;
+      item.type = 'button';
+      const text = document.createElement('span');
+      text.textContent = caption;
+      const shortcut = document.createElement('kbd');
+      shortcut.textContent = key;
+      item.append(text, shortcut);
+      item.addEventListener('click', () => {
+        dialogs.closeMenu();
+        core._qf_set_volume(Math.max(0, Math.min(4, core._qf_volume() + step)));
+        afterInput();
+      });
+      menu.insertBefore(item, menu.querySelector('#PM_Mute'));
+    }
     new MutationObserver(() => {
       if (!menu.hidden)
         button.disabled = !core._qf_paused() && !core._qf_game_in_progress();
@@ -171,7 +188,16 @@ async function boot() {
       dialogs.openMenu(at.x, at.y);
     },
     menuCommand: (name) => runMenuItem(name),
-    toggleMute: () => actions.toggleMute(),
+    soundMuted: () => sounds.muted,
+    setMuted: (muted) => actions.setMuted(muted),
+    // Where the page has no sound output, the sound cannot come on: the switch keeps it off.
+    unmute: () => {
+      if (sounds.silent)
+        return false;
+      actions.setMuted(false);
+      return true;
+    },
+    soundStaysOff: (note) => notice(note),
     armWake: (ms) => driver.arm(ms),
     playChanged: (paused, volume) => showPlay(paused, volume),
   };
@@ -190,6 +216,14 @@ async function boot() {
       throw new Error('quillfin-core.wasm did not arrive or is damaged.');
     });
     performance.mark('quillfin-core');
+    sounds.check = (buffer) => {
+      const bytes = new Uint8Array(buffer);
+      const at = core._malloc(Math.max(1, bytes.length));
+      core.HEAPU8.set(bytes, at);
+      const refused = core.UTF8ToString(core._qf_wave_check(at, bytes.length));
+      core._free(at);
+      return refused;
+    };
     progressed();
     elements = catalogue(core);
     const pictures = new Pictures(elements);
@@ -199,6 +233,7 @@ async function boot() {
       activated: () => dialogs.deviceActivated(),
     });
     dialogs.useCore(core);
+    actions.toggle = () => { core._qf_toggle_mute(); afterInput(); };
     actions.addMenuItems(document.getElementById('PM_Menu'));
     addPauseItem(document.getElementById('PM_Menu'));
     announcer = new Announcer(document.getElementById('Reading'), core, elements);
