@@ -12,7 +12,7 @@ fi
 includes=(-isystem "$gcc_dir/include/c++" -isystem "$gcc_dir/include/c++/x86_64-w64-mingw32"
           -isystem "$gcc_dir/include/c++/backward" -isystem /usr/x86_64-w64-mingw32/include)
 failed=0
-for source in src/win/*.cpp tests/win/WinProbe.cpp src/policy/*.cpp; do
+for source in src/win/*.cpp bench/win/*.cpp tests/win/WinProbe.cpp src/policy/*.cpp; do
   if ! clang++-14 --target=x86_64-w64-mingw32 -std=c++20 -nostdinc++ "${includes[@]}" -fsyntax-only \
        -Wall -Wextra -pedantic -Wmicrosoft -Werror -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
        -Isrc "$source"; then

@@ -16,18 +16,17 @@ constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 constexpr const wchar_t* kClassName = L"QuillfinAboutForm";
 
-// The places of the five lines' caption and value labels, in the order of the texts' lines.
-struct LinePlaces {
-    RECT caption;
-    RECT value;
+// The names of the five lines' caption and value labels in the shared layout, in the order of
+// the texts' lines.
+struct LineNames {
+    const char* caption;
+    const char* value;
 };
 
-const LinePlaces kLinePlaces[] = {
-    {DialogLook::place(13, 104, 67, 14), DialogLook::place(152, 104, 109, 14)},
-    {DialogLook::place(13, 128, 81, 14), DialogLook::place(160, 128, 101, 14)},
-    {DialogLook::place(13, 152, 89, 14), DialogLook::place(160, 152, 101, 14)},
-    {DialogLook::place(13, 176, 120, 14), DialogLook::place(136, 176, 125, 14)},
-    {DialogLook::place(13, 200, 50, 14), DialogLook::place(168, 200, 93, 14)},
+constexpr LineNames kLinePlaces[] = {
+    {"La_Name1", "La_Name2"},   {"La_Place1", "La_Place2"},
+    {"La_Date1", "La_Date2"},   {"La_Occupation1", "La_Occupation2"},
+    {"La_Hobby1", "La_Hobby2"},
 };
 static_assert(std::size(kLinePlaces) == face::Texts::kAboutLines.size());
 
@@ -93,18 +92,20 @@ void AboutWindow::paint()
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
     const int z = zoom_;
+    const RECT foto = DialogLook::box("Im_Foto", z);
     const Picture& banner = pictures_.get("Im_Foto", ResourcePictures::Ground::AsDrawn, z);
     if (banner.valid())
-        banner.draw(dc, 9 * z, 9 * z, std::min(252 * z, banner.width()), std::min(84 * z, banner.height()));
+        banner.draw(dc, foto.left, foto.top, std::min<int>(foto.right - foto.left, banner.width()),
+                    std::min<int>(foto.bottom - foto.top, banner.height()));
     // The raised frame around the banner, drawn above it, 4 pixels wider than the picture.
-    DialogLook::drawRidge(dc, DialogLook::zoomed(DialogLook::place(9, 9, 256, 84), z), z);
+    DialogLook::drawRidge(dc, DialogLook::box("Bevel_Foto", z), z);
     for (std::size_t i = 0; i < std::size(kLinePlaces); ++i) {
         const std::wstring question = WinText::wide(std::string(face::Texts::kAboutLines[i].question));
         const std::wstring answer = WinText::wide(std::string(face::Texts::kAboutLines[i].answer));
-        DialogLook::drawLabel(dc, {DialogLook::zoomed(kLinePlaces[i].caption, z), question.c_str(), caption_,
+        DialogLook::drawLabel(dc, {DialogLook::box(kLinePlaces[i].caption, z), question.c_str(), caption_,
                                    DialogLook::kSilver, DialogLook::Align::Left});
-        DialogLook::drawLabel(dc, {DialogLook::zoomed(kLinePlaces[i].value, z), answer.c_str(), value_,
-                                   DialogLook::kWhite, DialogLook::Align::Right});
+        DialogLook::drawLabel(dc, {DialogLook::box(kLinePlaces[i].value, z), answer.c_str(), value_, DialogLook::kWhite,
+                                   DialogLook::Align::Right});
     }
     EndPaint(hwnd_, &ps);
 }

@@ -39,6 +39,10 @@ LRESULT ApplicationWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam)
         EndPaint(hwnd_, &ps);
         return 0;
     }
+    case WM_GETMINMAXINFO:
+        // No smallest size for a captioned window: it is to take no room at all.
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{0, 0};
+        return 0;
     case WM_SIZE:
         if (wParam == SIZE_MINIMIZED && minimized_)
             minimized_();

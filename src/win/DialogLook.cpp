@@ -1,5 +1,7 @@
 #include "win/DialogLook.h"
 
+#include "policy/DialogLayout.h"
+
 namespace quillfin::win {
 
 namespace {
@@ -53,6 +55,12 @@ void DialogLook::drawLabel(HDC dc, const Label& label)
     RECT r = label.place;
     DrawTextW(dc, label.text, -1, &r, format);
     SelectObject(dc, old);
+}
+
+RECT DialogLook::box(std::string_view name, int zoom)
+{
+    const auto b = policy::DialogLayout::box(name, zoom);
+    return b ? place(b->left, b->top, b->width, b->height) : RECT{};
 }
 
 void DialogLook::setClientSize(HWND window, int width, int height)

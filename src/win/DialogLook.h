@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 namespace quillfin::win {
 
 class DialogLook {
@@ -43,11 +45,8 @@ public:
     // The keyboard's mark on a link: a dotted frame in the link's colour around its text.
     static void drawFocusFrame(HDC dc, const Label& label);
     static RECT place(int left, int top, int width, int height) { return RECT{left, top, left + width, top + height}; }
-    // A place of the layout at zoom 1 as it lies at a whole multiple of the dialog's size.
-    static RECT zoomed(const RECT& place, int zoom)
-    {
-        return RECT{place.left * zoom, place.top * zoom, place.right * zoom, place.bottom * zoom};
-    }
+    // Where the shared layout puts a control at a zoom; empty for a name no window has.
+    static RECT box(std::string_view name, int zoom);
     // Gives a window a client area of width x height, its frame around it, keeping its corner.
     static void setClientSize(HWND window, int width, int height);
 };

@@ -19,13 +19,6 @@ namespace {
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
 constexpr const wchar_t* kClassName = L"QuillfinSplashForm";
 
-const RECT kTitle = DialogLook::place(10, 16, 249, 15);
-const RECT kVersion = DialogLook::place(87, 32, 96, 15);
-const RECT kPiccina = DialogLook::place(34, 75, 200, 119);
-const RECT kHttpPlace = DialogLook::place(36, 212, 198, 15);
-const RECT kEmailPlace = DialogLook::place(24, 234, 222, 15);
-const RECT kPlayPlace = DialogLook::place(102, 258, 65, 25);
-
 }  // namespace
 
 SplashWindow::SplashWindow(ResourcePictures& pictures, HICON icon, HWND owner) : pictures_(pictures)
@@ -35,9 +28,10 @@ SplashWindow::SplashWindow(ResourcePictures& pictures, HICON icon, HWND owner) :
     create({kClassName, icon, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))}, kStyle, 0, caption.c_str(), 0, 0,
            kClientWidth, kClientHeight, owner);
     // Drawn by the window: a light grey caption on a dark face.
+    const RECT play = DialogLook::box("Puls_Play", 1);
     play_button_ = CreateWindowExW(
         0, L"BUTTON", WinText::wide(std::string(face::Texts::kPlay)).c_str(), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
-        kPlayPlace.left, kPlayPlace.top, kPlayPlace.right - kPlayPlace.left, kPlayPlace.bottom - kPlayPlace.top, hwnd_,
+        play.left, play.top, play.right - play.left, play.bottom - play.top, hwnd_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPlayId)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(play_button_, WM_SETFONT, reinterpret_cast<WPARAM>(button_), FALSE);
 }
@@ -70,7 +64,7 @@ void SplashWindow::setZoom(int zoom)
     deleteFonts();
     makeFonts();
     SendMessageW(play_button_, WM_SETFONT, reinterpret_cast<WPARAM>(button_), FALSE);
-    const RECT play = DialogLook::zoomed(kPlayPlace, zoom_);
+    const RECT play = DialogLook::box("Puls_Play", zoom_);
     SetWindowPos(play_button_, nullptr, play.left, play.top, play.right - play.left, play.bottom - play.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     DialogLook::setClientSize(hwnd_, kClientWidth * zoom_, kClientHeight * zoom_);
@@ -153,8 +147,8 @@ void SplashWindow::Puls_PlayClick()
 
 int SplashWindow::linkAt(POINT p) const
 {
-    const RECT http = DialogLook::zoomed(kHttpPlace, zoom_);
-    const RECT email = DialogLook::zoomed(kEmailPlace, zoom_);
+    const RECT http = DialogLook::box("La_Http", zoom_);
+    const RECT email = DialogLook::box("La_Email", zoom_);
     if (PtInRect(&http, p))
         return 1;
     if (PtInRect(&email, p))
@@ -173,16 +167,17 @@ void SplashWindow::paint()
     const std::wstring email = WinText::wide(std::string(face::Texts::kMailAddress));
     const int z = zoom_;
     DialogLook::drawLabel(dc,
-                          {DialogLook::zoomed(kTitle, z), title.c_str(), heading_, DialogLook::kWhite, Align::Centre});
+                          {DialogLook::box("La_Title", z), title.c_str(), heading_, DialogLook::kWhite, Align::Centre});
     DialogLook::drawLabel(
-        dc, {DialogLook::zoomed(kVersion, z), version.c_str(), heading_, DialogLook::kWhite, Align::Centre});
+        dc, {DialogLook::box("La_Version", z), version.c_str(), heading_, DialogLook::kWhite, Align::Centre});
+    const RECT piccina = DialogLook::box("Im_Piccina", z);
     const Picture& box = pictures_.get("Im_Piccina", ResourcePictures::Ground::AsDrawn, z);
     if (box.valid())
-        box.draw(dc, kPiccina.left * z, kPiccina.top * z, std::min(200 * z, box.width()),
-                 std::min(119 * z, box.height()));
+        box.draw(dc, piccina.left, piccina.top, std::min<int>(piccina.right - piccina.left, box.width()),
+                 std::min<int>(piccina.bottom - piccina.top, box.height()));
     const DialogLook::Label links[] = {
-        {DialogLook::zoomed(kHttpPlace, z), http.c_str(), link_, DialogLook::kAqua, Align::Centre},
-        {DialogLook::zoomed(kEmailPlace, z), email.c_str(), link_, DialogLook::kAqua, Align::Centre},
+        {DialogLook::box("La_Http", z), http.c_str(), link_, DialogLook::kAqua, Align::Centre},
+        {DialogLook::box("La_Email", z), email.c_str(), link_, DialogLook::kAqua, Align::Centre},
     };
     for (const DialogLook::Label& link : links)
         DialogLook::drawLabel(dc, link);

@@ -6,6 +6,8 @@
 //   win-probe taskbar   one line per window of the program that Windows gives a task-bar
 //                       button: shown, and unowned and no tool window, or marked for the bar
 //   win-probe size CLASS  the client size of the shown window of the class ("W H"; exit 1: none)
+//   win-probe minimize|restore CLASS  the task bar's minimize or restore for the window of
+//                       the class, as a click on its entry gives it (exit 1 when there is none)
 //   win-probe box       the text of the message box on the screen (exit 1 when none is shown)
 //   win-probe version FILE  the program file's version resource: "file A.B.C.D", then the
 //                       FileVersion and ProductVersion texts (exit 1 when it has none)
@@ -110,6 +112,13 @@ int wmain(int argc, wchar_t** argv)
         std::printf("%ld %ld\n", client.right, client.bottom);
         return 0;
     }
+    if (argc == 3 && (what == L"minimize" || what == L"restore")) {
+        HWND window = FindWindowW(argv[2], nullptr);
+        if (!window)
+            return 1;
+        PostMessageW(window, WM_SYSCOMMAND, what == L"minimize" ? SC_MINIMIZE : SC_RESTORE, 0);
+        return 0;
+    }
     if (what == L"box") {
         // The system's class of dialogs; a message box's text is its static child 0xffff.
         HWND box = visibleOfClass(L"#32770");
@@ -138,6 +147,8 @@ int wmain(int argc, wchar_t** argv)
         }
         return 0;
     }
-    std::fputs("usage: win-probe tooltip|menu|foreground|taskbar|box|size CLASS|version FILE\n", stderr);
+    std::fputs(
+        "usage: win-probe tooltip|menu|foreground|taskbar|box|size CLASS|minimize CLASS|restore CLASS|version FILE\n",
+        stderr);
     return 2;
 }

@@ -435,8 +435,15 @@ rm -f "$win/e2e/figures.txt"
 PROGRAM=$win/bench/win/quillfin-figures.exe start_program "$run_dir"
 if splash=$(find_window 'About Quillfin\.\.\.' 30); then
   press_play "$splash" 1 all-segments-figures
+  splash_hidden
   focus_device
   xdotool key Left
+  # Until the game is on the LCD (the start tune plays with it), then a second for the stream.
+  for _ in $(seq 25); do
+    shot "$win/e2e/figures-game.png"
+    lcd "$win/e2e/figures-game.png" | grep -q 'lit: Im_Man2 .*Im_GameA;' && break
+    sleep 0.2
+  done
   sleep 1
   xdotool key Escape
 fi
@@ -474,8 +481,12 @@ if splash=$(find_window 'About Quillfin\.\.\.' 30); then
   shot "$shots/paused-zoom2.png"
   sleep 1.5
   shot "$shots/paused-later-zoom2.png"
-  moved=$(compare -metric AE <(convert "$shots/paused-zoom2.png" -crop "$area" png:-) \
-                             <(convert "$shots/paused-later-zoom2.png" -crop "$area" png:-) null: 2>&1)
+  changed() {  # changed A B: how many pixels of the device differ between two shots
+    convert "$1" -crop "$area" +repage "$win/e2e/a.png"
+    convert "$2" -crop "$area" +repage "$win/e2e/b.png"
+    compare -metric AE "$win/e2e/a.png" "$win/e2e/b.png" null: 2>&1
+  }
+  moved=$(changed "$shots/paused-zoom2.png" "$shots/paused-later-zoom2.png")
   expect "P pauses the game: nothing on the face moves in 1.5 s ($moved pixels changed)" test "$moved" = 0
   lit_now=$(brightness "$shots/mid-game-zoom2.png")
   dim=$(brightness "$shots/paused-zoom2.png")
@@ -483,8 +494,7 @@ if splash=$(find_window 'About Quillfin\.\.\.' 30); then
   xdotool key p
   sleep 1.5
   shot "$shots/resumed-zoom2.png"
-  moved=$(compare -metric AE <(convert "$shots/paused-later-zoom2.png" -crop "$area" png:-) \
-                             <(convert "$shots/resumed-zoom2.png" -crop "$area" png:-) null: 2>&1)
+  moved=$(changed "$shots/paused-later-zoom2.png" "$shots/resumed-zoom2.png")
   expect "P again goes on with the game ($moved pixels changed)" test "$moved" -gt 0
   # Ctrl+Down and Ctrl+Up: the volume a step down and up again, remembered.
   volume() { "$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' /v Volume 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p'; }
@@ -495,6 +505,21 @@ if splash=$(find_window 'About Quillfin\.\.\.' 30); then
   sleep 0.3
   expect "Ctrl+Down and Ctrl+Up step the volume down and up, remembered ($quieter, then $(volume))" \
     test "$quieter,$(volume)" = "3,4"
+  # Minimized from the task bar, the game pauses by itself and waits for P when it is back.
+  probe minimize QuillfinApplication
+  for _ in $(seq 50); do xdotool search --onlyvisible --name '^Quillfin Simulator$' >/dev/null || break; sleep 0.1; done
+  probe restore QuillfinApplication
+  find_window 'Quillfin Simulator' 10 >/dev/null
+  sleep 0.5
+  shot "$shots/restored-zoom2.png"
+  sleep 1
+  shot "$shots/restored-later-zoom2.png"
+  moved=$(changed "$shots/restored-zoom2.png" "$shots/restored-later-zoom2.png")
+  dim=$(brightness "$shots/restored-zoom2.png")
+  expect "minimized, the game paused by itself: back, it is dimmed and still ($dim against $lit_now, $moved pixels changed)" \
+    test "$dim" -lt $((lit_now * 3 / 4)) -a "$moved" = 0
+  focus_device
+  xdotool key p
   xdotool key F1
   if find_window 'About the author\.\.\.' 10 >/dev/null; then
     sleep 0.5
