@@ -6,7 +6,10 @@
 
 #include <iostream>
 
+#ifdef QUILLFIN_HAVE_X11
+// The X event layouts only: Qt hands its events over as xcb structures.
 #include <xcb/xcb.h>
+#endif
 
 namespace quillfin::app {
 
@@ -26,6 +29,12 @@ WindowLossWatcher::~WindowLossWatcher()
 
 bool WindowLossWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
+#ifndef QUILLFIN_HAVE_X11
+    // Built without X11's headers: the X11 platform's events are not read.
+    (void)eventType;
+    (void)message;
+    return false;
+#else
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -42,6 +51,7 @@ bool WindowLossWatcher::nativeEventFilter(const QByteArray& eventType, void* mes
         return true;
     }
     return false;
+#endif
 }
 
 }  // namespace quillfin::app
