@@ -2,6 +2,7 @@
 #include "app/DeviceWindow.h"
 #include "app/PadRouting.h"
 #include "app/Startup.h"
+#include "app/WindowLossWatcher.h"
 #include "app/WindowSystem.h"
 #include "dialogs/ProgramMenu.h"
 #include "game/HiScores.h"
@@ -38,6 +39,8 @@ int main(int argc, char* argv[])
         return 1;
     QApplication application(argc, argv);
     app::Startup::setUpApplication();
+    // A window another program destroys ends the program rather than leave it running unseen.
+    const app::WindowLossWatcher windowLoss;
 
     // Everything the device hears of the outside world, alive as long as the window.
     timing::RealTime time;

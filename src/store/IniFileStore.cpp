@@ -5,8 +5,12 @@
 #include "store/LockedFile.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -93,12 +97,59 @@ std::optional<std::string> IniFileStore::readText(const std::string& section, co
 std::optional<std::string> IniFileStore::updateText(const std::string& section, const std::string& ident,
                                                     const Change& change)
 {
-    if (!AtomicFile::makeFolders(AtomicFile::folderOf(path_)))
-        return createKeyError(key_);
-    if (!IniText::validName(ident) || (!section.empty() && !IniText::validName(section)))
+    const bool validNames = IniText::validName(ident) && (section.empty() || IniText::validName(section));
+    if (validNames)
+        noteOurs(section, ident);
+
+    // The file work runs on a thread of its own: a file system that stops answering (a hung
+    // network mount, a frozen disk) would otherwise hold the caller, the GUI thread, for ever.
+    // The caller waits kSaveWait for it. The change is asked only while the caller still waits,
+    // since it may refer to the caller's own values.
+    struct Job {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+        bool abandoned = false;
+        std::optional<std::string> result;
+    };
+    const auto job = std::make_shared<Job>();
+    Save save{path_, key_, ours_, section, ident, validNames};
+    const Change asked = [job, &change](const std::optional<std::string>& stored) -> std::optional<std::string> {
+        const std::lock_guard<std::mutex> lock(job->mutex);
+        if (job->abandoned)
+            return std::nullopt;
+        return change(stored);
+    };
+    std::thread([job, save = std::move(save), asked] {
+        std::optional<std::string> result = saveNow(save, asked);
+        const std::lock_guard<std::mutex> lock(job->mutex);
+        job->result = std::move(result);
+        job->done = true;
+        job->finished.notify_all();
+    }).detach();
+
+    std::unique_lock<std::mutex> lock(job->mutex);
+    if (job->finished.wait_for(lock, kSaveWait, [&] { return job->done; }))
+        return job->result;
+    job->abandoned = true;
+    std::cerr << "quillfin: the save to " << path_ << " did not finish within " << kSaveWait.count() / 1000
+              << " s (the file system does not answer); it is not known to be saved" << std::endl;
+    return setDataError(ident);
+}
+
+std::optional<std::string> IniFileStore::saveNow(const Save& save, const Change& change)
+{
+    const std::string& section = save.section;
+    const std::string& ident = save.ident;
+    const auto isOurs = [&save](const std::string& s, const std::string& n) {
+        return std::any_of(save.ours.begin(), save.ours.end(),
+                           [&](const auto& o) { return sameName(o.first, s) && sameName(o.second, n); });
+    };
+    if (!AtomicFile::makeFolders(AtomicFile::folderOf(save.path)))
+        return createKeyError(save.key);
+    if (!save.validNames)
         return setDataError(ident);
-    noteOurs(section, ident);
-    const std::optional<std::string> target = AtomicFile::linkTarget(path_);
+    const std::optional<std::string> target = AtomicFile::linkTarget(save.path);
     if (!target)
         return setDataError(ident);
 
@@ -107,7 +158,7 @@ std::optional<std::string> IniFileStore::updateText(const std::string& section, 
     const bool existed = ::stat(target->c_str(), &before) == 0;
     if (existed && !S_ISREG(before.st_mode))
         return setDataError(ident);
-    const auto refused = [&] { return existed ? setDataError(ident) : createKeyError(key_); };
+    const auto refused = [&] { return existed ? setDataError(ident) : createKeyError(save.key); };
     const LockedFile file(*target);
     if (file.outcome() == LockedFile::Outcome::NotRegular)
         return setDataError(ident);
@@ -127,7 +178,7 @@ std::optional<std::string> IniFileStore::updateText(const std::string& section, 
     const std::optional<std::string> wanted = change(contents.lookup(section, ident));
     if (!wanted)
         return std::nullopt;
-    contents.set(section, ident, *wanted, [this](const std::string& s, const std::string& n) { return isOurs(s, n); });
+    contents.set(section, ident, *wanted, isOurs);
     const std::string text = contents.serialise();
 
     if (contents.losesText()) {

@@ -4,6 +4,7 @@
 
 #include "store/HiScoreStore.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +15,8 @@ namespace quillfin::store {
 // device in the file's place, a link to a file of another program, a file-size limit, and two
 // copies of the program saving at the same moment (each save re-reads and rewrites the file
 // under a lock, so neither loses the other's value), and a lock that another process keeps
-// (a save waits for it about a second at most, then is refused like any other).
+// (a save waits for it about a second at most, then is refused like any other), and a file
+// system that stops answering (a save is given up after kSaveWait and reported as failed).
 class IniFileStore final : public HiScoreStore {
 public:
     explicit IniFileStore(std::string path);
@@ -25,10 +27,25 @@ public:
 
     void Create(const std::string& key) override;
 
+    // How long a save may take, the wait for another copy's lock included, before the caller
+    // is told it failed; the file work itself goes on, unseen, until the system lets it end.
+    static constexpr std::chrono::milliseconds kSaveWait{3000};
+
 private:
     std::optional<std::string> readText(const std::string& section, const std::string& ident) const override;
     std::optional<std::string> updateText(const std::string& section, const std::string& ident,
                                           const Change& change) override;
+
+    // What a save needs, copied: it may outlive the store and the call that asked for it.
+    struct Save {
+        std::string path;
+        std::string key;
+        std::vector<std::pair<std::string, std::string>> ours;
+        std::string section;
+        std::string ident;
+        bool validNames;
+    };
+    static std::optional<std::string> saveNow(const Save& save, const Change& change);
 
     // Remembers a value the program has read or written, so that no save drops it to make room.
     void noteOurs(const std::string& section, const std::string& ident) const;

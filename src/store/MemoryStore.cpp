@@ -1,35 +1,36 @@
 #include "store/MemoryStore.h"
 
-#include <algorithm>
-
 namespace quillfin::store {
 
-std::optional<std::string> MemoryStore::readText(const std::string&, const std::string& ident) const
+std::vector<std::string> MemoryStore::names() const
 {
-    const auto it =
-        std::find_if(values_.begin(), values_.end(), [&](const auto& v) { return sameName(v.first, ident); });
+    std::vector<std::string> out;
+    for (const auto& [name, text] : values_)
+        out.push_back(name);
+    return out;
+}
+
+std::optional<std::string> MemoryStore::textOf(const std::string& name) const
+{
+    const auto it = values_.find(name);
     if (it == values_.end())
         return std::nullopt;
     return it->second;
 }
 
-std::optional<std::string> MemoryStore::updateText(const std::string& section, const std::string& ident,
-                                                   const Change& change)
+bool MemoryStore::store(const std::string& name, const std::string& text)
 {
     if (refuseWrites)
-        return setDataError(ident);
-    const std::optional<std::string> wanted = change(readText(section, ident));
-    if (!wanted)
-        return std::nullopt;
-    const auto it =
-        std::find_if(values_.begin(), values_.end(), [&](const auto& v) { return sameName(v.first, ident); });
-    if (it != values_.end())
-        it->second = *wanted;
-    else
-        values_.emplace(ident, *wanted);
+        return false;
+    values_[name] = text;
     if (written)
-        written(ident, *wanted);
-    return std::nullopt;
+        written(name, text);
+    return true;
+}
+
+void MemoryStore::erase(const std::string& name)
+{
+    values_.erase(name);
 }
 
 }  // namespace quillfin::store

@@ -2,7 +2,7 @@
 // for runs with no platform behind them (tests, scripted replays). Values are decimal text.
 #pragma once
 
-#include "store/HiScoreStore.h"
+#include "store/FlatStore.h"
 
 #include <functional>
 #include <map>
@@ -10,24 +10,23 @@
 
 namespace quillfin::store {
 
-// Only the key itself holds values: a section name is ignored. The map belongs to the caller,
-// who may look into it or fill it as another program would; a name keeps the letter case it
-// was first written with.
-class MemoryStore final : public HiScoreStore {
+// The map belongs to the caller, who may look into it or fill it as another program would,
+// names that differ only in letter case included; it reads as any flat list of values does
+// (FlatStore).
+class MemoryStore final : public FlatStore {
 public:
     explicit MemoryStore(std::map<std::string, std::string>& values) : values_(values) {}
 
-    // Called after every accepted write, with the name as given and the text stored.
-    std::function<void(const std::string& ident, const std::string& text)> written;
+    // Called after every accepted write, with the name it is stored under and the text stored.
+    std::function<void(const std::string& name, const std::string& text)> written;
     // When set, every write is refused with the store's message.
     bool refuseWrites = false;
 
-    void Create(const std::string&) override {}
-
 private:
-    std::optional<std::string> readText(const std::string& section, const std::string& ident) const override;
-    std::optional<std::string> updateText(const std::string& section, const std::string& ident,
-                                          const Change& change) override;
+    std::vector<std::string> names() const override;
+    std::optional<std::string> textOf(const std::string& name) const override;
+    bool store(const std::string& name, const std::string& text) override;
+    void erase(const std::string& name) override;
 
     std::map<std::string, std::string>& values_;
 };

@@ -4,58 +4,39 @@ namespace quillfin::web {
 
 using emscripten::val;
 
-namespace {
-
-bool isText(const val& v)
+std::vector<std::string> WebStore::names() const
 {
-    return v.isString();
-}
-
-}  // namespace
-
-std::optional<std::string> WebStore::storedName(const std::string& ident) const
-{
-    if (!storage_.isNull() && !storage_.isUndefined()) {
-        const int count = storage_.call<int>("count");
-        for (int i = 0; i < count; ++i) {
-            const val name = storage_.call<val>("name", i);
-            if (!isText(name))
-                continue;
-            std::string s = name.as<std::string>();
-            if (sameName(s, ident))
-                return s;
-        }
+    std::vector<std::string> out;
+    if (!present())
+        return out;
+    const int count = storage_.call<int>("count");
+    for (int i = 0; i < count; ++i) {
+        const val name = storage_.call<val>("name", i);
+        if (name.isString())
+            out.push_back(name.as<std::string>());
     }
-    return std::nullopt;
+    return out;
 }
 
-std::optional<std::string> WebStore::textUnder(const std::string& name) const
+std::optional<std::string> WebStore::textOf(const std::string& name) const
 {
+    if (!present())
+        return std::nullopt;
     const val text = storage_.call<val>("get", name);
-    if (!isText(text))
+    if (!text.isString())
         return std::nullopt;
     return text.as<std::string>();
 }
 
-std::optional<std::string> WebStore::readText(const std::string&, const std::string& ident) const
+bool WebStore::store(const std::string& name, const std::string& text)
 {
-    const std::optional<std::string> name = storedName(ident);
-    if (!name)
-        return std::nullopt;
-    return textUnder(*name);
+    return present() && storage_.call<bool>("set", name, text);
 }
 
-std::optional<std::string> WebStore::updateText(const std::string&, const std::string& ident, const Change& change)
+void WebStore::erase(const std::string& name)
 {
-    // A value that exists keeps the name it was first written under, whatever the letter case
-    // of this write: a second one beside it would leave the older to be found first next time.
-    const std::optional<std::string> name = storedName(ident);
-    const std::optional<std::string> wanted = change(name ? textUnder(*name) : std::nullopt);
-    if (!wanted)
-        return std::nullopt;
-    if (storage_.isNull() || storage_.isUndefined() || !storage_.call<bool>("set", name.value_or(ident), *wanted))
-        return setDataError(ident);
-    return std::nullopt;
+    if (present())
+        storage_.call<void>("remove", name);
 }
 
 }  // namespace quillfin::web

@@ -2,13 +2,13 @@
 
 #include "policy/WaveCheck.h"
 #include "policy/WaveFormat.h"
-#include "win/WinText.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 namespace quillfin::win {
@@ -140,6 +140,7 @@ std::vector<double> msAdpcm(const unsigned char* data, std::size_t size, int cha
     static constexpr int kCoef1[7] = {256, 512, 0, 192, 240, 460, 392};
     static constexpr int kCoef2[7] = {0, -256, 0, 64, 0, -208, -232};
     static constexpr int kAdapt[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
+    static constexpr int kMaxDelta = std::numeric_limits<int>::max() / 768;
     const auto ch = static_cast<std::size_t>(channels);
     std::vector<double> mono;
     for (std::size_t start = 0; start + 7 * ch <= size; start += block) {
@@ -169,7 +170,9 @@ std::vector<double> msAdpcm(const unsigned char* data, std::size_t size, int cha
                 const int sample = clamp16(predicted + signedNibble * delta[c]);
                 s2[c] = s1[c];
                 s1[c] = sample;
-                delta[c] = std::max(16, kAdapt[nibble] * delta[c] / 256);
+                // A run of large nibbles grows the step by up to three times a sample; held
+                // below where the next growth would overflow, where every sample is full scale.
+                delta[c] = std::clamp(kAdapt[nibble] * delta[c] / 256, 16, kMaxDelta);
                 now[c] = sample;
                 if (++c == ch) {
                     frame(now);
@@ -246,7 +249,9 @@ WaveDecoder::Decoded WaveDecoder::fromFile(const std::string& path, int outputRa
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path p(WinText::wide(path));
+    // UTF-8 as such: the path converts to the wide name Windows opens, with no Win32 call here,
+    // so the decoding builds and is tried on any platform.
+    const fs::path p(std::u8string(path.begin(), path.end()));
     const fs::file_status status = fs::status(p, ec);
     if (ec || !fs::exists(status))
         return failure("Cannot open sound file '" + path + "': it does not exist");

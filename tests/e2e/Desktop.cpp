@@ -194,6 +194,16 @@ void Desktop::closeWindow(WindowId window)
         throw failure(QStringLiteral("cannot send the close request to window %1").arg(window));
 }
 
+void Desktop::destroyWindow(WindowId window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        throw failure(QStringLiteral("cannot open the X display"));
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 void Desktop::key(const QString& keysym)
 {
     xdotool({QStringLiteral("key"), keysym});

@@ -44,6 +44,8 @@ public:
     // What a window manager does for its close button: asks the window's program, through
     // the window's WM_DELETE_WINDOW protocol, to close it.
     static void closeWindow(WindowId window);
+    // Destroys the window as another X client would (XDestroyWindow), behind its owner's back.
+    static void destroyWindow(WindowId window);
 
     // Key names are X keysyms: Left, Right, Escape, Return.
     static void key(const QString& keysym);

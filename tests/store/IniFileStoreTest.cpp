@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 
 #include <fcntl.h>
@@ -120,6 +121,17 @@ TEST_F(IniFileStoreTest, ReadOnlyFolderWithAWritableFileSavesInPlace)
     EXPECT_EQ(s.WriteInteger("", "HiScoreB", 0), std::nullopt);
     EXPECT_EQ(backend.content(), "[General]\nHiScoreA=100\nHiScoreB=0\n");
     EXPECT_EQ(filesBeside(), std::vector<std::string>{"Quillfin.ini"});
+}
+
+// Copies of a value whose names differ only in letter case read as unreadable when they
+// disagree, and the Reset's write of 0 leaves exactly one of them.
+TEST_F(IniFileStoreTest, DisagreeingCopiesReadAsUnreadableAndAWriteLeavesOne)
+{
+    backend.setContent("[General]\nHiScoreA=7\nhiscorea=9\nHiScoreB=3\n");
+    IniFileStore s = store();
+    EXPECT_EQ(s.ReadInteger("", "HiScoreA", -1), -1);
+    EXPECT_EQ(s.WriteInteger("", "HiScoreA", 0), std::nullopt);
+    EXPECT_EQ(backend.values(), (std::map<std::string, std::string>{{"HiScoreA", "0"}, {"HiScoreB", "3"}}));
 }
 
 TEST_F(IniFileStoreTest, FullDiskMidWriteKeepsThePreviousFileWhole)

@@ -7,8 +7,9 @@
 
 using EmVal = emscripten::EM_VAL;
 
-// The page's store object over a storage with the browser's rules: count(), name(i), get(name)
-// and set(name, text), false while full; put(name, text) stores as another program would.
+// The page's store object over a storage with the browser's rules: count(), name(i), get(name),
+// set(name, text), false while full, and remove(name); put(name, text) stores as another
+// program would.
 // clang-format off
 EM_JS(EmVal, quillfin_make_test_storage, (), {
     const items = new Map();
@@ -23,6 +24,7 @@ EM_JS(EmVal, quillfin_make_test_storage, (), {
             items.set(String(name), String(text));
             return true;
         },
+        remove: function(name) { items.delete(String(name)); },
         put: function(name, text) { items.set(String(name), String(text)); },
     };
     return Emval.toHandle(storage);

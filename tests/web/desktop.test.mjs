@@ -332,6 +332,40 @@ test('a stored best score is read whatever the letter case of its name, and bad 
   await context2.close();
 });
 
+test('copies of a best score that disagree read as unreadable, and Reset leaves exactly one', async () => {
+  const context = await session.browser.newContext();
+  await context.addInitScript(() => {
+    if (!sessionStorage.getItem('seeded')) {
+      localStorage.setItem('HiScoreA', '7');
+      localStorage.setItem('hiscorea', '9');
+      localStorage.setItem('HiScoreB', '5');
+      localStorage.setItem('HISCOREB', '5');
+      sessionStorage.setItem('seeded', '1');
+    }
+  });
+  const page = await openPage(context, session.server.url);
+  await page.click('#Puls_Play');
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await digits(page), ' 000', 'two disagreeing copies are no best score');
+
+  const face = await pointOf(page, 'Im_Base', 300, 20);
+  await page.mouse.click(face.x, face.y, { button: 'right' });
+  await page.click('#PM_8Hiscore');
+  const stored = await page.evaluate(() =>
+    Object.fromEntries(
+      Array.from({ length: localStorage.length }, (_, i) => localStorage.key(i))
+        .filter((k) => k.toLowerCase().startsWith('hiscore'))
+        .map((k) => [k, localStorage.getItem(k)]),
+    ),
+  );
+  const names = Object.keys(stored).sort();
+  assert.equal(names.filter((k) => k.toLowerCase() === 'hiscorea').length, 1, JSON.stringify(stored));
+  assert.equal(names.filter((k) => k.toLowerCase() === 'hiscoreb').length, 1, JSON.stringify(stored));
+  assert.deepEqual(Object.values(stored), ['0', '0']);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test('a missing sound shows the error box, and the program ends when it is closed', async () => {
   const hidden = await serve(site, { hide: ['/SOUND/GOT.WAV'] });
   const context = await session.browser.newContext();

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 using quillfin::win::WaveDecoder;
@@ -136,6 +139,27 @@ TEST(WaveDecoderTest, AdpcmBlocksHoldTheirStartingLevel)
     }
 }
 
+// Each large nibble triples a Microsoft ADPCM step: fourteen in a row take it past what an int
+// holds. The step stays at its largest instead of wrapping, so the next nibble up swings the
+// sound to full scale, as it does after any run of full swings down.
+TEST(WaveDecoderTest, MicrosoftAdpcmStepPastIntStaysFullScale)
+{
+    std::vector<unsigned char> ms;
+    ms.push_back(0);  // predictor: the previous sample alone
+    put16(ms, 16);    // step
+    put16(ms, 0);
+    put16(ms, 0);
+    ms.insert(ms.end(), 7, 0x88);  // fourteen nibbles of -8
+    ms.push_back(0x70);            // then +7, and 0
+    std::vector<unsigned char> file = wave(2, 1, 44100, 4, ms);
+    file[32] = static_cast<unsigned char>(ms.size());  // the block size
+    const auto d = WaveDecoder::decode(file, 44100, "x.wav");
+    ASSERT_TRUE(d.ok) << d.error;
+    ASSERT_EQ(d.samples.size(), 18u);
+    EXPECT_EQ(d.samples[15], -32768);
+    EXPECT_EQ(d.samples[16], 32767);
+}
+
 // The table every frontend's reading is held to: what the shared check takes plays here for as
 // long as it lasts, and what it refuses is refused here for the same reason.
 TEST(WaveDecoderTest, TakesAndRefusesWhatTheSharedCheckDoes)
@@ -171,6 +195,23 @@ TEST(WaveDecoderTest, RefusesWhatItCannotPlayAndNamesTheFile)
         EXPECT_FALSE(d.ok) << c.what;
         EXPECT_NE(d.error.find("SOUND/GOT.WAV"), std::string::npos) << c.what << ": " << d.error;
     }
+}
+
+// The program's paths are UTF-8: a sound in a folder whose name is not ASCII is found.
+TEST(WaveDecoderTest, FileUnderANonAsciiNameIsRead)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / fs::path(u8"quillfin-S\u00f6und-\u97f3");
+    fs::create_directories(folder);
+    const std::vector<unsigned char> bytes = wave(1, 1, 44100, 16, samples16({100, -100, 200}));
+    std::ofstream(folder / "START.WAV", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::u8string name = (folder / "START.WAV").u8string();
+    const auto d = WaveDecoder::fromFile(std::string(name.begin(), name.end()), 44100);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.samples, (std::vector<std::int16_t>{100, -100, 200}));
 }
 
 TEST(WaveDecoderTest, MissingFileIsRefused)

@@ -33,4 +33,15 @@ export class Store {
       return false;
     }
   }
+
+  // A copy of a value under another letter case, dropped once the value is written.
+  remove(name) {
+    if (this.storage) {
+      try {
+        this.storage.removeItem(name);
+      } catch {
+        // storage switched off since: nothing is left to remove
+      }
+    }
+  }
 }

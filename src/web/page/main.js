@@ -109,6 +109,15 @@ async function boot() {
     notice('This browser keeps no data for this page: the best scores last only until it is closed.');
   };
   if (!store.storage) notKept();
+  const storedNames = () => {
+    const names = [];
+    for (let i = 0; i < store.count(); ++i) {
+      const name = store.name(i);
+      if (name !== null) names.push(name);
+    }
+    for (const name of kept.keys()) if (!names.includes(name)) names.push(name);
+    return names;
+  };
 
   // What each item does in the browser; which key chooses which item is the core's.
   let documents = new Map(); // item name -> the document it opens ('' none), the core's
@@ -195,10 +204,11 @@ async function boot() {
     soundError: (channel) => sounds.error(channel),
     playSound: (channel, fromMs) => sounds.play(channel, fromMs),
     stopSound: (channel) => sounds.stop(channel),
-    // The browser's storage, or this visit's memory where the browser keeps nothing.
+    // The browser's storage, or this visit's memory where the browser keeps nothing: the names
+    // of both, and a value in memory before the one the browser may still hold.
     store: {
-      count: () => store.count(),
-      name: (i) => store.name(i),
+      count: () => storedNames().length,
+      name: (i) => storedNames()[i] ?? null,
       get: (name) => (kept.has(name) ? kept.get(name) : store.get(name)),
       set: (name, text) => {
         if (store.set(name, text)) {
@@ -208,6 +218,10 @@ async function boot() {
         kept.set(name, text);
         notKept();
         return true;
+      },
+      remove: (name) => {
+        kept.delete(name);
+        store.remove(name);
       },
     },
     beep: () => sounds.beep(),
