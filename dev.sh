@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
-#   ./dev.sh run              install what the program needs, build it, start it
-#   ./dev.sh test             install what the tests need too, build, run the whole test suite
+#   ./dev.sh run                 install what the program needs, build it (build-run/), start it
+#   ./dev.sh test                install what the tests need too, build, run every stage (CI)
+#   ./dev.sh test STAGE...       only those stages, each building what it needs:
+#                                format core desktop package windows web asan tsan fuzz
+#   ./dev.sh stages              list the stages, one a line
 #   ./dev.sh packages run|test   list the Debian packages either command installs
+# JOBS=N sets how many jobs a build or a test run starts at once (the processors here unless set).
 set -euo pipefail
-cd "$(dirname "$0")"
+# Sourced (tools/perf/stage-times.sh does), it only defines what follows; run, it acts.
+cd "$(dirname "${BASH_SOURCE[0]}")"
 # shellcheck source=tools/build-common.sh
 source tools/build-common.sh
+# shellcheck source=tools/stages.sh
+source tools/stages.sh
+JOBS=${JOBS:-$(nproc)}
+export JOBS
 
 # What building and running the program needs, and no more: `run` installs only these. (On a
 # Wayland desktop Qt falls back to XWayland without qt6-wayland, which the tests install.)
@@ -26,7 +35,7 @@ TEST_PACKAGES=(
   emscripten nodejs chromium
   appstream desktop-file-utils
   dpkg-dev lintian
-  clang-format-14
+  clang-format-14 shellcheck
   ninja-build
 )
 # npm comes with some builds of node and is a package of its own in Debian's.
@@ -63,8 +72,10 @@ install_missing() {
     sudo=(sudo)
   fi
   echo "Installing: ${missing[*]}"
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another apt (an unattended upgrade, another engineer's run) may hold the lock: wait for it.
+  local apt=(apt-get -o DPkg::Lock::Timeout=900)
+  "${sudo[@]}" "${apt[@]}" update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 werror() { if [ -n "${CI:-}" ]; then echo ON; else echo OFF; fi; }
@@ -83,60 +94,62 @@ configure() {
   configure_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 }
 
+# build [TARGET...]: the plain build with its tests and benchmarks, all of it unless targets are
+# named. The tests and benchmarks with line tables only: the program keeps its full debug
+# information.
 build() {
-  # The tests and benchmarks with line tables only: the program keeps its full debug information.
   configure -DQUILLFIN_TESTS=ON -DQUILLFIN_BENCH=ON -DQUILLFIN_TEST_DEBUG_INFO=lines
-  cmake --build build -j"$(nproc)"
+  cmake --build build -j"$JOBS" ${1:+--target "$@"}
 }
 
-# Every tracked C++ source as .clang-format lays it out; a difference fails the run.
-format_check() {
+# Every tracked shell script, the launcher's template included (its @NAMES@ are plain words to
+# the shell).
+shell_scripts() {
+  git ls-files -z '*.sh' '*.sh.in' .ci/run
+}
+
+# run_ctest DIR [CTEST_OPTION...]: a tree's tests, JOBS at once; a test without a time limit
+# of its own gets TEST_TIMEOUT seconds (600 unless set), so that none can hang the command.
+run_ctest() {
+  local dir=$1
+  shift
+  ctest --test-dir "$dir" --output-on-failure -j"$JOBS" --timeout "${TEST_TIMEOUT:-600}" "$@"
+}
+
+# ---- The stages. A stage NAME is a function NAME_tests, with a function NAME_build where it
+# needs a tree of its own: the whole test command builds those in the background while the
+# stages in front run, a chosen stage builds it first. Adding a stage is one such function (or
+# two) and its name in STAGES, in the order the whole command runs them.
+STAGES=(format core desktop package windows web asan tsan fuzz)
+
+# Every tracked C++ source as .clang-format lays it out, and every shell script as shellcheck
+# has it (its settings: .shellcheckrc); a difference or a finding fails the run.
+format_tests() {
   git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
+  shell_scripts | xargs -0 shellcheck -x
+  # web_lint: the page's JavaScript, checked by its linter, belongs here.
 }
 
-# The web page and the core's tests for node, built with emscripten (build-web/, build/web/).
-web_build() {
-  JOBS="$(nproc)" QUILLFIN_WERROR="$(werror)" tools/build-web.sh --tests
+# The platform-free layers' tests: the core (with its golden runs), the face and the store.
+core_programs=(core_tests face_tests store_tests quillfin-replay)
+core_labels="^($(IFS='|'; echo "${core_programs[*]}"))\$"
+core_tests() {
+  build "${core_programs[@]}"
+  run_ctest build -L "$core_labels"
 }
 
-# The core's tests under node, then the page end to end in the system's headless Chromium,
-# served from 127.0.0.1 by the tests themselves.
-web_tests() {
-  node build/web/core_tests.js
-  # The desktop program's own pictures of its device window at zoom 1 and 2 (the native
-  # build's), which the page must equal pixel for pixel.
-  QUILLFIN_E2E_SCREEN=1600x1000x24 tests/e2e/desktop.sh bare tools/web/desktop-shots.sh build/run build/desktop-shots
-  (cd tests/web && npm ci --no-audit --no-fund && npm test)
-}
-
-# The programs whose memory is our own (the core and the golden runs, the face, the store, the
-# sound mixing, wave loading and SDL output) under AddressSanitizer and UndefinedBehaviorSanitizer.
-# The Qt window and dialog tests exercise mostly Qt's own objects: they, and the end-to-end runs,
-# are left to the plain build.
-sanitized_programs=(core_tests face_tests store_tests services_tests quillfin-replay)
-sanitized_build() {
-  configure_tree build-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLFIN_SANITIZE=ON -DQUILLFIN_BENCH=OFF
-  cmake --build build-asan -j"$(nproc)" --target "${sanitized_programs[@]}"
-}
-sanitized_tests() {
-  ctest --test-dir build-asan --output-on-failure -j"$(nproc)" \
-        -L "^($(IFS='|'; echo "${sanitized_programs[*]}"))\$"
-}
-
-# The mixer and the SDL sound output, whose callback runs on SDL's audio thread, under
-# ThreadSanitizer: only their test program is built.
-thread_build() {
-  configure_tree build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUILLFIN_TSAN=ON -DQUILLFIN_BENCH=OFF
-  cmake --build build-tsan -j"$(nproc)" --target services_tests
-}
-thread_tests() {
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --test-dir build-tsan --output-on-failure -j"$(nproc)" -R '^(Mixer|SdlAudio)'
+# Everything else of the plain build: the Qt program's own tests (windows, dialogs, sound,
+# packaging files) and the program end to end on the four desktops (which keep to themselves:
+# RUN_SERIAL), while the other tests share the processors.
+desktop_tests() {
+  build
+  run_ctest build -LE "$core_labels"
 }
 
 # The Debian package, as a user meets it: built from build/ (cpack), checked by lintian,
 # installed with apt-get, started from its menu entry under an X server of its own, purged.
 package_tests() {
+  build
   rm -f build/quillfin_*.deb
   (cd build && cpack -G DEB)
   lintian --fail-on error,warning build/quillfin_*.deb
@@ -152,153 +165,127 @@ package_tests() {
 # session on an Xvfb of its own (a prefix in build-win/), the test programs, the program end to
 # end with real input, and the installer. Screenshots land in build-win/e2e-shots/.
 windows_build() {
-  JOBS="$(nproc)" QUILLFIN_WERROR=ON tools/build-win.sh --tests --package
+  QUILLFIN_WERROR=ON tools/build-win.sh --tests --package
 }
 windows_tests() {
-  # The screenshot reader is a desktop-side test tool of the plain build (built with it).
+  # The screenshot reader is a desktop-side test tool of the plain build.
+  build win-screen-check
   tests/win/e2e.sh --ctest build-win build
+}
+
+# The web page and the core's tests for node, built with emscripten (build-web/, build/web/).
+web_build() {
+  QUILLFIN_WERROR="$(werror)" tools/build-web.sh --tests
+}
+# The core's tests under node, then the page end to end in the system's headless Chromium,
+# served from 127.0.0.1 by the tests themselves.
+web_tests() {
+  node build/web/core_tests.js
+  # The desktop program's own pictures of its device window at zoom 1 and 2 (the native
+  # build's), which the page must equal pixel for pixel.
+  build quillfin
+  QUILLFIN_E2E_SCREEN=1600x1000x24 tests/e2e/desktop.sh bare tools/web/desktop-shots.sh build/run build/desktop-shots
+  (cd tests/web && npm ci --no-audit --no-fund && npm test)
+}
+
+# The programs whose memory is our own (the core and the golden runs, the face, the store, the
+# sound mixing, wave loading and SDL output) under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The Qt window and dialog tests exercise mostly Qt's own objects: they, and the end-to-end runs,
+# are left to the plain build.
+sanitized_programs=(core_tests face_tests store_tests services_tests quillfin-replay)
+asan_build() {
+  configure_tree build-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLFIN_SANITIZE=ON -DQUILLFIN_BENCH=OFF
+  cmake --build build-asan -j"$JOBS" --target "${sanitized_programs[@]}"
+}
+asan_tests() {
+  run_ctest build-asan -L "^($(IFS='|'; echo "${sanitized_programs[*]}"))\$"
+}
+
+# The mixer and the SDL sound output, whose callback runs on SDL's audio thread, under
+# ThreadSanitizer: only their test program is built.
+tsan_build() {
+  configure_tree build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUILLFIN_TSAN=ON -DQUILLFIN_BENCH=OFF
+  cmake --build build-tsan -j"$JOBS" --target services_tests
+}
+tsan_tests() {
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    run_ctest build-tsan -R '^(Mixer|SdlAudio)'
 }
 
 # The fuzz targets, built with clang and libFuzzer.
 fuzz_build() {
   configure_tree build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
        -DQUILLFIN_FUZZ=ON -DQUILLFIN_FRONTEND=OFF -DQUILLFIN_TESTS=OFF -DQUILLFIN_BENCH=OFF
-  cmake --build build-fuzz -j"$(nproc)" --target fuzzers
+  cmake --build build-fuzz -j"$JOBS" --target fuzzers
 }
 # Each runs for a fixed time, so they run side by side, one a core.
 fuzz_tests() {
-  ctest --test-dir build-fuzz --output-on-failure -j"$(nproc)" -L fuzz
+  run_ctest build-fuzz -L fuzz
 }
 
-# The processor time (user and system, whole seconds) of the processes this shell has waited
-# for, in CPU. `times` must run in this shell, not in a subshell of its own.
-cpu_now() {
-  local file=$logs/times.$BASHPID
-  times >"$file"
-  CPU=$(awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { split($i, a, /[ms]/); t += a[1] * 60 + a[2] }
-                       printf "%.0f\n", t }' "$file")
+test_packages() { install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"; }
+
+defined() { declare -F "$1" >/dev/null; }
+
+# run_stages [STAGE...]: the whole test command (no stage named), or the stages named, in the
+# order given. Each stage's time lands in the table printed at the end.
+run_stages() {
+  local name
+  for name in "$@"; do
+    case " ${STAGES[*]} " in
+      *" $name "*) ;;
+      *) echo "dev.sh: no stage '$name'; the stages: ${STAGES[*]}" >&2; exit 2 ;;
+    esac
+  done
+  stages_begin build/test-logs
+  stage test_packages
+  if [ $# -gt 0 ]; then
+    for name in "$@"; do
+      if defined "${name}_build"; then stage "${name}_build"; fi
+      stage "${name}_tests"
+    done
+    return
+  fi
+  # The trees that only compile (Windows, web, sanitizers, fuzzers) build in the background at
+  # the lowest priority while the stages in front leave a processor idle (end-to-end runs, the
+  # package, wine, Chromium); each stage that needs one waits for it.
+  stage format_tests
+  stage build
+  local builds=()
+  for name in "${STAGES[@]}"; do
+    if defined "${name}_build"; then builds+=("${name}_build"); fi
+  done
+  background "${builds[@]}"
+  for name in "${STAGES[@]}"; do
+    [ "$name" != format ] || continue
+    if defined "${name}_build"; then stage await "${name}_build"; fi
+    stage "${name}_tests"
+  done
 }
+
+[ "${BASH_SOURCE[0]}" = "$0" ] || return 0
 
 case "${1:-}" in
   run)
     install_missing "${RUN_PACKAGES[@]}"
-    # Only the program and what its folder holds (sounds, documents): no tests, no benchmarks.
-    configure -DQUILLFIN_TESTS=OFF -DQUILLFIN_BENCH=OFF
-    cmake --build build -j"$(nproc)" --target quillfin
+    # Only the program and what its folder holds (sounds, documents), in a tree of its own, so
+    # that it never switches off the tests of build/.
+    configure_tree build-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFIN_TESTS=OFF -DQUILLFIN_BENCH=OFF
+    cmake --build build-run -j"$JOBS" --target quillfin
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-      echo "dev.sh: built build/run/quillfin, but there is no display to show it on." >&2
+      echo "dev.sh: built build-run/run/quillfin, but there is no display to show it on." >&2
       echo "Run this from a graphical session (X11 or Wayland)." >&2
       exit 1
     fi
-    cd build/run
+    cd build-run/run
     exec ./quillfin
     ;;
   test)
-    # Each stage's wall time and processor time, printed at the end (whatever the end), so that
-    # the suite's time can be spent where faults are. The trees that only compile (Windows, web,
-    # sanitizers, fuzzers) build in the background at the lowest priority while the stages in
-    # front leave a core idle (end-to-end runs, the package, wine, Chromium); each stage that
-    # needs one waits for it.
-    logs=build/test-logs
-    mkdir -p "$logs"
-    timings=()
-    load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
-    row() {  # row NAME FROM TO CPU
-      timings+=("$(printf '%5d s %5d s %5d %5d  %s' $(($3 - $2)) "$4" "$2" "$3" "$1")")
-    }
-    stage() {
-      local start=$SECONDS cpu_start
-      cpu_now
-      cpu_start=$CPU
-      "$@"
-      cpu_now
-      row "$*" "$start" "$SECONDS" $((CPU - cpu_start))
-    }
-
-    # background STEP...: runs those steps one after another in a process group of its own at
-    # nice 19, each logged to build/test-logs/STEP.log; STEP.done then holds its status, start,
-    # end and processor time. The group is not this shell's child, so its processor time is
-    # counted in its own rows, not in the stages in front.
-    background() {
-      local step
-      for step in "$@"; do rm -f "$logs/$step.done"; done
-      rm -f "$logs/background.group" "$logs/background.end"
-      set -m
-      (
-        echo "$BASHPID" >"$logs/background.group"
-        (
-          set +e
-          trap - EXIT INT TERM
-          renice -n 19 -p "$BASHPID" >/dev/null
-          for step in "$@"; do
-            from=$SECONDS
-            cpu_now
-            cpu_start=$CPU
-            (set -e; "$step") >"$logs/$step.log" 2>&1
-            status=$?
-            cpu_now
-            echo "$status $from $SECONDS $((CPU - cpu_start))" >"$logs/$step.tmp"
-            mv "$logs/$step.tmp" "$logs/$step.done"
-          done
-          touch "$logs/background.end"
-        ) </dev/null &
-      )
-      set +m
-      background_group=$(cat "$logs/background.group")
-    }
-    # await STEP: waits for a background step; its failure shows its log and fails the command.
-    await() {
-      local step=$1 status from to cpu
-      until [ -f "$logs/$step.done" ]; do
-        if ! kill -0 -- "-$background_group" 2>/dev/null; then
-          echo "dev.sh: the background builds ended before $step did" >&2
-          return 1
-        fi
-        sleep 1
-      done
-      read -r status from to cpu <"$logs/$step.done"
-      row "& $step" "$from" "$to" "$cpu"
-      if [ "$status" -ne 0 ]; then
-        cat "$logs/$step.log" >&2
-        echo "dev.sh: $step failed with status $status (its log: $logs/$step.log)" >&2
-        return 1
-      fi
-    }
-    finish() {
-      local status=$?
-      if [ -n "${background_group:-}" ] && [ ! -f "$logs/background.end" ]; then
-        kill -TERM -- "-$background_group" 2>/dev/null || true
-      fi
-      echo "== time per stage: wall, processor time (user and system) of its processes, from and to"
-      echo "   in seconds since the start; & marks a build that ran in the background, beside the"
-      echo "   stages in front in that span"
-      for t in "${timings[@]}"; do echo "${t:0:120}"; done
-      echo "$(printf '%5d s' "$SECONDS")  in all; load average at the start $load_at_start, at the end" \
-           "$(cut -d' ' -f1-3 /proc/loadavg)"
-      exit "$status"
-    }
-    trap finish EXIT
-    trap 'exit 130' INT
-    trap 'exit 143' TERM
-
-    stage install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    stage format_check
-    stage build
-    # In the order the stages in front need them.
-    background windows_build web_build sanitized_build thread_build fuzz_build
-    # The end-to-end runs keep to themselves (RUN_SERIAL); the other tests share the cores.
-    stage ctest --test-dir build --output-on-failure -j"$(nproc)"
-    stage package_tests
-    stage await windows_build
-    stage windows_tests
-    stage await web_build
-    stage web_tests
-    stage await sanitized_build
-    stage sanitized_tests
-    stage await thread_build
-    stage thread_tests
-    stage await fuzz_build
-    stage fuzz_tests
+    shift
+    run_stages "$@"
+    ;;
+  stages)
+    printf '%s\n' "${STAGES[@]}"
     ;;
   packages)
     # The package names either command installs, one a line (tools/package-footprint.sh reads them).
@@ -309,7 +296,7 @@ case "${1:-}" in
     esac
     ;;
   *)
-    echo "usage: $0 run|test|packages run|test" >&2
+    echo "usage: $0 run | test [STAGE...] | stages | packages run|test" >&2
     exit 2
     ;;
 esac

@@ -54,8 +54,9 @@ trap wine_session_stop EXIT
 wine_session_start "$win"
 
 echo "quillfin.exe: $(stat -c %s "$run_dir/quillfin.exe") bytes"
-zip=$(ls "$win"/dist/quillfin-*-win64.zip 2>/dev/null | head -1)
-[ -n "$zip" ] && echo "$(basename "$zip"): $(stat -c %s "$zip") bytes"
+zips=("$win"/dist/quillfin-*-win64.zip)
+zip=${zips[0]}
+[ -f "$zip" ] && echo "$(basename "$zip"): $(stat -c %s "$zip") bytes"
 
 # A first run to warm the session (fonts, the prefix's caches), not counted.
 start
@@ -63,7 +64,7 @@ play
 finish cpu_us >/dev/null
 
 starts=()
-for i in $(seq "$runs"); do
+for _ in $(seq "$runs"); do
   start
   play
   finish cpu_us >/dev/null
@@ -74,7 +75,7 @@ printf '%s\n' "${starts[@]}" | sort -n | awk '{ a[NR] = $1 } END { print "  medi
 # Beside it, the same start with no audio device opened (--mute, then Ctrl+M to leave the
 # setting as it was): what opening waveOut adds.
 muted=()
-for i in $(seq "$runs"); do
+for _ in $(seq "$runs"); do
   start --mute
   play
   xdotool key ctrl+m

@@ -5,6 +5,7 @@
 #include "E2eSupport.h"
 #include "QuillfinProcess.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 
@@ -126,7 +127,11 @@ TEST(BestScoreRestart, AGameOverWithTheStoreLockedShowsTheErrorBoxAndGoesOnBlink
     ASSERT_TRUE(box) << "no error box; stderr: " << session.process().standardError().toStdString();
     Desktop::run(QStringLiteral("xdotool"),
                  {QStringLiteral("windowmove"), QString::number(*box), QStringLiteral("0"), QStringLiteral("0")});
-    QThread::msleep(300);
+    // The box out of the digits' way before they are read: moved once X says it is at 0,0.
+    const QDeadlineTimer moved(5000);
+    while (Desktop::geometry(*box).topLeft() != QPoint(0, 0) && !moved.hasExpired())
+        QThread::msleep(20);
+    ASSERT_EQ(Desktop::geometry(*box).topLeft(), QPoint(0, 0)) << "the error box did not move out of the way";
     bool sawDark = false;
     bool sawNumber = false;
     const Screen::Wait blink = screen.waitUntil(

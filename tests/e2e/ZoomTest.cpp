@@ -7,7 +7,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +50,13 @@ TEST(Zoom, ARememberedZoomTooLargeForTheScreenIsLoweredAndKept)
     EXPECT_TRUE(gameA) << "the device does not play: " << lcdOf().describe(gameA.last).toStdString();
 
     Desktop::key(QStringLiteral("ctrl+plus"));
-    QThread::msleep(500);
+    // The program handles keys in their order: once the Right pressed after it has moved the
+    // fisherman, Ctrl+Plus has been handled too, and the size can be looked at.
+    Desktop::key(QStringLiteral("Right"));
+    const Screen::Wait handled = session.screen().waitUntil(
+        [](const Shot& s) { return lcdOf().lit(s, Element::Im_Man3); }, 5000, QStringLiteral("zoom-after-ctrl-plus"));
+    EXPECT_TRUE(handled) << "the keys after Ctrl+Plus were not handled: "
+                         << lcdOf().describe(handled.last).toStdString();
     if (Desktop::kind() != Desktop::Kind::Wayland) {
         EXPECT_EQ(Desktop::geometry(session.window() ? session.window() : *session.shownDeviceWindow()).size(),
                   QSize(611, 319))

@@ -20,7 +20,9 @@ async function installed(page) {
 }
 
 test('the splash is centred by the style alone, the pictures come in two requests, and PLAY waits for them', async () => {
-  const server = await serve(site);
+  // The sheets come last, well after the WebAssembly, so that a PLAY that did not wait for them
+  // would be ready first.
+  const server = await serve(site, { slow: { '/pictures/sheet.bin': 600, '/pictures/sheet@2x.bin': 600 } });
   const context = await session.browser.newContext({ viewport: { width: 1280, height: 720 }, javaScriptEnabled: false });
   const bare = await context.newPage();
   await bare.goto(server.url);
@@ -41,10 +43,10 @@ test('the splash is centred by the style alone, the pictures come in two request
   const devicePictures = asked.map(([n]) => n).filter((n) => n.startsWith('/pictures/') && !/Im_Piccina|Im_Foto|icon-/.test(n));
   assert.deepEqual([...new Set(devicePictures)].sort(), ['/pictures/sheet.bin', '/pictures/sheet@2x.bin']);
   assert.equal(devicePictures.length, 2);
-  // Both are asked for while the WebAssembly is still on its way.
-  const wasmEnd = asked.find(([n]) => n === '/quillfin-core.wasm')[2];
-  for (const [name, start] of asked.filter(([n]) => n.endsWith('.bin')))
-    assert.ok(start < wasmEnd, `${name} asked for at ${start} ms, after the WebAssembly came at ${wasmEnd} ms`);
+  // PLAY waits for both: each had come in whole before the device was ready. (Whether a sheet
+  // or the WebAssembly comes first is the network's business, not the page's.)
+  for (const [name, , end] of asked.filter(([n]) => devicePictures.includes(n)))
+    assert.ok(end > 0 && end <= ready, `${name} came in at ${end} ms, after PLAY was ready at ${ready} ms`);
   await context2.close();
   await server.close();
 });

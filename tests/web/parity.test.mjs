@@ -52,13 +52,15 @@ test('Space on the splash presses PLAY; F11 and the menu item switch full screen
   const context = await session.browser.newContext();
   const page = await openPage(context, session.server.url);
   await page.keyboard.press(' ');
-  assert.equal(await page.isVisible('#SplashForm'), false);
+  // The page hides the splash and follows the browser's full-screen change when their events
+  // come, not within the key press: each is waited for (bounded), not looked at once.
+  await page.waitForSelector('#SplashForm', { state: 'hidden', timeout: 5000 });
   await page.keyboard.press('F11');
-  await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+  await page.waitForFunction(() => document.fullscreenElement === document.documentElement, null, { timeout: 5000 });
   await page.keyboard.press('Shift+F10');
-  assert.equal(await page.getAttribute('#PM_Fullscreen', 'aria-checked'), 'true');
+  await page.waitForSelector('#PM_Fullscreen[aria-checked="true"]', { state: 'attached', timeout: 5000 });
   await page.click('#PM_Fullscreen');
-  await page.waitForFunction(() => document.fullscreenElement === null);
+  await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
   assert.deepEqual(page.errors, []);
   await context.close();
 });

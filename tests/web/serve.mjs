@@ -17,14 +17,17 @@ const TYPES = {
 
 // hide: URL paths answered with 404, to play a page with a file missing; damage: URL paths
 // answered with bytes that are not the file. Both may be changed while the server runs.
+// slow: URL paths answered that many ms late, to play a page on a network where they come last.
 // requests: every URL path asked for, in order; sent.bytes: the bodies' bytes sent.
-export async function serve(root, { hide = [], damage = {} } = {}) {
+export async function serve(root, { hide = [], damage = {}, slow = {} } = {}) {
   const requests = [];
   const sent = { bytes: 0 };
   const base = path.resolve(root);
   const server = http.createServer(async (req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     requests.push(url.pathname);
+    if (slow[url.pathname])
+      await new Promise((resolve) => setTimeout(resolve, slow[url.pathname]));
     if (damage[url.pathname]) {
       res.writeHead(200, { 'Content-Type': TYPES[path.extname(url.pathname)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
       res.end(damage[url.pathname]);

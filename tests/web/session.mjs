@@ -1,10 +1,10 @@
 // Starts the system's Chromium headless (no browser is downloaded) against the built page
 // served on 127.0.0.1, and finds the device's elements on the screen.
 import path from 'node:path';
-import { before, after } from 'node:test';
+import { before, after, afterEach } from 'node:test';
 import fs from 'node:fs';
 import { chromium } from 'playwright-core';
-import { serve } from './serve.mjs';
+import { serve as serveFiles } from './serve.mjs';
 import { readCatalogue, repoRoot } from './catalogue.mjs';
 import { installReader } from './lcdReader.mjs';
 
@@ -30,9 +30,24 @@ export async function launch() {
   });
 }
 
-export { serve };
+// Every server a test file starts, so that a test that throws half way still has its server
+// closed (a listening server keeps node, and with it the whole test command, waiting).
+const servers = new Set();
+export async function serve(root, options) {
+  const server = await serveFiles(root, options);
+  const close = server.close;
+  server.close = () => {
+    servers.delete(server);
+    return close();
+  };
+  servers.add(server);
+  return server;
+}
+const closeServers = () => Promise.all([...servers].map((s) => s.close()));
 
 // The page served and the browser started before a file's tests, both stopped after them.
+// After each test its browser contexts and its own servers are closed, whether it passed or
+// threw, so that a failed test leaves no page running beside the next one.
 // The returned object's browser and server are there once the tests run.
 export function servedPage() {
   const held = { browser: undefined, server: undefined };
@@ -40,9 +55,13 @@ export function servedPage() {
     held.server = await serve(site);
     held.browser = await launch();
   });
+  afterEach(async () => {
+    await Promise.all((held.browser?.contexts() ?? []).map((c) => c.close()));
+    await Promise.all([...servers].filter((s) => s !== held.server).map((s) => s.close()));
+  });
   after(async () => {
     await held.browser?.close();
-    await held.server?.close();
+    await closeServers();
   });
   return held;
 }

@@ -9,6 +9,12 @@
 # check prints "ok" or "FAIL"; the exit status is the number of failures (0: all passed).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# The whole run is bounded (QUILLFIN_WIN_E2E_TIMEOUT seconds): past it, timeout ends this script
+# and what it started, and the EXIT trap below still stops wine and the X server.
+if [ -z "${QUILLFIN_WIN_E2E_BOUNDED:-}" ]; then
+  export QUILLFIN_WIN_E2E_BOUNDED=1
+  exec timeout --kill-after=30 "${QUILLFIN_WIN_E2E_TIMEOUT:-1800}" "$0" "$@"
+fi
 run_ctest=
 if [ "${1:-}" = --ctest ]; then
   run_ctest=1
@@ -45,6 +51,16 @@ find_window() {
     sleep 0.1
   done
   return 1
+}
+# within SECONDS COMMAND...: polls COMMAND until it succeeds, for at most SECONDS of wall time
+# (however slow each try is on a loaded machine); fails if it never does.
+within() {
+  local until=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.1
+  done
 }
 geometry() {  # geometry ID: sets X Y WIDTH HEIGHT
   eval "$(xdotool getwindowgeometry --shell "$1")"
@@ -102,13 +118,12 @@ press_play() {
 }
 
 run_dir=$win/run
-start_program() {  # start_program DIR [ARGS...]: runs quillfin.exe from DIR; PROGRAM_PID
+start_program() {  # start_program DIR [ARGS...]: runs quillfin.exe from DIR
   local dir=$1
   shift
   rm -f "$win/e2e/status"
   (cd "$dir" && QUILLFIN_FIGURES_FILE="$win/e2e/figures.txt" "$WINE" quillfin.exe "$@" >"$win/e2e/program.log" 2>&1
    echo $? >"$win/e2e/status") &
-  PROGRAM_PID=$!
 }
 wait_status() {  # wait_status SECONDS: the program's exit status, or "running"
   for _ in $(seq $(($1 * 10))); do
@@ -119,12 +134,13 @@ wait_status() {  # wait_status SECONDS: the program's exit status, or "running"
 }
 
 trap wine_session_stop EXIT
+trap 'echo "e2e.sh: stopped by a signal (the run timed out?)" >&2; exit 143' TERM INT
 started=$(date +%s)
-wine_session_start "$win"
+wine_session_start "$win" || { echo "FAIL the wine session did not start"; exit 1; }
 "$WINE" reg delete 'HKCU\Software\Brenlow\Quillfin' /f >/dev/null 2>&1 || true
 echo "wine session ready in $(($(date +%s) - started)) s on $DISPLAY"
 if [ -n "$run_ctest" ]; then
-  expect "the cross-built test programs pass under wine" ctest --test-dir "$win" --output-on-failure
+  expect "the cross-built test programs pass under wine" ctest --test-dir "$win" --output-on-failure --timeout 300
 fi
 
 # The shell hands web and mail links to wine's browser launcher, which runs the first program
@@ -200,35 +216,53 @@ else
 fi
 
 # --- TIME held: the alarm time; released: the clock ---
-xdotool mousemove $((DEV_X + 83)) $((DEV_Y + 86)) mousedown 1
-sleep 0.6
-shot "$shots/time-held.png"
-xdotool mouseup 1
-sleep 1.2
-shot "$shots/clock.png"
-held=$(lcd "$shots/time-held.png" | sed -n 's/^number //p')
-clock=$(lcd "$shots/clock.png" | sed -n 's/^number //p')
 clock_now() { date -d "$1" +%l%M | tr ' ' '_'; }
+# shows NAME NUMBER...: a shot NAME.png shows one of those numbers; sets shown.
+shows() {
+  local name=$1 n
+  shift
+  shot "$shots/$name.png"
+  shown=$(lcd "$shots/$name.png" | sed -n 's/^number //p')
+  for n in "$@"; do [ "$shown" = "$n" ] && return 0; done
+  return 1
+}
+xdotool mousemove $((DEV_X + 83)) $((DEV_Y + 86)) mousedown 1
+within 5 shows time-held 1200
+held=$shown
+xdotool mouseup 1
+within 5 shows clock "$(clock_now '-1 min')" "$(clock_now now)" "$(clock_now '+1 min')"
+clock=$shown
 expect "TIME held shows the alarm time 12:00 (\"$held\")" test "$held" = "1200"
 expect "TIME released shows the clock (\"$clock\" at $(date +%H:%M))" \
   test "$clock" = "$(clock_now '-1 min')" -o "$clock" = "$(clock_now now)" -o "$clock" = "$(clock_now '+1 min')"
 
 # --- ACL: blank while held, all segments again after ---
+acl_blank() {
+  shot "$shots/acl-held.png"
+  "$check_tool" lcd "$shots/acl-held.png" "$DEV_X" "$DEV_Y" | grep -q '^lit number "    "; lit: ;'
+}
+acl_all() {
+  shot "$shots/acl-released.png"
+  "$check_tool" all-segments "$shots/acl-released.png" "$DEV_X" "$DEV_Y" >/dev/null
+}
 xdotool mousemove $((DEV_X + 87)) $((DEV_Y + 185)) mousedown 1
-sleep 0.5
-shot "$shots/acl-held.png"
+expect "ACL held blanks the LCD" within 5 acl_blank
 xdotool mouseup 1
-sleep 0.5
-shot "$shots/acl-released.png"
-expect "ACL held blanks the LCD" bash -c "'$check_tool' lcd '$shots/acl-held.png' $DEV_X $DEV_Y | grep -q '^lit number \"    \"; lit: ;'"
+within 5 acl_all
 expect "ACL released shows every segment again" \
   "$check_tool" all-segments "$shots/acl-released.png" "$DEV_X" "$DEV_Y"
 
 # --- game A: one move per held key, then played to its end ---
 xdotool mousemove $((DEV_X + 600)) $((DEV_Y + 10))
 xdotool key Left
-sleep 1.5
-shot "$shots/game-start.png"
+game_started() {  # GAME A alone (not the all-segments screen) and one fisherman
+  local seen
+  shot "$shots/game-start.png"
+  seen=$(lcd "$shots/game-start.png")
+  grep -q 'Im_GameA' <<<"$seen" && ! grep -q 'Im_GameB' <<<"$seen" &&
+    [ "$(grep -o 'Im_Man[123] ' <<<"$seen" | tr -d '\n')" = "Im_Man2 " ]
+}
+within 10 game_started
 before=$(lcd "$shots/game-start.png" | grep -o 'Im_Man[123] ' | head -1)
 xdotool keydown Right
 sleep 1.5
@@ -240,9 +274,12 @@ expect "a held key gives one move ($before-> $after)" test "$before" = "Im_Man2 
 shot "$shots/mid-game.png"
 final=$("$check_tool" play-game-a - "$DEV_X" "$DEV_Y" | sed -n 's/^final score //p')
 expect "game A played to its end (final score $final)" test -n "$final"
-sleep 1
-reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' 2>/dev/null | tr -d '\r')
-echo "$reg" | sed 's/^/     /'
+scores() { reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' 2>/dev/null | tr -d '\r'); }
+# A new best is written as the game ends: looked for until it is there (a game of 0 points
+# writes none, so that case reads the registry once).
+stored() { scores; grep -qi HiScoreA <<<"$reg"; }
+if [ "${final:-0}" -gt 0 ]; then within 10 stored; else scores; fi
+while IFS= read -r line; do echo "     $line"; done <<<"$reg"
 if [ "${final:-0}" -gt 0 ]; then
   expect "the best score $final is in wine's registry" \
     bash -c "grep -Eiq 'HiScoreA[[:space:]]+REG_SZ[[:space:]]+0*$final\$' <<<\"\$0\"" "$reg"
@@ -257,8 +294,8 @@ for step in 1 2 3 4; do
   sleep 0.1
 done
 xdotool mouseup 1
-sleep 0.3
-geometry "$device"
+moved_to() { geometry "$device"; [ "$X,$Y" = "$1,$2" ]; }
+within 5 moved_to $((DEV_X - 40)) $((DEV_Y - 32))
 expect "dragging the face moves the device with the pointer (to $X,$Y)" test "$X,$Y" = "$((DEV_X - 40)),$((DEV_Y - 32))"
 DEV_X=$X
 DEV_Y=$Y
@@ -276,8 +313,8 @@ geometry "$device"
 DEV_X=$X
 DEV_Y=$Y
 xdotool key ctrl+plus
-sleep 0.5
-geometry "$device"
+sized() { geometry "$device"; [ "$WIDTH,$HEIGHT" = "$1,$2" ]; }
+within 5 sized 1222 638
 expect "Ctrl+Plus doubles the device window (${WIDTH}x$HEIGHT)" test "$WIDTH,$HEIGHT" = "1222,638"
 # The game above has ended in the clock: ACL brings every segment back.
 xdotool mousemove $((DEV_X + 2 * 87)) $((DEV_Y + 2 * 185)) click 1
@@ -290,8 +327,7 @@ expect "at zoom 2 the all-segments screen is the desktop program's drawing at zo
 reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' /v Zoom 2>/dev/null | tr -d '\r')
 expect "the zoom is remembered in the registry" bash -c "grep -Eq 'Zoom[[:space:]]+REG_SZ[[:space:]]+2\$' <<<\"\$0\"" "$reg"
 xdotool key ctrl+0
-sleep 0.5
-geometry "$device"
+within 5 sized 611 319
 expect "Ctrl+0 gives the device its own size again (${WIDTH}x$HEIGHT)" test "$WIDTH,$HEIGHT" = "611,319"
 
 # --- F1: the about window; Esc: the end, status 0 ---
@@ -308,7 +344,7 @@ focus_device() {
 }
 focus_device
 xdotool key F1
-if about=$(find_window 'About the author\.\.\.' 10); then
+if find_window 'About the author\.\.\.' 10 >/dev/null; then
   ok "F1 opens the about window"
   sleep 0.5
   shot "$shots/about.png"
@@ -319,9 +355,9 @@ fi
 # --- the right-click menu, an item chosen with the keyboard: View 'Readme.txt' ---
 focus_device
 xdotool mousemove $((DEV_X + 600)) $((DEV_Y + 160)) click 3
-sleep 0.5
+menu_shown() { menu_state=$(probe menu); [ "$menu_state" = "menu shown" ]; }
+within 5 menu_shown
 shot "$shots/menu.png"
-menu_state=$(probe menu)
 expect "a right click on the face shows the pop-up menu ($menu_state)" test "$menu_state" = "menu shown"
 xdotool key Down Down Return
 if find_window '.*[Rr]eadme.*' 20 >/dev/null; then
@@ -352,9 +388,12 @@ if splash=$(find_window 'About Quillfin\.\.\.' 30); then
   press_play "$splash" 2 all-segments-start-zoom2
   # The pointer rests on the LCD, which has no hint; the device has the focus since PLAY.
   xdotool key Left
-  sleep 2
-  shot "$shots/mid-game-zoom2.png"
-  lit=$("$check_tool" lcd "$shots/mid-game-zoom2.png" "$DEV_X" "$DEV_Y" 2 | sed -n 's/^lit //p')
+  game_a_zoom2() {
+    shot "$shots/mid-game-zoom2.png"
+    lit=$("$check_tool" lcd "$shots/mid-game-zoom2.png" "$DEV_X" "$DEV_Y" 2 | sed -n 's/^lit //p')
+    grep -q 'lit: Im_Man2 .*Im_GameA;' <<<"$lit"
+  }
+  within 10 game_a_zoom2
   expect "Left starts game A on the doubled device, the fisherman in the middle ($lit)" \
     bash -c "grep -q 'lit: Im_Man2 .*Im_GameA;' <<<\"\$0\"" "$lit"
   xdotool key Escape
@@ -385,8 +424,9 @@ status=$(wait_status 15)
 expect "a missing GOT.WAV ends the program with a failure (status $status)" test "$status" != 0 -a "$status" != running
 
 # --- the installer: a silent per-user install, a run from there, a clean uninstall ---
-msi=$(ls "$win"/dist/quillfin-*-win64.msi 2>/dev/null | head -1)
-if [ -n "$msi" ]; then
+msis=("$win"/dist/quillfin-*-win64.msi)
+msi=${msis[0]}
+if [ -f "$msi" ]; then
   drive=$WINEPREFIX/drive_c
   "$WINE" msiexec /i "$(winepath_of "$msi")" /qn >/dev/null 2>&1
   installed=$(find "$drive/users" -path '*/AppData/Local/Programs/Quillfin/quillfin.exe' 2>/dev/null | head -1)

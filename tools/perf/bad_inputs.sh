@@ -6,11 +6,11 @@
 # Needs sox for the foreign wave format; the read-only case runs as user nobody on an
 # Xvfb of its own without access control, since root writes through any permission.
 set -uo pipefail
+# shellcheck source=tools/perf/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 OUT=${BAD_OUT:-/tmp/quillfin-bad}
 mkdir -p "$OUT"
-APP_TITLE="Quillfin (Horvik) Simulator"
 
 # A copy of the run folder that a case may spoil.
 fresh_run_dir() {

@@ -6,7 +6,8 @@
 # block at the game's tick (what any program showing the device's moving segments must do);
 # with the context switches per second of each thread (how often it wakes), and each program's
 # whole life as the kernel reports it when it ends.
-#   xvfb-run -n 92 -s "-screen 0 1024x768x24" tools/perf/cpu.sh [clock_s=30] [play_s=60]
+#   xvfb-run -n 92 -s "-screen 0 1024x768x24" tools/perf/cpu.sh [clock_s=30] [play_s=60] [rounds=3]
+# The program and the two baselines run in turn, round by round.
 # Targets: clock mode <= 0.5 %, playing <= 2 % of one core and <= 2x the baseline under the same
 # presses; ~1 wake-up a second in clock mode.
 # Processor time of a phase is the process's own clock (x_meter cpu, to the nanosecond), which
@@ -15,10 +16,12 @@
 # that ended in the phase is listed with what was seen of it, and the whole-life totals (wait4,
 # through GNU time) count every thread.
 set -euo pipefail
+# shellcheck source=tools/perf/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 CLOCK_S=${1:-30}
 PLAY_S=${2:-60}
+ROUNDS=${3:-3}
 BASELINE="${STARTUP_BASELINE:-$PERF_ROOT/build/bench/startup_baseline}"
 METER="${X_METER:-$PERF_ROOT/build/bench/x_meter}"
 
@@ -33,7 +36,9 @@ start_metered() {
         exec /usr/bin/time -f '%U %S %w %c %M' -o "$LIFE" "$@" ) >/dev/null 2>&1 &
     TIME_PID=$!
     QF_PID=""
+    local until=$((SECONDS + 20))
     until [ -n "$QF_PID" ]; do
+        [ "$SECONDS" -lt "$until" ] || { echo "cpu.sh: $1 did not start within 20 s" >&2; exit 1; }
         sleep 0.05
         QF_PID=$(pgrep -P "$TIME_PID" || true)
     done
@@ -86,27 +91,29 @@ play() {
     done
 }
 
-echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
-start_metered "$QUILLFIN"
-trap stop_metered EXIT
-place_window
+# One round of the program: start-up screen, clock mode, playing; sets LAST_PCT (playing).
+measure_quillfin() {
+    start_metered "$QUILLFIN"
+    trap stop_metered EXIT
+    place_window
 
-echo "quillfin, start-up screen (all segments, no timer), 10 s:"
-measure 10 idle
+    echo "quillfin, start-up screen (all segments, no timer), 10 s:"
+    measure 10 idle
 
-press_time
-sleep 2
-echo "quillfin, clock mode, $CLOCK_S s:"
-measure "$CLOCK_S" idle
+    press_time
+    # Clock mode once the press has been handled: the program has woken for it and gone quiet.
+    sleep 2
+    echo "quillfin, clock mode, $CLOCK_S s:"
+    measure "$CLOCK_S" idle
 
-echo "quillfin, playing, $PLAY_S s (xdotool presses every 0.1-0.9 s):"
-measure "$PLAY_S" play
-PLAYING_PCT=$LAST_PCT
-echo "  VmHWM $(status_kb "$QF_PID" VmHWM) kB, VmRSS $(status_kb "$QF_PID" VmRSS) kB after play"
-trap - EXIT
-stop_metered
+    echo "quillfin, playing, $PLAY_S s (xdotool presses every 0.1-0.9 s):"
+    measure "$PLAY_S" play
+    echo "  VmHWM $(status_kb "$QF_PID" VmHWM) kB, VmRSS $(status_kb "$QF_PID" VmRSS) kB after play"
+    trap - EXIT
+    stop_metered
+}
 
-# Prints the baseline's share while given the same presses; sets LAST_PCT.
+# The baseline's share while given the same presses; sets LAST_PCT.
 measure_baseline() {
     start_metered "$BASELINE" "$@"
     trap stop_metered EXIT
@@ -119,11 +126,24 @@ measure_baseline() {
     stop_metered
 }
 
-measure_baseline --keys
-KEYS_PCT=$LAST_PCT
-measure_baseline --keys --tick 120
-TICK_PCT=$LAST_PCT
-awk -v q="$PLAYING_PCT" -v k="$KEYS_PCT" -v t="$TICK_PCT" 'BEGIN {
-    printf "playing: quillfin %.3f %%; baseline --keys %.3f %% (%.1fx); baseline --keys --tick 120 %.3f %% (%.1fx)\n",
-           q, k, (k > 0 ? q / k : 0), t, (t > 0 ? q / t : 0) }'
+# The program and its baselines in turn, round by round (A B C A B C ...), so that each meets the
+# machine as the others do, rather than each once after the other while the load changes.
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+ratios=()
+for round in $(seq "$ROUNDS"); do
+    echo "== round $round of $ROUNDS"
+    measure_quillfin
+    PLAYING_PCT=$LAST_PCT
+    measure_baseline --keys
+    KEYS_PCT=$LAST_PCT
+    measure_baseline --keys --tick 120
+    TICK_PCT=$LAST_PCT
+    ratios+=("$PLAYING_PCT $KEYS_PCT $TICK_PCT")
+    awk -v q="$PLAYING_PCT" -v k="$KEYS_PCT" -v t="$TICK_PCT" -v r="$round" 'BEGIN {
+        printf "round %d, playing: quillfin %.3f %%; baseline --keys %.3f %% (%.1fx); baseline --keys --tick 120 %.3f %% (%.1fx)\n",
+               r, q, k, (k > 0 ? q / k : 0), t, (t > 0 ? q / t : 0) }'
+done
+printf '%s\n' "${ratios[@]}" | awk '{ q += $1; k += $2; t += $3; n++ } END {
+    printf "playing, mean of %d rounds: quillfin %.3f %%; baseline --keys %.3f %% (%.1fx); baseline --keys --tick 120 %.3f %% (%.1fx)\n",
+           n, q / n, k / n, (k > 0 ? q / k : 0), t / n, (t > 0 ? q / t : 0) }'
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared helpers of the measurement scripts: start the real program in a scratch
 # configuration, find and place its window, read its counters from /proc.
 # Needs DISPLAY (run the scripts under xvfb-run) and xdotool.
@@ -43,9 +44,10 @@ place_window() {
 
 stop_quillfin() {
     if [ -n "${QF_PID:-}" ] && kill -0 "$QF_PID" 2>/dev/null; then
-        # SIGTERM ends it as a desktop session would; one that hangs is killed after half a second.
+        # SIGTERM ends it as a desktop session would; one still there 2 s later is killed.
         kill "$QF_PID"
-        sleep 0.5
+        local until=$((SECONDS + 2))
+        while kill -0 "$QF_PID" 2>/dev/null && [ "$SECONDS" -lt "$until" ]; do sleep 0.05; done
         kill -0 "$QF_PID" 2>/dev/null && kill -KILL "$QF_PID"
         wait "$QF_PID" 2>/dev/null || true
     fi

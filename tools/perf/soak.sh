@@ -3,6 +3,7 @@
 # runs starts the next one), VmRSS sampled at a fixed pace, summary at the end.
 #   xvfb-run -a -s "-screen 0 1024x768x24" tools/perf/soak.sh [seconds=600] [sample_s=10]
 set -euo pipefail
+# shellcheck source=tools/perf/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 DURATION=${1:-600}

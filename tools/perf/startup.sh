@@ -5,14 +5,15 @@
 # program) in turn, round by round, and watches the X server for the first drawing of each on
 # the screen; there it stops the process and reads its processor time (every thread) and peak
 # memory, and 1.5 s later its peak memory again. Once on an idle machine and once beside two
-# busy loops. Then the phases inside the start-up (startup_bench, which times them from inside
-# the process).
+# busy loops on the same two processors. Then the phases inside the start-up (startup_bench,
+# which times them from inside the process).
 #   xvfb-run -n 91 -s "-screen 0 1024x768x24" tools/perf/startup.sh [runs=21] [zoom=1]
 # Above zoom 1 use a screen large enough for the window (-screen 0 3840x2160x24 for zoom 4); the
 # baseline then runs twice: with its picture at the zoom, and at the device's own size.
 # Targets: wall time and processor time to the first frame within 1.2x the baseline's at zoom 1
 # (idle and under load), peak memory within 1.2x; within 1.3x at zoom 4.
 set -euo pipefail
+# shellcheck source=tools/perf/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 RUNS=${1:-21}
@@ -25,9 +26,14 @@ programs=("quillfin=$QUILLFIN --zoom $ZOOM" "baseline=$BASELINE $ZOOM --stay"
     "baseline+texts=$BASELINE $ZOOM --stay --texts")
 [ "$ZOOM" -eq 1 ] || programs+=("baseline@1=$BASELINE 1 --stay")
 
+# The meter, the programs it starts and its busy loops on the same two processors: unpinned, two
+# loops on a machine with many idle cores never meet the program.
+cores=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c }' |
+        head -n 2 | paste -sd,)
+echo "on processors $cores"
 for hogs in 0 2; do
     SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
-        "$METER" startup --runs "$RUNS" --hogs "$hogs" --settle-ms 1500 --dir "$RUN_DIR" "${programs[@]}"
+        taskset -c "$cores" "$METER" startup --runs "$RUNS" --hogs "$hogs" --settle-ms 1500 --dir "$RUN_DIR" "${programs[@]}"
     echo
 done
 
