@@ -127,21 +127,21 @@ TEST(FullScreen, ARememberedFullScreenComesBackAndF11RoundTripsKeepThePlace)
     EXPECT_TRUE(look(session).black) << "full screen was left by itself";
     EXPECT_TRUE(storeText(config).contains("FullScreen=1")) << storeText(config).toStdString();
 
-    // Where X11 places the windows, the device comes back where PLAY put it, the centre; under
-    // XWayland, where its window manager places them, where it came the first time, on every
-    // later round; a Wayland compositor places a window anew each time, anywhere.
-    std::optional<QPoint> windowed;
+    // Wherever an X server places the windows (alone, under a window manager, or XWayland's
+    // manager, which takes a place only when a window is mapped), the device comes back to the
+    // pixel where PLAY put it, the centre, round after round. A native Wayland client cannot ask
+    // for a place: the compositor puts the window anew each time, anywhere on the screen, so
+    // there only the state and a device seen whole are expected.
     const bool nativeWayland = Desktop::kind() == Desktop::Kind::Wayland && Desktop::xwaylandDisplay().isEmpty();
-    if (Desktop::kind() != Desktop::Kind::Wayland)
+    std::optional<QPoint> windowed;
+    if (!nativeWayland)
         windowed = DeviceSession::centredOrigin();
-    for (int round = 1; round <= 3; ++round) {
+    for (int round = 1; round <= 5; ++round) {
         SCOPED_TRACE(round);
         Desktop::key(QStringLiteral("F11"));
         const std::optional<QPoint> left =
             waitForState(session, false, QStringLiteral("fullscreen-left-%1").arg(round), windowed);
         ASSERT_TRUE(left);
-        if (!nativeWayland)
-            windowed = left;
         EXPECT_TRUE(waitForStore(config, "FullScreen=0")) << storeText(config).toStdString();
         Desktop::key(QStringLiteral("F11"));
         ASSERT_TRUE(waitForState(session, true, QStringLiteral("fullscreen-again-%1").arg(round)));
