@@ -344,6 +344,12 @@ void DeviceWindow::setFullScreen(bool on)
     } else {
         fullScreen_ = false;
         faceOrigin_ = QPoint();
+        if (WindowSystem::isXWayland()) {
+            leaveFullScreenByMapping();
+            placeFace();
+            update();
+            return;
+        }
         // The window system may have told Qt of a state that was never the window's (a report
         // from before our request); full screen is asked to end whatever Qt last heard.
         if (!isFullScreen())
@@ -353,14 +359,34 @@ void DeviceWindow::setFullScreen(bool on)
             loadZoom();
         const QSize windowed = QSize(lcd::kWindowWidth, lcd::kWindowHeight) * face_.zoom();
         setFixedSize(windowed);
-        // Where the compositor places windows (XWayland's window manager puts a window that
-        // leaves full screen where it likes, and counts its shadow in the place we would ask
-        // for), asking would only move the device by that shadow every round.
-        if (!WindowSystem::windowSystemDrags())
+        // A Wayland compositor places the window itself; a client cannot ask for a place.
+        if (!WindowSystem::isWayland())
             setGeometry(QRect(windowedPos_, windowed));
     }
     placeFace();
     update();
+}
+
+void DeviceWindow::leaveFullScreenByMapping()
+{
+    // XWayland's window manager takes a client's place only from where its X window was
+    // created, when it is first mapped: it refuses to move a mapped window, ignores the place
+    // of a configure request, and puts a window that leaves full screen where it keeps its
+    // frame, a shadow's width off every round. So the window is withdrawn, given its windowed
+    // state, size and place while Qt alone holds them, and made anew there.
+    ownStateChange_ = true;
+    hide();
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+    if (face_.setZoom(windowedZoom_))
+        loadZoom();
+    const QSize windowed = QSize(lcd::kWindowWidth, lcd::kWindowHeight) * face_.zoom();
+    setFixedSize(windowed);
+    setGeometry(QRect(windowedPos_, windowed));
+    destroy();
+    show();
+    ownStateChange_ = false;
+    raise();
+    activateWindow();
 }
 
 void DeviceWindow::requestWindowState(Qt::WindowStates state)

@@ -171,6 +171,8 @@ private:
     void zoomMenuAndHints();
     bool whollyOffScreenAt(const QRect& placed) const;
     void requestWindowState(Qt::WindowStates state);
+    // Out of full screen on XWayland: withdrawn and mapped again at the windowed place.
+    void leaveFullScreenByMapping();
     // What a screen reader is told of the device: the window's accessible description, brought
     // up to date once the handler that changed the LCD has finished.
     void announceSoon();

@@ -115,8 +115,11 @@ bool WindowSystem::isWayland()
 
 bool WindowSystem::windowSystemDrags()
 {
-    if (isWayland())
-        return true;
+    return isWayland() || isXWayland();
+}
+
+bool WindowSystem::isXWayland()
+{
 #ifdef QUILLFIN_HAVE_X11
     if (Display* display = x11Display()) {
         static const bool xwayland = [display] {

@@ -22,6 +22,11 @@ public:
     // window system.
     static bool windowSystemDrags();
 
+    // An X server that a Wayland compositor runs, known by the server's own signs. Its window
+    // manager takes the client's place only from where the window was created, when it is
+    // mapped; it carries out no move asked of a mapped window.
+    static bool isXWayland();
+
     // Whether a window the program puts somewhere stays there, off the screen included: an X
     // server that no window manager runs. A window manager or compositor may clamp, ignore or
     // re-place an off-screen position, so there the device window is not shown until PLAY.

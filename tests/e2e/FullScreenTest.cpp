@@ -89,6 +89,29 @@ bool waitForStore(const QTemporaryDir& config, const QByteArray& line, int timeo
     return true;
 }
 
+// Where PLAY puts the device, and where it must come back to the pixel after full screen:
+// wherever an X server places the windows (alone, under a window manager, or XWayland's manager,
+// which takes a place only from where a window was created), the centre. A native Wayland
+// client cannot ask for a place: the compositor puts the window anew each time, anywhere on the
+// screen, so there only the state and a device seen whole are expected.
+std::optional<QPoint> windowedPlace()
+{
+    const bool nativeWayland = Desktop::kind() == Desktop::Kind::Wayland && Desktop::xwaylandDisplay().isEmpty();
+    return nativeWayland ? std::nullopt : std::optional<QPoint>(DeviceSession::centredOrigin());
+}
+
+// F11 into (full) or out of full screen: the device is seen so, out of it at its windowed place,
+// and the setting follows.
+bool pressF11Into(const DeviceSession& session, const QTemporaryDir& config, bool full, int round)
+{
+    Desktop::key(QStringLiteral("F11"));
+    const QString name = QString::fromLatin1(full ? "fullscreen-again-%1" : "fullscreen-left-%1").arg(round);
+    if (!waitForState(session, full, name, windowedPlace()))
+        return false;
+    EXPECT_TRUE(waitForStore(config, full ? "FullScreen=1" : "FullScreen=0")) << storeText(config).toStdString();
+    return true;
+}
+
 // Started with full screen remembered, the device comes full screen after PLAY, centred on
 // black, and stays so while a game starts, the setting kept; F11 brings the window back to its
 // place and the setting off, and round trips leave the window where it was.
@@ -127,26 +150,39 @@ TEST(FullScreen, ARememberedFullScreenComesBackAndF11RoundTripsKeepThePlace)
     EXPECT_TRUE(look(session).black) << "full screen was left by itself";
     EXPECT_TRUE(storeText(config).contains("FullScreen=1")) << storeText(config).toStdString();
 
-    // Where X11 places the windows, the device comes back where PLAY put it, the centre; under
-    // XWayland, where its window manager places them, where it came the first time, on every
-    // later round; a Wayland compositor places a window anew each time, anywhere.
-    std::optional<QPoint> windowed;
-    const bool nativeWayland = Desktop::kind() == Desktop::Kind::Wayland && Desktop::xwaylandDisplay().isEmpty();
-    if (Desktop::kind() != Desktop::Kind::Wayland)
-        windowed = DeviceSession::centredOrigin();
-    for (int round = 1; round <= 3; ++round) {
+    for (int round = 1; round <= 5; ++round) {
         SCOPED_TRACE(round);
-        Desktop::key(QStringLiteral("F11"));
-        const std::optional<QPoint> left =
-            waitForState(session, false, QStringLiteral("fullscreen-left-%1").arg(round), windowed);
-        ASSERT_TRUE(left);
-        if (!nativeWayland)
-            windowed = left;
-        EXPECT_TRUE(waitForStore(config, "FullScreen=0")) << storeText(config).toStdString();
-        Desktop::key(QStringLiteral("F11"));
-        ASSERT_TRUE(waitForState(session, true, QStringLiteral("fullscreen-again-%1").arg(round)));
-        EXPECT_TRUE(waitForStore(config, "FullScreen=1")) << storeText(config).toStdString();
+        if (!pressF11Into(session, config, false, round))
+            return;
+        if (!pressF11Into(session, config, true, round))
+            return;
     }
+    session.process().stop();
+}
+
+// Started windowed, as the user found it: eight F11 round trips leave the device where PLAY
+// put it, to the pixel, and a game goes on through them.
+TEST(FullScreen, F11RoundTripsFromTheWindowKeepThePlace)
+{
+    SCOPED_TRACE(Desktop::kindName());
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    DeviceSession session({runDir(), config.path(), QStringLiteral("dummy"), {}, {}});
+    session.start();
+    session.play();
+    ASSERT_TRUE(waitForState(session, false, QStringLiteral("fullscreen-windowed-at-play"), windowedPlace()));
+    Desktop::key(QStringLiteral("Left"));
+    for (int round = 1; round <= 8; ++round) {
+        SCOPED_TRACE(round);
+        if (!pressF11Into(session, config, true, round))
+            return;
+        if (!pressF11Into(session, config, false, round))
+            return;
+    }
+    const Screen::Wait gameA =
+        session.screen().waitUntil([](const Shot& s) { return lcdOf().lit(s, Element::Im_GameA); }, 5000,
+                                   QStringLiteral("fullscreen-game-a-kept"));
+    EXPECT_TRUE(gameA) << "the game did not go on: " << lcdOf().describe(gameA.last).toStdString();
     session.process().stop();
 }
 
