@@ -22,7 +22,7 @@ export JOBS
 # Wayland desktop Qt falls back to XWayland without qt6-wayland, which the tests install.)
 RUN_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-svg-dev libgl-dev libx11-dev libfontconfig-dev libpng-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libx11-dev libxcb1-dev libfontconfig-dev libpng-dev
   libsdl2-dev
   fonts-liberation fonts-dejavu-core
 )
@@ -38,7 +38,7 @@ TEST_PACKAGES=(
   dpkg-dev lintian
   clang-format-14 shellcheck
   ninja-build
-  pulseaudio pulseaudio-utils python3-pyatspi
+  pulseaudio pulseaudio-utils python3-pyatspi e2fsprogs
   retroarch retroarch-dev gir1.2-retro-1 python3-gi libgl1-mesa-dri
 )
 # npm comes with some builds of node and is a package of its own in Debian's.
