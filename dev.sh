@@ -162,7 +162,10 @@ package_tests() {
   (cd build && cpack -G DEB)
   lintian --fail-on error,warning build/quillfin_*.deb
   if [ "$(id -u)" -eq 0 ]; then
-    tests/e2e/desktop.sh bare tests/packaging/check-deb.sh build/quillfin_*.deb
+    # The package is installed for the whole machine: two test runs on one machine take turns
+    # (at most 10 minutes of waiting), so that neither purges what the other is checking.
+    flock --timeout 600 /run/lock/quillfin-package-test \
+      tests/e2e/desktop.sh bare tests/packaging/check-deb.sh build/quillfin_*.deb
   else
     echo "dev.sh: not root, so the package is not installed and started here (CI does it)" >&2
   fi
