@@ -1,6 +1,6 @@
 #include "libretro/RetroHost.h"
 
-#include "libretro/WaveReader.h"
+#include "policy/WaveDecoder.h"
 
 #include <filesystem>
 #include <system_error>
@@ -16,14 +16,14 @@ std::string RetroHost::fileName(const std::string& path)
 game::Host::SoundOpen RetroHost::openSound(game::Sound sound, const std::string& path)
 {
     const std::string name = fileName(path);
-    WaveReader::Decoded decoded;
+    policy::WaveDecoder::Decoded decoded;
     std::error_code ec;
     const std::string replacement = soundFolder_.empty() ? std::string() : soundFolder_ + "/" + name;
     if (!replacement.empty() && std::filesystem::exists(std::filesystem::u8path(replacement), ec)) {
-        decoded = WaveReader::fromFile(replacement, FrameAudio::kRate);
+        decoded = policy::WaveDecoder::fromFile(replacement, FrameAudio::kRate);
     } else if (const ArtPack::Item* own = art_.find(name); own && own->kind == ArtPack::Kind::File) {
-        decoded = WaveReader::decode(std::vector<unsigned char>(own->bytes.begin(), own->bytes.end()),
-                                     FrameAudio::kRate, name);
+        decoded = policy::WaveDecoder::decode(std::vector<unsigned char>(own->bytes.begin(), own->bytes.end()),
+                                              FrameAudio::kRate, name);
     } else {
         decoded.error = "Cannot open sound file '" + name + "': the core carries no such sound";
     }

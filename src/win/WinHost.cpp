@@ -2,7 +2,7 @@
 
 #include "face/Texts.h"
 #include "policy/PlayControl.h"
-#include "win/WaveDecoder.h"
+#include "policy/WaveDecoder.h"
 #include "win/WinText.h"
 
 #include <cstdio>

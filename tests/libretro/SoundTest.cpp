@@ -6,7 +6,7 @@
 #include "libretro/ArtPack.h"
 #include "libretro/FrameAudio.h"
 #include "libretro/RetroCore.h"
-#include "libretro/WaveReader.h"
+#include "policy/WaveDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -75,19 +75,20 @@ TEST(CoreSound, EachEncodingDecodesToItsValue)
         std::vector<unsigned char> data;
         for (int i = 0; i < 480; ++i)
             data.insert(data.end(), c.data.begin(), c.data.end());
-        const WaveReader::Decoded d = WaveReader::decode(wave(c.tag, 1, 48000, c.bits, data), 48000, c.what);
+        const policy::WaveDecoder::Decoded d =
+            policy::WaveDecoder::decode(wave(c.tag, 1, 48000, c.bits, data), 48000, c.what);
         ASSERT_TRUE(d.ok) << c.what << ": " << d.error;
         ASSERT_EQ(d.samples.size(), 480u) << c.what;
         EXPECT_EQ(d.samples[100], c.expected) << c.what;
         EXPECT_EQ(d.lengthMs, 10) << c.what;
     }
     // Two channels are averaged, and 24 kHz becomes twice as many samples.
-    const WaveReader::Decoded stereo =
-        WaveReader::decode(wave(1, 2, 24000, 16, std::vector<unsigned char>(24000 * 4 / 10, 0x10)), 48000, "stereo");
+    const policy::WaveDecoder::Decoded stereo = policy::WaveDecoder::decode(
+        wave(1, 2, 24000, 16, std::vector<unsigned char>(24000 * 4 / 10, 0x10)), 48000, "stereo");
     ASSERT_TRUE(stereo.ok);
     EXPECT_EQ(stereo.samples.size(), 4800u);
     EXPECT_EQ(stereo.samples[1000], 0x1010);
-    EXPECT_FALSE(WaveReader::decode(std::vector<unsigned char>(64, 'x'), 48000, "noise").ok);
+    EXPECT_FALSE(policy::WaveDecoder::decode(std::vector<unsigned char>(64, 'x'), 48000, "noise").ok);
 }
 
 TEST(CoreSound, AdpcmBlocksDecodeFromTheirHeaders)
@@ -99,28 +100,32 @@ TEST(CoreSound, AdpcmBlocksDecodeFromTheirHeaders)
         ima.insert(ima.end(), {0xe8, 0x03, 0, 0});
         ima.insert(ima.end(), 32, 0);
     }
-    const WaveReader::Decoded i = WaveReader::decode(wave(0x11, 1, 48000, 4, ima, 36), 48000, "ima.wav");
+    const policy::WaveDecoder::Decoded i =
+        policy::WaveDecoder::decode(wave(0x11, 1, 48000, 4, ima, 36), 48000, "ima.wav");
     ASSERT_TRUE(i.ok) << i.error;
     ASSERT_EQ(i.samples.size(), 130u);
     EXPECT_EQ(i.samples.front(), 1000);
     EXPECT_EQ(i.samples.back(), 1000);
     // A code of 7 adds all of the step's parts: 0 + (7 >> 2) + (7 >> 1) + 7 = 11.
     ima[4] = 0x07;
-    const WaveReader::Decoded rising = WaveReader::decode(wave(0x11, 1, 48000, 4, ima, 36), 48000, "ima.wav");
+    const policy::WaveDecoder::Decoded rising =
+        policy::WaveDecoder::decode(wave(0x11, 1, 48000, 4, ima, 36), 48000, "ima.wav");
     ASSERT_TRUE(rising.ok);
     EXPECT_EQ(rising.samples[1], 1011);
 
     // Microsoft: a block of predictor 0 (256, 0), delta 16, both first samples 500, codes 0.
     std::vector<unsigned char> ms{0, 0x10, 0, 0xf4, 0x01, 0xf4, 0x01};
     ms.insert(ms.end(), 25, 0);
-    const WaveReader::Decoded m = WaveReader::decode(wave(0x02, 1, 48000, 4, ms, 32), 48000, "ms.wav");
+    const policy::WaveDecoder::Decoded m =
+        policy::WaveDecoder::decode(wave(0x02, 1, 48000, 4, ms, 32), 48000, "ms.wav");
     ASSERT_TRUE(m.ok) << m.error;
     ASSERT_EQ(m.samples.size(), 52u);
     EXPECT_EQ(m.samples.front(), 500);
     EXPECT_EQ(m.samples.back(), 500);
     // A code of 1 adds one delta: 500 + 16.
     ms[7] = 0x10;
-    const WaveReader::Decoded up = WaveReader::decode(wave(0x02, 1, 48000, 4, ms, 32), 48000, "ms.wav");
+    const policy::WaveDecoder::Decoded up =
+        policy::WaveDecoder::decode(wave(0x02, 1, 48000, 4, ms, 32), 48000, "ms.wav");
     ASSERT_TRUE(up.ok);
     EXPECT_EQ(up.samples[2], 516);
 }
@@ -129,7 +134,7 @@ TEST(CoreSound, TheStartTuneBeginsOnTheFirstSampleOfThePressesFrame)
 {
     const ArtPack::Item* start = ArtPack::embedded().find("START.WAV");
     ASSERT_NE(start, nullptr);
-    const WaveReader::Decoded tune = WaveReader::decode(
+    const policy::WaveDecoder::Decoded tune = policy::WaveDecoder::decode(
         std::vector<unsigned char>(start->bytes.begin(), start->bytes.end()), FrameAudio::kRate, "START");
     ASSERT_TRUE(tune.ok);
 

@@ -1,9 +1,9 @@
-// Any bytes as a sound file, through the Windows program's decoder (the shared header check,
-// then its own PCM, float, A-law, mu-law and ADPCM decoding and rate change). The file's bytes are
-// all it reads; refusing or decoding one never needs a large allocation or long work, so either
+// Any bytes as a sound file, through the decoder the Windows program and the libretro core share
+// (the header check, then PCM, float, A-law, mu-law and ADPCM decoding and the rate change). The
+// file's bytes are all it reads; refusing or decoding one never needs a large allocation or long work, so either
 // is a finding (the fuzzer's malloc and time limits), as is any read past the input (ASan).
 #include "policy/WaveCheck.h"
-#include "win/WaveDecoder.h"
+#include "policy/WaveDecoder.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +15,7 @@
 namespace {
 
 using quillfin::policy::WaveCheck;
-using quillfin::win::WaveDecoder;
+using quillfin::policy::WaveDecoder;
 
 void check(bool ok, const char* what)
 {

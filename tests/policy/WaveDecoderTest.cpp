@@ -1,4 +1,4 @@
-#include "win/WaveDecoder.h"
+#include "policy/WaveDecoder.h"
 
 #include "policy/WaveCheckCases.h"
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-using quillfin::win::WaveDecoder;
+using quillfin::policy::WaveDecoder;
 
 namespace {
 

@@ -1,12 +1,14 @@
-// WaveDecoder: a RIFF/WAVE file's bytes as 16-bit mono samples at the output's rate.
-// Rates in Hz; the header is first held to WaveCheck's bounds, so nothing large is decoded.
+// WaveDecoder: a RIFF/WAVE file's bytes as 16-bit mono samples at the output's rate, for the
+// frontends that mix the sounds themselves (the Windows program, the libretro core). Rates in
+// Hz, lengths in ms; the header is first held to WaveCheck's bounds, so nothing large is
+// decoded. No state; any thread.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace quillfin::win {
+namespace quillfin::policy {
 
 // Every encoding the shared check takes: integer PCM of 8 to 32 bits, 32-bit float, A-law and
 // mu-law, Microsoft and IMA ADPCM. Channels are averaged and the rate changed by linear
@@ -25,4 +27,4 @@ public:
     static Decoded fromFile(const std::string& path, int outputRate);
 };
 
-}  // namespace quillfin::win
+}  // namespace quillfin::policy

@@ -1,4 +1,4 @@
-#include "win/WaveDecoder.h"
+#include "policy/WaveDecoder.h"
 
 #include "policy/WaveCheck.h"
 #include "policy/WaveFormat.h"
@@ -11,10 +11,7 @@
 #include <limits>
 #include <system_error>
 
-namespace quillfin::win {
-
-using policy::WaveCheck;
-using policy::WaveFormat;
+namespace quillfin::policy {
 
 namespace {
 
@@ -268,4 +265,4 @@ WaveDecoder::Decoded WaveDecoder::fromFile(const std::string& path, int outputRa
     return decode(bytes, outputRate, path);
 }
 
-}  // namespace quillfin::win
+}  // namespace quillfin::policy
