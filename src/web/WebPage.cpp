@@ -6,9 +6,10 @@ WebPage::WebPage(emscripten::val webHost)
     : webHost_(webHost),
       host_(webHost),
       frontend_(webHost),
-      wakeUp_(scheduler_, [this](std::optional<timing::TimeMs> wait) {
-          webHost_.call<void>("armWake", wait ? static_cast<double>(*wait) : -1.0);
-      }),
+      wakeUp_(scheduler_,
+              [this](std::optional<timing::TimeMs> wait) {
+                  webHost_.call<void>("armWake", wait ? static_cast<double>(*wait) : -1.0);
+              }),
       soundOutput_(webHost)
 {
     device_.setChangeListener([this](const lcd::Rect&) { changed_ = true; });

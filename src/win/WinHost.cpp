@@ -18,7 +18,7 @@ int channelOf(game::Sound sound)
 
 game::Host::SoundOpen WinHost::openSound(game::Sound sound, const std::string& path)
 {
-    WaveDecoder::Decoded decoded = WaveDecoder::fromFile(path, WaveOutAudio::kRate);
+    policy::WaveDecoder::Decoded decoded = policy::WaveDecoder::fromFile(path, WaveOutAudio::kRate);
     if (!decoded.ok) {
         // The box names no file; whoever started us from a console gets the reason.
         std::fprintf(stderr, "quillfin: %s\n", decoded.error.c_str());
