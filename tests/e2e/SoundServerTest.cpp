@@ -31,9 +31,14 @@ using Samples = std::vector<std::int16_t>;
 
 constexpr int kRate = 44100;
 constexpr int kSilence = 64;
-// How far a sound's start may lie outside the moments between which its LCD change came on the
-// screen: the server's own latency and one block of the program's output.
+// How far a sound's start may lie after the moments between which its LCD change came on the
+// screen: the server's own latency and one block of the program's output. A sound late past
+// this is the program's fault (its output opened or fed too late).
 constexpr double kToleranceMs = 25.0;
+// How far it may lie before them: the device starts the sound and changes the LCD in one
+// handler, but the change reaches the screen only once the window is painted and the X server
+// has the picture, which on a loaded machine with two processors was seen 52 ms after the sound.
+constexpr double kPaintLagMs = 100.0;
 // How far a sound may be from a picture and still be taken for that picture's (then held to the
 // tolerance above): a sound that late is late, not another picture's.
 constexpr double kPairingMs = 250.0;
@@ -395,7 +400,7 @@ TEST(SoundServer, GameAIsHeardInStepWithTheLcdAndNothingElseIs)
             const double at = recording.msAt(nearest->at);
             std::printf("%s: heard at %.1f ms, its picture came between %.1f and %.1f ms\n", kNames[which], at,
                         c.fromMs, c.toMs);
-            EXPECT_GE(at, c.fromMs - kToleranceMs) << "heard before its picture";
+            EXPECT_GE(at, c.fromMs - kPaintLagMs) << "heard before its picture";
             EXPECT_LE(at, c.toMs + kToleranceMs) << "heard late";
             break;
         }
