@@ -80,6 +80,9 @@ void SdlAudio::run()
     closeOnThisThread();
     if (subsystem_)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // SDL keeps what its calls on a thread it did not start need (its error text) in that
+    // thread's own storage, which only this frees when the thread ends.
+    SDL_TLSCleanup();
 }
 
 bool SdlAudio::openOnThisThread(std::string& error)

@@ -99,6 +99,13 @@ void SDL_CloseAudioDevice(SDL_AudioDeviceID dev)
         fn(dev);
 }
 
+void SDL_TLSCleanup(void)
+{
+    QF_REAL(SDL_TLSCleanup);
+    if (fn)
+        fn();
+}
+
 void SDL_PauseAudioDevice(SDL_AudioDeviceID dev, int pause_on)
 {
     QF_REAL(SDL_PauseAudioDevice);
