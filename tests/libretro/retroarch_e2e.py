@@ -69,6 +69,10 @@ def frames(ra, count):
     return out
 
 
+# How many frames are stepped after a save state and after its load, to be matched.
+AFTER_STATE_FRAMES = 150
+
+
 def alignment(a, b, most=20, least=40):
     """The shift d with b[i] == a[i + d] wherever both have a frame, over at least least frames
     that show some change (a still picture would match at any shift); None when there is none."""
@@ -105,14 +109,16 @@ def run(ra, zoom=1):
 
     # 3. a save state, other play, the load. RetroArch takes SAVE_STATE and LOAD_STATE only
     # while it runs, so each is sent together with a pause: the frames after each are stepped
-    # one by one, and the two runs of frames must be one and the same, found at some shift of a
-    # few frames (the pause may come a frame or two after the state).
+    # one by one, and the two runs of frames must be one and the same, found at some shift (the
+    # pause comes some frames after the state: a frame or two on an idle machine, over twenty
+    # on two loaded processors), so each run is long enough to overlap by 40 frames at a shift
+    # of up to 100.
     ra.resume()
     ra.send("SAVE_STATE")
     ra.status()
     ra.pause()
     wait_for("the saved state", lambda: [n for n in os.listdir(ra.states) if n.endswith(".state")], 10)
-    after_save = frames(ra, 60)
+    after_save = frames(ra, AFTER_STATE_FRAMES)
     ra.resume()
     for button in (PAD_RIGHT, PAD_RIGHT, PAD_LEFT):
         ra.pad(button, True)
@@ -125,10 +131,12 @@ def run(ra, zoom=1):
     ra.send("LOAD_STATE")
     ra.status()
     ra.pause()
-    after_load = frames(ra, 60)
-    shift = alignment(after_save, after_load)
+    after_load = frames(ra, AFTER_STATE_FRAMES)
+    shift = alignment(after_save, after_load, most=100)
     check("the frames after LOAD_STATE are those after SAVE_STATE", shift is not None)
-    print("the loaded run matched the saved one %+d frames apart, over %d frames" % (shift, 61 - abs(shift)))
+    if shift is not None:
+        print("the loaded run matched the saved one %+d frames apart, over %d frames"
+              % (shift, AFTER_STATE_FRAMES + 1 - abs(shift)))
 
     # 4. on to the game over, fast
     ra.send("FAST_FORWARD")
