@@ -185,23 +185,37 @@ std::vector<Heard> takeApart(const Samples& out, const std::array<Samples, 3>& s
         }
         if (best.sound < 0) {
             // A gap the server filled with silence when the program's output came late (a
-            // loaded machine): the same sounds go on after it, later by its length.
+            // loaded machine): the same sounds go on after it, later by its length. Where the
+            // sound was near silence itself around the gap, the difference shows only inside
+            // it, and the silence heard is longer than the gap: the gap is the delay after
+            // which what was placed goes on exactly.
+            std::size_t start = i;
+            while (start > 0 && i - start < kRate / 20 && std::abs(out[start - 1]) <= kNoise)
+                --start;
+            std::size_t silent = 0;
+            while (start + silent < out.size() && std::abs(out[start + silent]) <= kNoise && silent < kRate / 10)
+                ++silent;
             std::size_t gap = 0;
-            while (i + gap < out.size() && std::abs(out[i + gap]) <= kNoise && gap < kRate / 20)
-                ++gap;
-            bool resumes = gap > 0 && i + gap + window < out.size();
-            for (std::size_t k = 0; k < window && resumes; ++k)
-                resumes =
-                    std::abs(static_cast<std::int32_t>(out[i + gap + k]) - std::clamp(model[i + k], -32768, 32767))
-                    <= kNoise;
-            if (resumes) {
-                model.insert(model.begin() + static_cast<std::ptrdiff_t>(i), gap, 0);
+            if (start + silent > i && start + silent + window < out.size()) {
+                for (std::size_t d = silent; d > 0 && gap == 0; --d) {
+                    bool resumes = true;
+                    for (std::size_t k = 0; k < window && resumes; ++k)
+                        resumes = std::abs(static_cast<std::int32_t>(out[start + silent + k])
+                                           - std::clamp(model[start + silent - d + k], -32768, 32767))
+                                  <= kNoise;
+                    if (resumes)
+                        gap = d;
+                }
+            }
+            if (gap > 0) {
+                const std::size_t at = start + silent - gap;
+                model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), gap, 0);
                 model.resize(out.size());
                 for (std::size_t& end : endOf)
-                    if (end > i)
+                    if (end > at)
                         end += gap;
-                dropouts.push_back({i, gap});
-                i += gap;
+                dropouts.push_back({at, gap});
+                i = start + silent;
                 continue;
             }
             // Not a start: a sound that stops here (the start tune at a miss, a stop at a
