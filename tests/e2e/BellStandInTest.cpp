@@ -33,6 +33,9 @@ TEST(BellStandIn, ResettingTheBestScoresIsSeenWhereNoBellRings)
     DeviceSession session({runDir(), config.path(), QStringLiteral("dummy"), {}, {}});
     session.start();
     session.play();
+    // The keys go to the window with the keyboard: on Wayland the device has it only once the
+    // compositor gives it, which a click on the face makes sure of, as for a user.
+    session.focus();
     ASSERT_EQ(notePixels(Desktop::grab()), 0) << "a note before anything was done";
 
     // The menu from the keyboard, at the middle of the device; once it is up (a compositor
