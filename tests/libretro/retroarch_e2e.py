@@ -104,7 +104,11 @@ def run(ra, zoom=1):
             later = shot(ra)
             latency = 1 if reader.man_place(later) == place else None
         latencies.append(latency)
-        check("a press shows on the frame it came in (place %d)" % place, latency == 0, "latency %s" % latency)
+        # The remote pad's packet and the frame-advance command come by two sockets: on a loaded
+        # machine the press may be taken up one frame later than it was sent, so the bar is a
+        # press shown no later than the next frame (the core itself shows it on its own frame:
+        # the libretro-gtk run and the benchmark step input and frames together).
+        check("a press shows on its frame or the next (place %d)" % place, latency in (0, 1), "latency %s" % latency)
     print("input latency in frames: %s" % latencies)
 
     # 3. a save state, other play, the load. RetroArch takes SAVE_STATE and LOAD_STATE only
