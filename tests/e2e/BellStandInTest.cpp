@@ -54,7 +54,13 @@ TEST(BellStandIn, ResettingTheBestScoresIsSeenWhereNoBellRings)
         shown = now;
         return seen;
     };
-    ASSERT_TRUE(keyShown(QStringLiteral("shift+F10"))) << "the menu did not open";
+    // weston hands a newly mapped window the keyboard some time after it shows, and a key it
+    // gets before that goes to no client: the menu key is given again, up to three times, until
+    // the menu shows (a program that never opened it would fail all three).
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt)
+        opened = keyShown(QStringLiteral("shift+F10"));
+    ASSERT_TRUE(opened) << "the menu did not open";
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(keyShown(QStringLiteral("Up"))) << "the menu did not follow Up " << i + 1;
     Desktop::key(QStringLiteral("Return"));
