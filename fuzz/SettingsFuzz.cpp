@@ -9,7 +9,9 @@
 #include "store/IniText.h"
 #include "store/MemoryStore.h"
 
+#include "ScratchFolder.h"
 #include <array>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,30 +26,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using quillfin::policy::Settings;
 using quillfin::store::HiScoreStore;
-
-// A plain array rather than a string: it must outlive every static destructor, since the exit
-// handler that removes the folder runs after them.
-char folderPath[4096];
-
-const char* folder()
-{
-    if (folderPath[0] == '\0') {
-        std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "quillfin-settings-fuzz-XXXXXX").string();
-        if (pattern.size() >= sizeof folderPath || ::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        pattern.copy(folderPath, pattern.size());
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(folderPath, ignored);
-        });
-    }
-    return folderPath;
-}
 
 // Which store the promises are being checked on, for the report of a broken one.
 const char* storeKind = "";
@@ -172,10 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stored[i] = parsed.lookup("", kNames[i]);
     // A fresh folder each time: the copies of damaged files set aside by earlier inputs are
     // bounded in number, and past the bound a save is refused rather than lose text.
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder(), ec))
-        fs::remove_all(entry.path(), ec);
-    const std::string path = std::string(folder()) + "/Quillfin.ini";
+    const std::string path = quillfin::fuzzing::freshStoreFile("quillfin-settings-fuzz");
     std::ofstream(path, std::ios::binary | std::ios::trunc) << file;
     quillfin::store::IniFileStore ini(path);
     storeKind = "INI file";

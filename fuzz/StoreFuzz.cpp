@@ -3,6 +3,8 @@
 #include "store/IniFileStore.h"
 #include "store/IniText.h"
 
+#include "ScratchFolder.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,29 +16,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A plain array rather than a string: it must outlive every static destructor, since the exit
-// handler that removes the folder runs after them.
-char folderPath[4096];
-
-const char* folder()
-{
-    if (folderPath[0] == '\0') {
-        // Every save syncs to disk; in memory that costs nothing, and the fuzzer runs much faster.
-        std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "quillfin-store-fuzz-XXXXXX").string();
-        if (pattern.size() >= sizeof folderPath || ::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        pattern.copy(folderPath, pattern.size());
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(folderPath, ignored);
-        });
-    }
-    return folderPath;
-}
 
 void check(bool ok, const char* what)
 {
@@ -58,10 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using quillfin::store::IniFileStore;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder(), ec))
-        fs::remove_all(entry.path(), ec);
-    const std::string path = std::string(folder()) + "/Quillfin.ini";
+    const std::string path = quillfin::fuzzing::freshStoreFile("quillfin-store-fuzz");
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
