@@ -16,7 +16,6 @@
 
 namespace {
 
-
 void check(bool ok, const char* what)
 {
     if (!ok) {
