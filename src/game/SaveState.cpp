@@ -192,10 +192,24 @@ std::string impossible(const Image& im)
     // game is on (from its start to its third miss or ACL), and all but the start only once
     // the fisherman stands at a place with the tick's phase set.
     const auto on = [&](TimerIndex t) { return im.timers[t].enabled; };
-    const auto cannotBe = [](const std::string& what, int value) {
-        return "the block holds a device that cannot be: " + what + " " + std::to_string(value);
+    const auto cannot = [](const std::string& what) { return "the block holds a device that cannot be: " + what; };
+    const auto cannotBe = [&](const std::string& what, int value) {
+        return cannot(what + " " + std::to_string(value));
     };
     const bool fishermanOut = on(Gioco) || on(Gambe) || on(Got) || on(Miss) || on(Miss2);
+    // Which of a game's timers run together, as the handlers switch them: the legs always with
+    // the tick; the start's first step alone, its second beside the tick or a catch's hold; a
+    // catch's hold in place of the tick; a miss alone, since every miss stops all the others
+    // first. A restored device that breaks this could reach, say, a game over with the tick
+    // still running.
+    if (on(Gioco) != on(Gambe))
+        return cannot(on(Gioco) ? "the tick running without the legs" : "the legs running without the tick");
+    if (on(Got) && on(Gioco))
+        return cannot("a catch's hold running beside the tick");
+    if (on(Start) && s.StartStep == 1 && (on(Gioco) || on(Got)))
+        return cannot("the start's first step running beside the tick or a catch's hold");
+    if ((on(Miss) || on(Miss2)) && on(Start) + on(Gioco) + on(Got) + on(Miss) + on(Miss2) > 1)
+        return cannot("a miss running beside another of the game's timers");
     if (fishermanOut || on(Start)) {
         if (!s.Playing)
             return cannotBe("a game's timer running with Playing", 0);

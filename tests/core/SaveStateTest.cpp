@@ -208,6 +208,16 @@ void setI32(std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v)
 
 constexpr std::size_t kTimers = 28, kState = 132, kInts = kState + 3, kShown = 207, kGlyphs = 284, kPlayers = 288;
 constexpr std::size_t kTimerGioco = kTimers + 4 * 13;
+enum Timer { Start = 3, Gioco = 4, Got = 5, Miss = 6 };
+
+// Switches a saved timer on with 1 ms to go, or off, as a block of a running device holds it.
+void setTimer(std::vector<std::uint8_t>& b, Timer t, bool on)
+{
+    const std::size_t at = kTimers + 13 * static_cast<std::size_t>(t);
+    b[at] = on ? 1 : 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        b[at + 5 + i] = on && i == 0 ? 1 : 0;
+}
 
 class SaveStateRefuses : public ::testing::TestWithParam<Damage> {};
 
@@ -269,6 +279,25 @@ INSTANTIATE_TEST_SUITE_P(
                    setI32(b, kInts + 17 * 4, 5);
                },
                true, "a crab of CrabAge 5 at CrabCounter 2"},
+        // Timers that the handlers never leave on together: what a restored device goes on from
+        // must not lead it, say, into a game over with the tick still running.
+        Damage{"the_legs_without_the_tick", SaveState::kSize, [](auto& b) { setTimer(b, Gioco, false); }, true,
+               "the legs running without the tick"},
+        Damage{"a_fish_miss_beside_the_tick", SaveState::kSize,
+               [](auto& b) {
+                   setTimer(b, Miss, true);
+                   setI32(b, kInts + 10 * 4, 1);
+                   setI32(b, kInts + 12 * 4, 2);
+               },
+               true, "a miss running beside another of the game's timers"},
+        Damage{"a_catch_beside_the_tick", SaveState::kSize, [](auto& b) { setTimer(b, Got, true); }, true,
+               "a catch's hold running beside the tick"},
+        Damage{"the_start_s_first_step_beside_the_tick", SaveState::kSize,
+               [](auto& b) {
+                   setTimer(b, Start, true);
+                   setI32(b, kInts + 9 * 4, 1);
+               },
+               true, "the start's first step running beside the tick"},
         Damage{"tick_interval_0", SaveState::kSize, [](auto& b) { setI32(b, kTimerGioco + 1, 0); }, true,
                "timer interval 0"},
         Damage{"tick_due_beyond_its_period", SaveState::kSize, [](auto& b) { b[kTimerGioco + 5] = 200; }, true,

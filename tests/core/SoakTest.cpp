@@ -1,6 +1,8 @@
-// A million game ticks per game under random key presses, in virtual time: no crash, and the
-// invariants of the playfield hold after every tick.
+// A million game ticks per game under random key presses, in virtual time: no crash, the
+// invariants of the playfield hold after every tick, and every moment between the presses saves
+// a block that a restore takes.
 #include "DeviceFixture.h"
+#include "game/SaveState.h"
 #include "timing/Random.h"
 
 #include <random>
@@ -28,6 +30,12 @@ TEST_P(Soak, InvariantsHoldOverAMillionTicks)
     replay::DeviceProbe probe(device);
     const auto& s = device.state();
     const auto& t = device.tables();
+    timing::VirtualTime copyTime;
+    timing::ClockedTimeOfDay copyTod(copyTime.clock());
+    timing::SeededRandom copyRandom(copyTod);
+    RecordingHost copyHost{RecordingHost::Records::None};
+    game::Device copy(copyTime.scheduler(), copyTod, copyRandom, copyHost);
+    copy.FormCreate();
     auto lit = [&](E e) { return device.lcd().lit(e); };
 
     long long ticks = 0;
@@ -72,6 +80,9 @@ TEST_P(Soak, InvariantsHoldOverAMillionTicks)
     game::Key heldKey = game::Key::Left;
     while (ticks < 1'000'000) {
         vt.advance(pause(player));
+        const auto refused = game::SaveState::restore(copy, copyTime.scheduler(), copyRandom,
+                                                      game::SaveState::save(device, vt.scheduler(), random));
+        ASSERT_EQ(refused, std::nullopt) << "after " << ticks << " ticks";
         if (!s.Playing) {
             ++games;
             device.FormKeyDown(startKey);
