@@ -6,6 +6,7 @@
 #include "Desktop.h"
 #include "DeviceSession.h"
 #include "E2eSupport.h"
+#include "SoundTakeApart.h"
 #include "services/WaveLoader.h"
 
 #include <QDir>
@@ -27,10 +28,6 @@ namespace quillfin::e2e {
 namespace {
 
 using lcd::Element;
-using Samples = std::vector<std::int16_t>;
-
-constexpr int kRate = 44100;
-constexpr int kSilence = 64;
 // How far a sound's start may lie after the moments between which its LCD change came on the
 // screen: the server's own latency and one block of the program's output. A sound late past
 // this is the program's fault (its output opened or fed too late).
@@ -105,170 +102,6 @@ private:
     Samples samples_;
     double offsetMs_ = 1e18;
 };
-
-struct Heard {
-    int sound;             // 0 start tune, 1 fish, 2 catch; -1 none of ours
-    std::size_t at;        // where in the recording it begins
-    std::size_t from = 0;  // where in its file (a fish sound cut by a catch goes on from there)
-};
-
-// The recording taken apart into our sounds, the way the program mixes them: each sound starts
-// where what is heard departs from the sounds found so far, and is the file (or the rest of a
-// fish sound that a catch cut) that, added to them and clipped, gives exactly what is heard; a
-// catch cuts the fish sound where it starts, and a sound that stops (the start tune at a miss)
-// is cut where what is heard falls short of it; silence the server put in where the output came
-// late delays what follows (noted in dropouts). Whatever departs otherwise is reported as a sound
-// of nobody's.
-struct Dropout {
-    std::size_t at;
-    std::size_t length;
-};
-
-std::vector<Heard> takeApart(const Samples& out, const std::array<Samples, 3>& sounds, std::vector<Dropout>& dropouts)
-{
-    constexpr int kNoise = 8;  // the server passes our samples through; this allows rounding
-    const std::size_t window = kRate / 50;
-    std::vector<std::int32_t> model(out.size(), 0);
-    std::vector<Heard> heard;
-    std::array<std::size_t, 3> endOf{};  // where each sound last placed ends (0: none)
-    std::size_t fishCutAt = 0;           // the fish sound's own position where a catch cut it
-    const auto residual = [&](std::size_t i) {
-        return static_cast<std::int32_t>(out[i]) - std::clamp(model[i], -32768, 32767);
-    };
-    const auto place = [&](int sound, std::size_t at, std::size_t from, int sign) {
-        const Samples& s = sounds[static_cast<std::size_t>(sound)];
-        for (std::size_t k = from; k < s.size() && at + k - from < out.size(); ++k)
-            model[at + k - from] += sign * s[k];
-    };
-    for (std::size_t i = 0; i + window < out.size();) {
-        if (std::abs(residual(i)) <= kNoise) {
-            ++i;
-            continue;
-        }
-        Heard best{-1, i};
-        int bestWorst = kNoise + 1;
-        for (int sound = 0; sound < 3; ++sound) {
-            const Samples& s = sounds[static_cast<std::size_t>(sound)];
-            std::vector<std::size_t> froms{0};
-            if (sound == 1 && fishCutAt > 0)
-                froms.push_back(fishCutAt);
-            for (const std::size_t from : froms) {
-                std::size_t lead = from;
-                while (lead < s.size() && std::abs(s[lead]) <= kNoise)
-                    ++lead;
-                lead -= from;
-                if (from + window > s.size() || lead > i)
-                    continue;
-                for (int shift = -4; shift <= 4; ++shift) {
-                    const long long at = static_cast<long long>(i - lead) + shift;
-                    if (at < 0 || static_cast<std::size_t>(at) + window > out.size())
-                        continue;
-                    // What is heard must be what was placed plus this sound, clipped as the
-                    // mixer clips, to a rounding.
-                    // A catch stops the fish sound in the same block: without its rest.
-                    const bool cutsFish = sound == 2 && endOf[1] > static_cast<std::size_t>(at);
-                    const std::size_t fishBegin = cutsFish ? endOf[1] - sounds[1].size() : 0;
-                    int worst = 0;
-                    for (std::size_t k = 0; k < window && worst <= kNoise; ++k) {
-                        const std::size_t t = static_cast<std::size_t>(at) + k;
-                        const std::int32_t fishRest = cutsFish && t < endOf[1] ? sounds[1][t - fishBegin] : 0;
-                        worst =
-                            std::max(worst, std::abs(static_cast<std::int32_t>(out[t])
-                                                     - std::clamp(model[t] - fishRest + s[from + k], -32768, 32767)));
-                    }
-                    if (worst <= kNoise && worst < bestWorst) {
-                        bestWorst = worst;
-                        best = {sound, static_cast<std::size_t>(at), from};
-                    }
-                }
-            }
-        }
-        if (best.sound < 0) {
-            // A gap the server filled with silence when the program's output came late (a
-            // loaded machine): the same sounds go on after it, later by its length. Where the
-            // sound was near silence itself around the gap, the difference shows only inside
-            // it, and the silence heard is longer than the gap: the gap is the delay after
-            // which what was placed goes on exactly.
-            std::size_t start = i;
-            while (start > 0 && i - start < kRate / 20 && std::abs(out[start - 1]) <= kNoise)
-                --start;
-            std::size_t silent = 0;
-            while (start + silent < out.size() && std::abs(out[start + silent]) <= kNoise && silent < kRate / 10)
-                ++silent;
-            std::size_t gap = 0;
-            if (start + silent > i && start + silent + window < out.size()) {
-                for (std::size_t d = silent; d > 0 && gap == 0; --d) {
-                    bool resumes = true;
-                    for (std::size_t k = 0; k < window && resumes; ++k)
-                        resumes = std::abs(static_cast<std::int32_t>(out[start + silent + k])
-                                           - std::clamp(model[start + silent - d + k], -32768, 32767))
-                                  <= kNoise;
-                    if (resumes)
-                        gap = d;
-                }
-            }
-            if (gap > 0) {
-                const std::size_t at = start + silent - gap;
-                model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), gap, 0);
-                model.resize(out.size());
-                for (std::size_t& end : endOf)
-                    if (end > at)
-                        end += gap;
-                dropouts.push_back({at, gap});
-                i = start + silent;
-                continue;
-            }
-            // Not a start: a sound that stops here (the start tune at a miss, a stop at a
-            // catch) leaves what is heard below what was placed. The one whose rest, taken
-            // away, explains what follows is cut here.
-            int cut = -1;
-            for (int sound = 0; sound < 3 && cut < 0; ++sound) {
-                const std::size_t end = endOf[static_cast<std::size_t>(sound)];
-                if (end <= i)
-                    continue;
-                const Samples& s = sounds[static_cast<std::size_t>(sound)];
-                const std::size_t begin = end - s.size();  // where its whole file would have begun
-                bool explains = true;
-                for (std::size_t k = i; k < std::min(end, i + window) && explains; ++k)
-                    explains =
-                        std::abs(static_cast<std::int32_t>(out[k]) - std::clamp(model[k] - s[k - begin], -32768, 32767))
-                        <= kNoise;
-                if (explains)
-                    cut = sound;
-            }
-            if (cut >= 0) {
-                const std::size_t end = endOf[static_cast<std::size_t>(cut)];
-                const Samples& s = sounds[static_cast<std::size_t>(cut)];
-                const std::size_t begin = end - s.size();
-                for (std::size_t k = i; k < end; ++k)
-                    model[k] -= s[k - begin];
-                endOf[static_cast<std::size_t>(cut)] = i;
-                if (cut == 1)
-                    fishCutAt = i - begin;
-                continue;
-            }
-            heard.push_back(best);
-            i += kRate / 100;
-            continue;
-        }
-        if (best.sound == 2 && endOf[1] > best.at) {
-            const Samples& fish = sounds[1];
-            const std::size_t fishBegin = endOf[1] - fish.size();
-            for (std::size_t k = best.at; k < endOf[1]; ++k)
-                model[k] -= fish[k - fishBegin];
-            fishCutAt = best.at - fishBegin;
-            endOf[1] = best.at;
-        } else if (best.sound == 1) {
-            fishCutAt = 0;  // played on to its end, or whole: the next play is whole
-        }
-        place(best.sound, best.at, best.from, 1);
-        endOf[static_cast<std::size_t>(best.sound)] =
-            best.at + sounds[static_cast<std::size_t>(best.sound)].size() - best.from;
-        heard.push_back(best);
-        i = best.at;
-    }
-    return heard;
-}
 
 constexpr std::array kFisherman = {Element::Im_Man1, Element::Im_Man2, Element::Im_Man3};
 constexpr std::array kHookCells = {Element::Im_Fish13, Element::Im_Fish24, Element::Im_Fish35};
@@ -384,8 +217,9 @@ TEST(SoundServer, GameAIsHeardInStepWithTheLcdAndNothingElseIs)
     const std::vector<Heard> heard = takeApart(out, sounds, dropouts);
     // Silence the server put in where the output came late: no sound of anybody's, but said.
     for (const Dropout& d : dropouts)
-        std::printf("dropout of %.1f ms at %.1f ms\n", 1000.0 * static_cast<double>(d.length) / kRate,
-                    recording.msAt(d.at));
+        std::printf("dropout of %.1f ms at %.1f ms, what was playing going on %.1f ms later than placed\n",
+                    1000.0 * static_cast<double>(d.silent) / kRate, recording.msAt(d.at),
+                    1000.0 * static_cast<double>(d.shift) / kRate);
     static const char* const kNames[] = {"start tune", "fish sound", "catch sound"};
     for (const Heard& h : heard)
         EXPECT_GE(h.sound, 0) << "a sound that is none of ours at " << recording.msAt(h.at) << " ms";
