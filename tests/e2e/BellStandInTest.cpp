@@ -6,6 +6,7 @@
 #include "QuillfinProcess.h"
 
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -30,12 +31,26 @@ TEST(BellStandIn, ResettingTheBestScoresIsSeenWhereNoBellRings)
         GTEST_SKIP() << "an X server rings its bell";
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
-    DeviceSession session({runDir(), config.path(), QStringLiteral("dummy"), {}, {}});
+    // The program logs its side of the Wayland protocol, so that the test knows when the
+    // compositor has given the device the keyboard: keys before that reach no client.
+    DeviceSession session(
+        {runDir(), config.path(), QStringLiteral("dummy"), {}, {QStringLiteral("WAYLAND_DEBUG=client")}});
     session.start();
+    // The splash has the keyboard before PLAY: what counts is an entry after it, not left since.
+    const qsizetype beforePlay = session.process().standardError().size();
     session.play();
-    // The keys go to the window with the keyboard: on Wayland the device has it only once the
-    // compositor gives it, which a click on the face makes sure of, as for a user.
+    // A click on the face, as a user gives a window the keyboard.
     session.focus();
+    const auto keyboardOnTheDevice = [&] {
+        const QString log = session.process().standardError();
+        const qsizetype entered = log.lastIndexOf(QRegularExpression(QStringLiteral(R"(wl_keyboard@\d+\.enter\()")));
+        return entered > beforePlay
+               && entered > log.lastIndexOf(QRegularExpression(QStringLiteral(R"(wl_keyboard@\d+\.leave\()")));
+    };
+    const QDeadlineTimer entered(10000);
+    while (!keyboardOnTheDevice() && !entered.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(keyboardOnTheDevice()) << "weston never gave the device the keyboard";
     ASSERT_EQ(notePixels(Desktop::grab()), 0) << "a note before anything was done";
 
     // The menu from the keyboard, at the middle of the device; once it is up (a compositor
@@ -54,13 +69,8 @@ TEST(BellStandIn, ResettingTheBestScoresIsSeenWhereNoBellRings)
         shown = now;
         return seen;
     };
-    // weston hands a newly mapped window the keyboard some time after it shows, and a key it
-    // gets before that goes to no client: the menu key is given again, up to three times, until
-    // the menu shows (a program that never opened it would fail all three).
-    bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt)
-        opened = keyShown(QStringLiteral("shift+F10"));
-    ASSERT_TRUE(opened) << "the menu did not open";
+    ASSERT_TRUE(keyShown(QStringLiteral("shift+F10"))) << "the menu did not open; the program's last words:\n"
+                                                       << session.process().standardError().right(3000).toStdString();
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(keyShown(QStringLiteral("Up"))) << "the menu did not follow Up " << i + 1;
     Desktop::key(QStringLiteral("Return"));
