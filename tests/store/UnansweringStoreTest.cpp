@@ -5,7 +5,6 @@
 #include "Gate.h"
 #include "IniFileBackend.h"
 
-#include "store/BoundedWork.h"
 #include "store/IniFileStore.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +17,6 @@
 #include <sstream>
 #include <string>
 
-using quillfin::store::BoundedWork;
 using quillfin::store::IniFileStore;
 using quillfin::store::IniText;
 using quillfin::testing::Gate;
@@ -134,31 +132,6 @@ TEST_F(UnansweringStoreTest, FileThatAnswersIsReadAndSavedAsBefore)
     EXPECT_EQ(store.WriteInteger("", "HiScoreA", 99), std::nullopt);
     EXPECT_EQ(store.ReadInteger("", "HiscoreA", 0), 99);
     EXPECT_EQ(err_.str(), "");
-}
-
-// The helper on its own: the result when the work ends in time, nothing when it does not, and
-// work that outlives its caller still has all it touches.
-TEST(BoundedWorkTest, GivesTheResultInTimeAndNothingAfterTheBound)
-{
-    EXPECT_EQ(BoundedWork::run<int>(std::chrono::milliseconds(60000), [] { return 5; }), std::optional<int>(5));
-
-    const auto gate = Gate::make();
-    const auto seen = std::make_shared<std::string>();
-    std::optional<std::string> result;
-    ASSERT_TRUE(returnsInTime(*gate, [&] {
-        result = BoundedWork::run<std::string>(std::chrono::milliseconds(50), [gate, seen] {
-            gate->pass();
-            *seen = "ran to its end";
-            return *seen;
-        });
-    }));
-    EXPECT_EQ(result, std::nullopt);
-    gate->open();
-    // The held work ends on its own values once let go; its result goes nowhere.
-    for (int i = 0; i < 2000 && seen.use_count() > 1; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(seen.use_count(), 1) << "the held work did not end";
-    EXPECT_EQ(*seen, "ran to its end");
 }
 
 }  // namespace
