@@ -38,7 +38,7 @@ TEST_PACKAGES=(
   dpkg-dev lintian
   clang-format-14 shellcheck
   ninja-build
-  pulseaudio pulseaudio-utils python3-pyatspi e2fsprogs
+  pulseaudio pulseaudio-utils python3-pyatspi e2fsprogs python3-fusepy fuse3
   retroarch retroarch-dev gir1.2-retro-1 python3-gi libgl1-mesa-dri
 )
 # npm comes with some builds of node and is a package of its own in Debian's.

@@ -138,4 +138,11 @@ WaveCheck::Result WaveCheck::check(const unsigned char* bytes, std::size_t size)
     return r;
 }
 
+std::string WaveCheck::notAnswered(std::chrono::milliseconds bound)
+{
+    const long long ms = bound.count();
+    const std::string within = ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+    return "it did not answer within " + within + " (the file system does not answer)";
+}
+
 }  // namespace quillfin::policy

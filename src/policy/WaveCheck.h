@@ -2,6 +2,7 @@
 // decoded or converted, whether the program takes the sound. Sizes in bytes, rates in Hz, ms.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,6 +23,13 @@ public:
     static constexpr std::uint32_t kMinRate = 1000;
     static constexpr std::uint32_t kMaxRate = 384'000;
     static constexpr int kMaxChannels = 8;
+    // How long the open and read of one sound file may take (a few dozen KB from a local disk
+    // take a millisecond): a file on a mount that stops answering is then treated as a file that
+    // cannot be read, and since the start-up stops at its first sound that fails, the start-up
+    // meets one such wait at most.
+    static constexpr std::chrono::milliseconds kReadWait{2000};
+    // The reason given for a read that ran out of its bound.
+    static std::string notAnswered(std::chrono::milliseconds bound);
 
     struct Result {
         bool ok = false;

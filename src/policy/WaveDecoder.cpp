@@ -2,6 +2,7 @@
 
 #include "policy/WaveCheck.h"
 #include "policy/WaveFormat.h"
+#include "store/BoundedWork.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace quillfin::policy {
@@ -244,6 +246,28 @@ WaveDecoder::Decoded WaveDecoder::decode(const std::vector<unsigned char>& bytes
 
 WaveDecoder::Decoded WaveDecoder::fromFile(const std::string& path, int outputRate)
 {
+    return fromFile(path, outputRate, WaveCheck::kReadWait, readFile);
+}
+
+WaveDecoder::Decoded WaveDecoder::fromFile(const std::string& path, int outputRate, std::chrono::milliseconds bound,
+                                           Reader reader)
+{
+    std::optional<FileBytes> file =
+        store::BoundedWork::run<FileBytes>(bound, [reader = std::move(reader), path] { return reader(path); });
+    if (!file)
+        return failure("Cannot read sound file '" + path + "': " + WaveCheck::notAnswered(bound));
+    if (!file->ok)
+        return failure(std::move(file->error));
+    return decode(file->bytes, outputRate, path);
+}
+
+WaveDecoder::FileBytes WaveDecoder::readFile(const std::string& path)
+{
+    const auto refused = [](std::string text) {
+        FileBytes r;
+        r.error = std::move(text);
+        return r;
+    };
     namespace fs = std::filesystem;
     std::error_code ec;
     // UTF-8 as such: the path converts to the wide name Windows opens, with no Win32 call here,
@@ -251,18 +275,20 @@ WaveDecoder::Decoded WaveDecoder::fromFile(const std::string& path, int outputRa
     const fs::path p(std::u8string(path.begin(), path.end()));
     const fs::file_status status = fs::status(p, ec);
     if (ec || !fs::exists(status))
-        return failure("Cannot open sound file '" + path + "': it does not exist");
+        return refused("Cannot open sound file '" + path + "': it does not exist");
     if (!fs::is_regular_file(status))
-        return failure("Cannot open sound file '" + path + "': it is not a regular file");
+        return refused("Cannot open sound file '" + path + "': it is not a regular file");
     const std::uintmax_t size = fs::file_size(p, ec);
     if (ec || size > WaveCheck::kMaxFileBytes)
-        return failure("Cannot play sound file '" + path + "': it is larger than "
+        return refused("Cannot play sound file '" + path + "': it is larger than "
                        + std::to_string(WaveCheck::kMaxFileBytes >> 20) + " MiB");
     std::ifstream in(p, std::ios::binary);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        return failure("Cannot read sound file '" + path + "'");
-    return decode(bytes, outputRate, path);
+    FileBytes r;
+    r.bytes.resize(static_cast<std::size_t>(size));
+    if (!in || !in.read(reinterpret_cast<char*>(r.bytes.data()), static_cast<std::streamsize>(r.bytes.size())))
+        return refused("Cannot read sound file '" + path + "'");
+    r.ok = true;
+    return r;
 }
 
 }  // namespace quillfin::policy

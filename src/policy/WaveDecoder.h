@@ -4,7 +4,9 @@
 // decoded. No state; any thread.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,22 @@ public:
     };
 
     static Decoded decode(const std::vector<unsigned char>& bytes, int outputRate, const std::string& name);
-    // The whole file, read when it is a regular file no larger than WaveCheck allows.
+    // The whole file, read when it is a regular file no larger than WaveCheck allows. The read
+    // runs on a thread of its own and the caller waits WaveCheck::kReadWait at most: a file on
+    // a share that does not answer fails like one that cannot be read, with the reason.
     static Decoded fromFile(const std::string& path, int outputRate);
+
+    struct FileBytes {
+        bool ok = false;
+        std::vector<unsigned char> bytes;
+        std::string error;  // names the file and the reason
+    };
+    // The same with other file work than the disk's (tests give one that does not answer) and
+    // another bound. The work must own what it touches: it may outlive the call.
+    using Reader = std::function<FileBytes(const std::string& path)>;
+    static Decoded fromFile(const std::string& path, int outputRate, std::chrono::milliseconds bound, Reader reader);
+    // The disk's own work, on the calling thread.
+    static FileBytes readFile(const std::string& path);
 };
 
 }  // namespace quillfin::policy

@@ -143,7 +143,10 @@ bool SdlAudio::openAndWait(std::string& error)
     wanted_ = true;
     const std::uint64_t request = ++asked_;
     changed_.notify_all();
-    changed_.wait(lock, [&] { return done_ >= request; });
+    if (!changed_.wait_for(lock, kOpenWait, [&] { return done_ >= request; })) {
+        error = "The audio device did not answer within " + std::to_string(kOpenWait.count() / 1000) + " s";
+        return false;
+    }
     if (device_.load() != 0)
         return true;
     error = lastError_.empty() ? "No audio device can be opened" : lastError_;

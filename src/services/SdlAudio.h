@@ -24,7 +24,10 @@ using policy::Mixer;
 // (the GUI thread); play and stop hand their command to the callback without waiting for it.
 // Opening and closing the device are done by a thread of this object's own: a sound server may
 // take tens of ms for either, and a play, called from the game's tick, must not wait for them.
-// Only openSound and openDeviceNow wait for the device, as their caller needs the outcome.
+// Only openSound and openDeviceNow wait for the device, as their caller needs the outcome, and
+// for kOpenWait at most: a sound server that takes the connection and never answers holds the
+// device thread (libpulse gives up after its own 30 s), not the GUI. The open then fails as if
+// there were no device; the device thread's late outcome is taken up like any other.
 class SdlAudio {
 public:
     static constexpr int kChannelCount = Mixer::kChannelCount;
@@ -35,6 +38,8 @@ public:
     // Through a sound server (SDL's pulseaudio or pipewire driver): see blockFramesFor.
     static constexpr int kServerBlockFrames = 512;
     static int blockFramesFor(const char* driver);
+    // How long openSound and openDeviceNow wait for the device to open.
+    static constexpr std::chrono::milliseconds kOpenWait{5000};
 
     struct SoundOpen {
         bool ok = false;

@@ -1,6 +1,7 @@
 #include "services/WaveFile.h"
 
 #include "policy/WaveCheck.h"
+#include "store/BoundedWork.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace quillfin::services {
@@ -44,6 +46,20 @@ private:
 }  // namespace
 
 WaveFile::Bytes WaveFile::read(const std::string& path)
+{
+    return read(path, WaveCheck::kReadWait, readNow);
+}
+
+WaveFile::Bytes WaveFile::read(const std::string& path, std::chrono::milliseconds bound, Reader reader)
+{
+    std::optional<Bytes> got =
+        store::BoundedWork::run<Bytes>(bound, [reader = std::move(reader), path] { return reader(path); });
+    if (!got)
+        return failure("Cannot read sound file '" + path + "': " + WaveCheck::notAnswered(bound));
+    return std::move(*got);
+}
+
+WaveFile::Bytes WaveFile::readNow(const std::string& path)
 {
     const std::string named = "Cannot open sound file '" + path + "': ";
     // Looked at before the open, and again on what was opened, in case the path changed in

@@ -2,6 +2,8 @@
 // its header promises (WaveCheck), without decoding a sample. Sizes in bytes, lengths in ms.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,16 @@ public:
     };
 
     // The whole file, opened without blocking and read only when it is a regular file no
-    // larger than WaveCheck allows (a FIFO or a device would block or never end).
+    // larger than WaveCheck allows (a FIFO or a device would block or never end). The open and
+    // read run on a thread of their own; the caller waits WaveCheck::kReadWait at most, and a
+    // file that has not answered by then fails with "... did not answer within ...".
     static Bytes read(const std::string& path);
+    // The same with other file work than the disk's (tests give one that does not answer) and
+    // another bound. The work must own what it touches: it may outlive the call.
+    using Reader = std::function<Bytes(const std::string& path)>;
+    static Bytes read(const std::string& path, std::chrono::milliseconds bound, Reader reader);
+    // The disk's own work: the open and read on the calling thread.
+    static Bytes readNow(const std::string& path);
     // Whether the sound output will take the file, and how long it plays: read, then checked.
     static Info inspect(const std::string& path);
 };

@@ -8,8 +8,9 @@
 
 namespace quillfin::services {
 
-// Nothing here waits: the file is read by WaveFile (without blocking, regular files within
-// WaveCheck's size bound only), and SDL decodes and converts only what WaveCheck passed.
+// Nothing here waits without a bound: the file is read by WaveFile (without blocking, regular
+// files within WaveCheck's size bound only, for WaveCheck::kReadWait at most), and SDL decodes
+// and converts only what WaveCheck passed.
 class WaveLoader {
 public:
     struct Loaded {

@@ -1,6 +1,7 @@
 #include "store/IniFileStore.h"
 
 #include "store/AtomicFile.h"
+#include "store/BoundedWork.h"
 #include "store/IniText.h"
 #include "store/LockedFile.h"
 
@@ -39,9 +40,36 @@ IniText readFile(const std::string& path)
     return text;
 }
 
+void makeFile(const std::string& path)
+{
+    // A failure is not reported here: every write makes the key again when it is missing and
+    // reports what goes wrong then, so a folder that appears later is still used.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 || !AtomicFile::makeFolders(AtomicFile::folderOf(path)))
+        return;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        ::close(fd);
+}
+
 }  // namespace
 
-IniFileStore::IniFileStore(std::string path) : path_(std::move(path)) {}
+IniFileStore::IniFileStore(std::string path) : IniFileStore(std::move(path), diskWork()) {}
+
+IniFileStore::IniFileStore(std::string path, FileWork work) : path_(std::move(path)), work_(std::move(work)) {}
+
+IniFileStore::FileWork IniFileStore::diskWork()
+{
+    return FileWork{readFile, makeFile};
+}
+
+void IniFileStore::giveUp(const char* what) const
+{
+    unanswering_ = true;
+    std::cerr << "quillfin: " << path_ << " did not answer within " << kReadWait.count() / 1000 << " s when " << what
+              << " (the file system does not answer); the best scores start from their defaults and this "
+              << "run will not save to it" << std::endl;
+}
 
 std::string IniFileStore::userFile()
 {
@@ -63,14 +91,15 @@ std::string IniFileStore::userFile()
 void IniFileStore::Create(const std::string& key)
 {
     key_ = key;
-    // A failure is not reported here: every write makes the key again when it is missing and
-    // reports what goes wrong then, so a folder that appears later is still used.
-    struct stat st {};
-    if (::lstat(path_.c_str(), &st) == 0 || !AtomicFile::makeFolders(AtomicFile::folderOf(path_)))
+    if (unanswering_)
         return;
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0)
-        ::close(fd);
+    // The file work has its own copies of the path and the function: it may outlive the store.
+    const auto made = BoundedWork::run<bool>(kReadWait, [make = work_.make, path = path_] {
+        make(path);
+        return true;
+    });
+    if (!made)
+        giveUp("it was made");
 }
 
 void IniFileStore::noteOurs(const std::string& section, const std::string& ident) const
@@ -91,7 +120,15 @@ bool IniFileStore::isOurs(const std::string& section, const std::string& ident) 
 std::optional<std::string> IniFileStore::readText(const std::string& section, const std::string& ident) const
 {
     noteOurs(section, ident);
-    return readFile(path_).lookup(section, ident);
+    if (unanswering_)
+        return std::nullopt;
+    const std::optional<IniText> text =
+        BoundedWork::run<IniText>(kReadWait, [read = work_.read, path = path_] { return read(path); });
+    if (!text) {
+        giveUp("it was read");
+        return std::nullopt;
+    }
+    return text->lookup(section, ident);
 }
 
 std::optional<std::string> IniFileStore::updateText(const std::string& section, const std::string& ident,
@@ -100,6 +137,11 @@ std::optional<std::string> IniFileStore::updateText(const std::string& section, 
     const bool validNames = IniText::validName(ident) && (section.empty() || IniText::validName(section));
     if (validNames)
         noteOurs(section, ident);
+    if (unanswering_) {
+        std::cerr << "quillfin: the save to " << path_ << " was refused: the file did not answer when it was read, "
+                  << "so this run does not know what it holds" << std::endl;
+        return setDataError(ident);
+    }
 
     // The file work runs on a thread of its own: a file system that stops answering (a hung
     // network mount, a frozen disk) would otherwise hold the caller, the GUI thread, for ever.

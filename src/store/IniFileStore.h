@@ -3,8 +3,10 @@
 #pragma once
 
 #include "store/HiScoreStore.h"
+#include "store/IniText.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,9 +19,27 @@ namespace quillfin::store {
 // under a lock, so neither loses the other's value), and a lock that another process keeps
 // (a save waits for it about a second at most, then is refused like any other), and a file
 // system that stops answering (a save is given up after kSaveWait and reported as failed).
+//
+// Reads and the making of the file (Create) wait kReadWait at most. When one does not answer in
+// time the store is marked unanswering for the rest of the run (for this object): that read and
+// every later one give what a missing file gives (the caller's defaults) at once, without
+// touching the file again, so the user meets one wait, not one per read; and every later save is
+// refused with the store's usual failure, since the values it would write were not read from the
+// file and would overwrite the real ones. stderr names the file and the bound. A save that runs
+// out of kSaveWait does not mark the store: it re-reads the file under its lock, so a later save
+// may try again without writing defaults over it.
 class IniFileStore final : public HiScoreStore {
 public:
+    // The store's file work that runs before any lock is taken, on a thread of its own.
+    // Each function gets the file's path and must own what it touches: it may outlive the store.
+    struct FileWork {
+        std::function<IniText(const std::string& path)> read;  // the file's entries, none if unreadable
+        std::function<void(const std::string& path)> make;     // makes an empty file where none is
+    };
+
     explicit IniFileStore(std::string path);
+    // With other file work than the disk's own: tests give one that does not answer.
+    IniFileStore(std::string path, FileWork work);
 
     // Brenlow/Quillfin.ini in the user's configuration folder ($XDG_CONFIG_HOME, else
     // ~/.config), where Qt programs keep their INI files too.
@@ -30,6 +50,15 @@ public:
     // How long a save may take, the wait for another copy's lock included, before the caller
     // is told it failed; the file work itself goes on, unseen, until the system lets it end.
     static constexpr std::chrono::milliseconds kSaveWait{3000};
+    // How long a read of the file, or its making at Create, may take before the store stops
+    // using the file for the run (see above).
+    static constexpr std::chrono::milliseconds kReadWait{2000};
+
+    // Whether a read or Create has not answered within kReadWait.
+    bool unanswering() const { return unanswering_; }
+
+    // The disk's own file work.
+    static FileWork diskWork();
 
 private:
     std::optional<std::string> readText(const std::string& section, const std::string& ident) const override;
@@ -51,8 +80,13 @@ private:
     void noteOurs(const std::string& section, const std::string& ident) const;
     bool isOurs(const std::string& section, const std::string& ident) const;
 
+    // Marks the store unanswering and says so on stderr; what names the work that ran out.
+    void giveUp(const char* what) const;
+
     std::string key_;
     std::string path_;
+    FileWork work_;
+    mutable bool unanswering_ = false;
     // The values this run has asked for: the program's own, whatever else the file holds.
     mutable std::vector<std::pair<std::string, std::string>> ours_;
 };

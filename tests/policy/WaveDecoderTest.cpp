@@ -1,13 +1,17 @@
 #include "policy/WaveDecoder.h"
 
+#include "policy/TempDir.h"
 #include "policy/WaveCheckCases.h"
+#include "store/Gate.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -219,4 +223,38 @@ TEST(WaveDecoderTest, MissingFileIsRefused)
     const auto d = WaveDecoder::fromFile("no-such-folder/START.WAV", 44100);
     EXPECT_FALSE(d.ok);
     EXPECT_NE(d.error.find("START.WAV"), std::string::npos);
+}
+
+// A sound file on a share that does not answer: the decoder gives up after its bound with the
+// reason and the file's name, as for a file it cannot read, and the held read may end later on
+// its own. The read is held at a gate the test opens.
+TEST(WaveDecoderTest, FileThatDoesNotAnswerFailsAfterTheBound)
+{
+    const quillfin::policy::TempDir folder;
+    const std::string path = folder.file("FISH.WAV");
+    const std::vector<unsigned char> bytes = wave(1, 1, 44100, 16, samples16({100, -100, 200}));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const auto gate = quillfin::testing::Gate::make();
+    const WaveDecoder::Reader held = [gate](const std::string& p) {
+        gate->pass();
+        return WaveDecoder::readFile(p);
+    };
+
+    auto decoding = std::async(std::launch::async,
+                               [&] { return WaveDecoder::fromFile(path, 44100, std::chrono::milliseconds(50), held); });
+    const bool returned = decoding.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!returned)
+        gate->open();  // so that a failing case ends rather than hangs
+    const WaveDecoder::Decoded d = decoding.get();
+    ASSERT_TRUE(returned) << "the decoder waited on the file";
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(d.error, "Cannot read sound file '" + path
+                           + "': it did not answer within 50 ms (the file system does not answer)");
+
+    // The same reader once the share answers: the file is read and decoded as ever.
+    gate->open();
+    const WaveDecoder::Decoded later = WaveDecoder::fromFile(path, 44100, std::chrono::seconds(30), held);
+    ASSERT_TRUE(later.ok) << later.error;
+    EXPECT_EQ(later.samples, (std::vector<std::int16_t>{100, -100, 200}));
 }

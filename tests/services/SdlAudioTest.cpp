@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -176,6 +177,44 @@ TEST_F(SdlAudioTest, APlayReturnsWhileTheDeviceIsStillOpening)
     ASSERT_TRUE(eventually([&] { return audio.suspendIfIdle() && !audio.deviceOpen(); }));
     second.join();
     EXPECT_GT(bytesRead.load(), frames(50) * 2);
+}
+
+// A device whose opening never ends (a sound server that does not answer): the disk driver's
+// pipe with nobody reading it. openSound gives up after its bound as "no device", and once
+// somebody reads the pipe the device opens after all and the output goes on as ever.
+TEST_F(SdlAudioTest, ADeviceThatDoesNotAnswerIsNoDeviceAfterTheBound)
+{
+    ASSERT_EQ(mkfifo(output.c_str(), 0600), 0);
+    useDiskDriver();
+    std::atomic<std::size_t> bytesRead{0};
+    std::jthread reader;  // joined last, once the device has closed and so ended the pipe
+    const auto read = [&] {
+        const int fd = ::open(output.c_str(), O_RDONLY);
+        char buffer[4096];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            bytesRead += static_cast<std::size_t>(n);
+        if (fd >= 0)
+            ::close(fd);
+    };
+    {
+        SdlAudio audio;
+        const std::string sound = file("blip.wav", wav16(std::vector<std::int16_t>(frames(50), 1000)));
+        auto opening = std::async(std::launch::async, [&] { return audio.openSound(1, sound); });
+        const bool returned = opening.wait_for(SdlAudio::kOpenWait * 4) == std::future_status::ready;
+        if (!returned)
+            reader = std::jthread(read);  // so that a failing case ends rather than hangs
+        const SdlAudio::SoundOpen r = opening.get();
+        ASSERT_TRUE(returned) << "openSound waited for the device";
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.noDevice);
+        EXPECT_EQ(r.error, "The audio device did not answer within 5 s");
+
+        reader = std::jthread(read);
+        EXPECT_TRUE(eventually([&] { return audio.deviceOpen(); })) << "the device did not open once it could";
+        EXPECT_TRUE(audio.openSound(1, sound).ok);
+    }
+    reader.join();
+    EXPECT_GT(bytesRead.load(), 0u);
 }
 
 TEST_F(SdlAudioTest, UnplayableFilesFailWithTheirNameAndReason)

@@ -3,6 +3,7 @@
 #include "services/WaveFile.h"
 #include "policy/WaveCheck.h"
 #include "services/SdlAudio.h"
+#include "store/Gate.h"
 
 #include <QTemporaryDir>
 
@@ -10,10 +11,12 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 
 namespace quillfin::services {
@@ -155,6 +158,38 @@ TEST(WaveFile, RefusesWithoutWaitingWhatIsNoSoundFile)
         EXPECT_NE(info.error.find(c.path), std::string::npos) << info.error;
         EXPECT_NE(info.error.find(c.reasonHas), std::string::npos) << info.error;
     }
+}
+
+// A sound file on a mount that does not answer: the read gives up after its bound, names the
+// file and says it did not answer, as a file that cannot be read; the read held at the gate
+// ends on its own once let go, and the same reader then reads the file whole.
+TEST(WaveFile, ReadThatDoesNotAnswerFailsAfterTheBound)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("FISH.WAV")).toStdString();
+    const std::string content = riff(fmt(1, 1, 44100, 16) + chunk("data", samples(800)));
+    std::ofstream(path, std::ios::binary) << content;
+    const auto gate = testing::Gate::make();
+    const WaveFile::Reader held = [gate](const std::string& p) {
+        gate->pass();
+        return WaveFile::readNow(p);
+    };
+
+    auto reading =
+        std::async(std::launch::async, [&] { return WaveFile::read(path, std::chrono::milliseconds(50), held); });
+    const bool returned = reading.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!returned)
+        gate->open();  // so that a failing case ends rather than hangs
+    const WaveFile::Bytes r = reading.get();
+    ASSERT_TRUE(returned) << "the read waited on the file";
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Cannot read sound file '" + path
+                           + "': it did not answer within 50 ms (the file system does not answer)");
+
+    gate->open();
+    const WaveFile::Bytes later = WaveFile::read(path, std::chrono::seconds(30), held);
+    ASSERT_TRUE(later.ok) << later.error;
+    EXPECT_EQ(std::string(later.bytes.begin(), later.bytes.end()), content);
 }
 
 TEST(WaveFile, OurOwnSoundsPass)

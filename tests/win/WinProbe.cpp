@@ -8,6 +8,8 @@
 //   win-probe size CLASS  the client size of the shown window of the class ("W H"; exit 1: none)
 //   win-probe minimize|restore CLASS  the task bar's minimize or restore for the window of
 //                       the class, as a click on its entry gives it (exit 1 when there is none)
+//   win-probe destroy CLASS  DestroyWindow, from this other process, on the shown window of the
+//                       class: "refused ERROR" (exit 0) or "destroyed" (exit 2); exit 1: none
 //   win-probe box       the text of the message box on the screen (exit 1 when none is shown)
 //   win-probe version FILE  the program file's version resource: "file A.B.C.D", then the
 //                       FileVersion and ProductVersion texts (exit 1 when it has none)
@@ -110,6 +112,22 @@ int wmain(int argc, wchar_t** argv)
         if (!window || !GetClientRect(window, &client))
             return 1;
         std::printf("%ld %ld\n", client.right, client.bottom);
+        return 0;
+    }
+    if (argc == 3 && what == L"destroy") {
+        // Windows lets only the thread that made a window destroy it; another program that
+        // tries gets an error and the window stays.
+        HWND window = visibleOfClass(argv[2]);
+        if (!window)
+            return 1;
+        SetLastError(0);
+        const BOOL destroyed = DestroyWindow(window);
+        const DWORD error = GetLastError();
+        if (destroyed || !IsWindow(window)) {
+            std::puts("destroyed");
+            return 2;
+        }
+        std::printf("refused %lu\n", static_cast<unsigned long>(error));
         return 0;
     }
     if (argc == 3 && (what == L"minimize" || what == L"restore")) {

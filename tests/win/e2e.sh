@@ -284,6 +284,13 @@ else
   fail "the hints: no $probe_tool (tools/build-win.sh --tests makes it)"
 fi
 
+# --- another program's DestroyWindow on our windows: Windows refuses it, the program goes on ---
+if [ -x "$probe_tool" ]; then
+  destroyed=$(probe destroy QuillfinForm1)
+  expect "DestroyWindow from another process is refused ($destroyed)" test "${destroyed%% *}" = refused
+  expect "the device window is still there after it" test -n "$(probe size QuillfinForm1)"
+fi
+
 # --- TIME held: the alarm time; released: the clock ---
 clock_now() { date -d "$1" +%l%M | tr ' ' '_'; }
 # shows NAME NUMBER...: a shot NAME.png shows one of those numbers; sets shown.
