@@ -59,18 +59,21 @@ def press(ra, button):
     return picture
 
 
-def frames(ra, count):
-    """The screenshots' bytes of the frame shown now and the next count frames, one by one.
-    Equal pictures are equal files: RetroArch encodes the same frame to the same bytes."""
-    out = [ra.screenshot_bytes()]
+def frames(ra, count, shown_now=True):
+    """The screenshots' bytes of the frame shown now (unless shown_now is false) and the next
+    count frames, one by one. Equal pictures are equal files: RetroArch encodes the same frame
+    to the same bytes."""
+    out = [ra.screenshot_bytes()] if shown_now else []
     for _ in range(count):
         ra.advance(1)
         out.append(ra.screenshot_bytes())
     return out
 
 
-# How many frames are stepped after a save state and after its load, to be matched.
+# How many frames are stepped after a save state and after its load, to be matched; and how
+# many more at most after the load, for a load whose pause came that much sooner than the save's.
 AFTER_STATE_FRAMES = 150
+MOST_AFTER_LOAD_FRAMES = 600
 
 
 def alignment(a, b, most=20, least=40):
@@ -92,8 +95,16 @@ def run(ra, zoom=1):
     check("LEFT starts game A on its own frame", reader.lit(ready, "Im_GameA") and not reader.lit(ready, "Im_GameB"),
           " ".join(reader.lit_names(ready)))
     check("the ready screen shows game A's best score 000", reader.score(ready) == 0, reader.number(ready))
-    ra.advance(9)  # the fisherman shows 150 ms after the start
-    standing = shot(ra)
+    # The fisherman shows 150 ms after the start, nine or ten frames on. The frames are stepped
+    # one at a time, each looked at, up to twice that: on two loaded processors RetroArch may
+    # take two quick FRAMEADVANCE commands as one, or run one more frame than asked while it
+    # pauses, so a count of frames sent is no measure here (libretro-gtk steps the core itself
+    # and holds it to the frame).
+    for _ in range(20):
+        ra.advance(1)
+        standing = shot(ra)
+        if reader.man_place(standing) is not None:
+            break
     check("the fisherman stands in the middle", reader.man_place(standing) == 2, " ".join(reader.lit_names(standing)))
     latencies = []
     for button, place in ((PAD_RIGHT, 3), (PAD_LEFT, 2), (PAD_LEFT, 1), (PAD_RIGHT, 2), (PAD_LEFT, 1)):
@@ -112,16 +123,17 @@ def run(ra, zoom=1):
     print("input latency in frames: %s" % latencies)
 
     # 3. a save state, other play, the load. RetroArch takes SAVE_STATE and LOAD_STATE only
-    # while it runs, so each is sent together with a pause: the frames after each are stepped
-    # one by one, and the two runs of frames must be one and the same, found at some shift (the
-    # pause comes some frames after the state: a frame or two on an idle machine, over twenty
-    # on two loaded processors), so each run is long enough to overlap by 40 frames at a shift
-    # of up to 100.
+    # while it runs, and drops one whose turn finds it paused already, so each is sent while it
+    # runs and the pause waits until RetroArch says it has done it: the frames after each are
+    # stepped one by one, and the two runs of frames must be one and the same, found at some
+    # shift (the pause comes some frames after the state: a frame or two on an idle machine,
+    # tens or hundreds on two loaded processors), so each run is long enough to overlap by 40
+    # frames at a shift of up to 100, and the loaded one is stepped on further where it began
+    # sooner.
     ra.resume()
     ra.send("SAVE_STATE")
-    ra.status()
-    ra.pause()
     wait_for("the saved state", lambda: [n for n in os.listdir(ra.states) if n.endswith(".state")], 10)
+    ra.pause()
     after_save = frames(ra, AFTER_STATE_FRAMES)
     ra.resume()
     for button in (PAD_RIGHT, PAD_RIGHT, PAD_LEFT):
@@ -132,11 +144,18 @@ def run(ra, zoom=1):
     ra.pause()
     check("the other play moved on", ra.screenshot_bytes() not in after_save)
     ra.resume()
+    loads = ra.said("[State]: Loading state")
     ra.send("LOAD_STATE")
-    ra.status()
+    wait_for("the state loaded", lambda: ra.said("[State]: Loading state") > loads, 10)
     ra.pause()
     after_load = frames(ra, AFTER_STATE_FRAMES)
     shift = alignment(after_save, after_load, most=100)
+    # On two loaded processors the pause after the load may come hundreds of frames sooner after
+    # it than the pause after the save did: the loaded run is then stepped on until it reaches
+    # the frames after the save (or, with nothing alike, the bound).
+    while shift is None and len(after_load) < MOST_AFTER_LOAD_FRAMES:
+        after_load += frames(ra, 50, shown_now=False)
+        shift = alignment(after_save, after_load, most=len(after_load))
     check("the frames after LOAD_STATE are those after SAVE_STATE", shift is not None)
     if shift is not None:
         print("the loaded run matched the saved one %+d frames apart, over %d frames"

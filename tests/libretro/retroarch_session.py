@@ -176,6 +176,12 @@ class RetroArch:
         self.sock.close()
         self.log.close()
 
+    def said(self, words):
+        """How many times RetroArch's log has said these words so far."""
+        self.log.flush()
+        with open(self.log_path) as f:
+            return f.read().count(words)
+
     def tail(self, lines=30):
         self.log.flush()
         with open(self.log_path) as f:
