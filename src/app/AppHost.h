@@ -68,6 +68,9 @@ public:
 
     // The sound output, for tests that check when its device is open and what it has played.
     const services::SdlAudio& audio() const { return audio_; }
+    // At the program's end: closes the sound output, waiting for it SdlAudio::kExitWait at most.
+    // False when a sound server holds it: this host must then not be destroyed.
+    bool finishSound() { return audio_.finishWithin(services::SdlAudio::kExitWait); }
     store::HiScoreStore& store() override { return store_; }
 
     // How long the sound output stays open once the last sound has ended. An open device wakes

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include <cstdlib>
 #include <iostream>
 
 int main(int argc, char* argv[])
@@ -102,5 +103,15 @@ int main(int argc, char* argv[])
     // manager or a compositor would pull it onto the screen, so PLAY is what shows it.
     if (app::WindowSystem::programPlacesWindows())
         form1.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The window is gone and every save has been made or refused by now. A sound server that
+    // stopped answering holds the sound output's thread, which the host's end would wait for
+    // without a bound: the program ends without it instead.
+    if (!host.finishSound()) {
+        std::cerr << "quillfin: the sound output did not close within " << services::SdlAudio::kExitWait.count() / 1000
+                  << " s (the sound server does not answer); "
+                  << "ending without it" << std::endl;
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -53,6 +53,14 @@ SdlAudio::~SdlAudio()
     thread_.join();
 }
 
+bool SdlAudio::finishWithin(std::chrono::milliseconds bound)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    quit_ = true;
+    changed_.notify_all();
+    return changed_.wait_for(lock, bound, [this] { return ended_; });
+}
+
 void SdlAudio::run()
 {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -83,6 +91,9 @@ void SdlAudio::run()
     // SDL keeps what its calls on a thread it did not start need (its error text) in that
     // thread's own storage, which only this frees when the thread ends.
     SDL_TLSCleanup();
+    const std::lock_guard<std::mutex> ended(mutex_);
+    ended_ = true;
+    changed_.notify_all();
 }
 
 bool SdlAudio::openOnThisThread(std::string& error)

@@ -50,7 +50,14 @@ public:
     };
 
     SdlAudio();
+    // Ends the device thread, waiting for it without a bound: see finishWithin.
     ~SdlAudio();
+    // Asks the device thread to close the device and end, and waits for that kExitWait at most
+    // (the program's exit, once its window is gone and everything is saved). False when the
+    // thread is still held by a sound server that does not answer: this object must then never
+    // be destroyed, and the caller ends the process without it.
+    static constexpr std::chrono::milliseconds kExitWait{3000};
+    bool finishWithin(std::chrono::milliseconds bound);
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
@@ -118,6 +125,7 @@ private:
     std::condition_variable changed_;
     bool wanted_ = false;
     bool quit_ = false;
+    bool ended_ = false;  // the device thread has closed everything and is about to return
     std::uint64_t asked_ = 0;
     std::uint64_t done_ = 0;
     std::string lastError_;

@@ -217,6 +217,34 @@ TEST_F(SdlAudioTest, ADeviceThatDoesNotAnswerIsNoDeviceAfterTheBound)
     EXPECT_GT(bytesRead.load(), 0u);
 }
 
+// At the program's end a device thread held by a sound server that does not answer is not
+// waited for beyond the bound; once the server answers, the thread closes and ends.
+TEST_F(SdlAudioTest, TheEndWaitsForADeviceThatDoesNotAnswerOnlyItsBound)
+{
+    ASSERT_EQ(mkfifo(output.c_str(), 0600), 0);
+    useDiskDriver();
+    std::jthread reader;
+    const auto read = [&] {
+        const int fd = ::open(output.c_str(), O_RDONLY);
+        char buffer[4096];
+        while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) {
+        }
+        if (fd >= 0)
+            ::close(fd);
+    };
+    SdlAudio audio;
+    const std::string sound = file("blip.wav", wav16(std::vector<std::int16_t>(frames(50), 1000)));
+    // Once openSound has given up, the device thread is inside the open that does not answer.
+    EXPECT_FALSE(audio.openSound(1, sound).ok);
+    const auto asked = std::chrono::steady_clock::now();
+    const bool ended = audio.finishWithin(std::chrono::milliseconds(300));
+    const auto waited = std::chrono::steady_clock::now() - asked;
+    reader = std::jthread(read);  // the server answers: the open ends, and so does the thread
+    EXPECT_FALSE(ended) << "the device thread ended while its open could not";
+    EXPECT_LT(waited, std::chrono::seconds(2)) << "the end waited past its bound";
+    EXPECT_TRUE(audio.finishWithin(std::chrono::seconds(20))) << "the thread did not end once it could";
+}
+
 TEST_F(SdlAudioTest, UnplayableFilesFailWithTheirNameAndReason)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
