@@ -78,23 +78,7 @@ TEST(BestScoreRestart, AGameOverWithTheStoreLockedShowsTheErrorBoxAndGoesOnBlink
     Desktop::key(QStringLiteral("Left"));
 
     // A player who catches one fish, then lets the game run out.
-    constexpr std::array kMen = {Element::Im_Man1, Element::Im_Man2, Element::Im_Man3};
-    constexpr std::array kHooks = {Element::Im_Fish13, Element::Im_Fish24, Element::Im_Fish35};
-    constexpr std::array kBelow = {Element::Im_Fish12, Element::Im_Fish23, Element::Im_Fish34};
-    constexpr std::array kMisses = {Element::Im_Miss1, Element::Im_Miss2, Element::Im_Miss3};
-    const auto man = [&](const Shot& s) {
-        int at = 0;
-        for (int p = 0; p < 3; ++p)
-            if (lcdOf().lit(s, kMen[static_cast<std::size_t>(p)]))
-                at = at == 0 ? p + 1 : -1;
-        return at;
-    };
-    const auto misses = [&](const Shot& s) {
-        int n = 0;
-        for (Element m : kMisses)
-            n += lcdOf().lit(s, m) ? 1 : 0;
-        return n;
-    };
+    const auto misses = [](const Shot& s) { return lcdOf().missesShown(s); };
     // The all-segments screen, misses and all, may still be up for a moment after the key.
     const Screen::Wait ready =
         screen.waitUntil([&](const Shot& s) { return lcdOf().lit(s, Element::Im_GameA) && misses(s) == 0; }, 3000,
@@ -106,16 +90,7 @@ TEST(BestScoreRestart, AGameOverWithTheStoreLockedShowsTheErrorBoxAndGoesOnBlink
         const Shot s = screen.shot();
         ASSERT_LT(misses(s), 3) << "the game ended before a catch";
         score = std::max(score, lcdOf().score(s));
-        int line = 0;
-        for (const auto& cells : {kHooks, kBelow})
-            for (int l = 0; l < 3 && line == 0; ++l)
-                if (lcdOf().lit(s, cells[static_cast<std::size_t>(l)]))
-                    line = l + 1;
-        const int at = man(s);
-        if (at > 0 && line != 0 && line != at) {
-            Desktop::key(line < at ? QStringLiteral("Left") : QStringLiteral("Right"));
-            screen.waitUntil([&](const Shot& moved) { return man(moved) != at; }, 300, QStringLiteral("locked-move"));
-        }
+        stepTowardTheBite(screen, s, QStringLiteral("locked-move"));
     }
     ASSERT_GE(score, 1) << "no catch";
 

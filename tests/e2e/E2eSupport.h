@@ -21,6 +21,18 @@ inline const LcdReader& lcdOf()
     return LcdReader::instance();
 }
 
+// One step of a player who goes for the fish about to bite: from the shot, an arrow toward its
+// line, and a wait (bounded) until the fisherman has moved. Nothing when he stands there.
+inline void stepTowardTheBite(const Screen& screen, const Shot& shot, const QString& shotName)
+{
+    const int at = lcdOf().fishermanPlace(shot);
+    const int line = lcdOf().lineAboutToBite(shot);
+    if (at == 0 || line == 0 || line == at)
+        return;
+    Desktop::key(line < at ? QStringLiteral("Left") : QStringLiteral("Right"));
+    screen.waitUntil([at](const Shot& moved) { return lcdOf().fishermanPlace(moved) != at; }, 300, shotName);
+}
+
 inline QString runDir()
 {
     return QStringLiteral(QUILLFIN_RUN_DIR);

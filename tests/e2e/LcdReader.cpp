@@ -211,4 +211,37 @@ QString LcdReader::describe(const Shot& shot) const
         .arg(number(shot), lit.trimmed(), unclear.isEmpty() ? QStringLiteral("none") : unclear.trimmed());
 }
 
+int LcdReader::fishermanPlace(const Shot& shot) const
+{
+    constexpr std::array kMen = {Element::Im_Man1, Element::Im_Man2, Element::Im_Man3};
+    int place = 0;
+    for (int p = 1; p <= 3; ++p) {
+        if (lit(shot, kMen[static_cast<std::size_t>(p - 1)])) {
+            if (place != 0)
+                return 0;
+            place = p;
+        }
+    }
+    return place;
+}
+
+int LcdReader::missesShown(const Shot& shot) const
+{
+    int n = 0;
+    for (Element m : {Element::Im_Miss1, Element::Im_Miss2, Element::Im_Miss3})
+        n += lit(shot, m) ? 1 : 0;
+    return n;
+}
+
+int LcdReader::lineAboutToBite(const Shot& shot) const
+{
+    constexpr std::array kHooks = {Element::Im_Fish13, Element::Im_Fish24, Element::Im_Fish35};
+    constexpr std::array kBelow = {Element::Im_Fish12, Element::Im_Fish23, Element::Im_Fish34};
+    for (const auto& cells : {kHooks, kBelow})
+        for (int lane = 1; lane <= 3; ++lane)
+            if (lit(shot, cells[static_cast<std::size_t>(lane - 1)]))
+                return lane;
+    return 0;
+}
+
 }  // namespace quillfin::e2e

@@ -47,6 +47,13 @@ public:
     // Every lit segment and the number, for failure messages.
     QString describe(const Shot& shot) const;
 
+    // What a player watches. The fisherman's place 1..3, or 0 when not exactly one place shows
+    // him; how many miss marks show; the line a fish is about to bite at, 1..3 (a fish at a
+    // hook first, else one a move below it; the lowest line of those), or 0.
+    int fishermanPlace(const Shot& shot) const;
+    int missesShown(const Shot& shot) const;
+    int lineAboutToBite(const Shot& shot) const;
+
 private:
     LcdReader();
 

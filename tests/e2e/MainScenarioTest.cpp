@@ -25,10 +25,7 @@ constexpr std::array kDarkOnAllSegments = {Element::Im_TimePM,   Element::Im_Gam
                                            Element::Im_Fish32,   Element::Im_Fish32A, Element::Im_Fish1Got,
                                            Element::Im_Fish2Got, Element::Im_Fish3Got};
 
-constexpr std::array kFisherman = {Element::Im_Man1, Element::Im_Man2, Element::Im_Man3};
-// Per lane: the cell at the hook, and the one below it where a fish waits for its last move.
-constexpr std::array kHookCells = {Element::Im_Fish13, Element::Im_Fish24, Element::Im_Fish35};
-constexpr std::array kBelowHookCells = {Element::Im_Fish12, Element::Im_Fish23, Element::Im_Fish34};
+// The three miss marks, in the order they light.
 constexpr std::array kMissMarkers = {Element::Im_Miss1, Element::Im_Miss2, Element::Im_Miss3};
 
 constexpr QPoint kTimeKeyCentre{53 + 61 / 2, 74 + 24 / 2};
@@ -66,38 +63,6 @@ bool allFishDark(const Shot& s)
         if (isSegment(e) && e.name.starts_with("Im_Fish") && !lcdOf().dark(s, e.id))
             return false;
     return true;
-}
-
-// The fisherman's place 1..3, or 0 when not exactly one place shows him.
-int fishermanPlace(const Shot& s)
-{
-    int place = 0;
-    for (int p = 1; p <= 3; ++p) {
-        if (lcdOf().lit(s, kFisherman[static_cast<std::size_t>(p - 1)])) {
-            if (place != 0)
-                return 0;
-            place = p;
-        }
-    }
-    return place;
-}
-
-// The line a fish is about to bite at: a fish at a hook first, else one a move below it.
-int lineToWatch(const Shot& s)
-{
-    for (const auto& cells : {kHookCells, kBelowHookCells})
-        for (int lane = 1; lane <= 3; ++lane)
-            if (lcdOf().lit(s, cells[static_cast<std::size_t>(lane - 1)]))
-                return lane;
-    return 0;
-}
-
-int missesShown(const Shot& s)
-{
-    int n = 0;
-    for (Element m : kMissMarkers)
-        n += lcdOf().lit(s, m) ? 1 : 0;
-    return n;
 }
 
 bool scorePlacesDark(const Shot& s)
@@ -145,7 +110,7 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
                 [](const Shot& s) {
                     return lcdOf().number(s) == QStringLiteral("1200") && lcdOf().lit(s, Element::Im_TimePM)
                            && lcdOf().dark(s, Element::Im_TimeAM) && lcdOf().lit(s, Element::Im_TimePP)
-                           && allFishDark(s) && fishermanPlace(s) == 0;
+                           && allFishDark(s) && lcdOf().fishermanPlace(s) == 0;
                 },
                 3000, QStringLiteral("main-alarm"));
             Desktop::mouseUp();
@@ -214,16 +179,16 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
                     return lcdOf().lit(s, Element::Im_GameA) && lcdOf().dark(s, Element::Im_GameB)
                            && lcdOf().number(s) == shownScore(0) && lcdOf().dark(s, Element::Im_TimeAM)
                            && lcdOf().dark(s, Element::Im_TimePM) && lcdOf().dark(s, Element::Im_TimePP)
-                           && allFishDark(s) && missesShown(s) == 0;
+                           && allFishDark(s) && lcdOf().missesShown(s) == 0;
                 },
                 1500, QStringLiteral("main-game-ready"));
             ASSERT_TRUE(ready) << "no game-ready screen of game A with its best score 000: "
                                << lcdOf().describe(ready.last).toStdString()
                                << "\nshot: " << ready.savedAs.toStdString();
             Shot man = ready.last;
-            while (fishermanPlace(man) == 0 && man.startedMs - pressed < 1500)
+            while (lcdOf().fishermanPlace(man) == 0 && man.startedMs - pressed < 1500)
                 man = played.shot();
-            ASSERT_EQ(fishermanPlace(man), 2)
+            ASSERT_EQ(lcdOf().fishermanPlace(man), 2)
                 << "the fisherman is not at the middle place: " << lcdOf().describe(man).toStdString();
             // A shot started this long after the key should already show him (he comes at 150 ms).
             EXPECT_LE(man.startedMs - pressed, 550) << "the fisherman came late";
@@ -239,15 +204,16 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
             Shot s;
             while (score < kCatches && played.nowMs() < giveUp) {
                 s = played.shot();
-                ASSERT_LT(missesShown(s), 3) << "the game ended before the player caught " << kCatches << " fish";
+                ASSERT_LT(lcdOf().missesShown(s), 3)
+                    << "the game ended before the player caught " << kCatches << " fish";
                 score = std::max(score, lcdOf().score(s));
-                const int man = fishermanPlace(s);
-                const int line = lineToWatch(s);
+                const int man = lcdOf().fishermanPlace(s);
+                const int line = lcdOf().lineAboutToBite(s);
                 if (man != 0 && line != 0 && line != man) {
                     Desktop::key(line < man ? QStringLiteral("Left") : QStringLiteral("Right"));
                     // Judge again only once the move is on the screen (a compositor adds a frame
                     // or two): a second key for the same fish would walk him past its line.
-                    played.waitUntil([man](const Shot& moved) { return fishermanPlace(moved) != man; }, 300,
+                    played.waitUntil([man](const Shot& moved) { return lcdOf().fishermanPlace(moved) != man; }, 300,
                                      QStringLiteral("main-player-move"));
                 }
             }
@@ -262,7 +228,7 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
             int misses = 0;
             const Screen::Wait over = played.waitUntil(
                 [&](const Shot& s) {
-                    const int shown = missesShown(s);
+                    const int shown = lcdOf().missesShown(s);
                     // Markers come one at a time and never go away during the game.
                     EXPECT_GE(shown, misses) << "a miss marker went out: " << lcdOf().describe(s).toStdString();
                     EXPECT_LE(shown, misses + 1) << "two miss markers at once";
@@ -291,7 +257,7 @@ TEST(MainScenario, StartTimeKeyGameAGameOverAndTheBestScoreOnTheNextRun)
                     sawScore = sawScore || lcdOf().number(s) == shownScore(finalScore);
                     EXPECT_TRUE(scorePlacesDark(s) || lcdOf().number(s) == shownScore(finalScore))
                         << "the blink shows something else: " << lcdOf().describe(s).toStdString();
-                    EXPECT_EQ(missesShown(s), 3);
+                    EXPECT_EQ(lcdOf().missesShown(s), 3);
                     return sawDark && sawScore;
                 },
                 8000, QStringLiteral("main-blink"));

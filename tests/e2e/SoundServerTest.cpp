@@ -103,19 +103,9 @@ private:
     double offsetMs_ = 1e18;
 };
 
-constexpr std::array kFisherman = {Element::Im_Man1, Element::Im_Man2, Element::Im_Man3};
 constexpr std::array kHookCells = {Element::Im_Fish13, Element::Im_Fish24, Element::Im_Fish35};
 constexpr std::array kBelowHookCells = {Element::Im_Fish12, Element::Im_Fish23, Element::Im_Fish34};
 constexpr std::array kCaught = {Element::Im_Fish1Got, Element::Im_Fish2Got, Element::Im_Fish3Got};
-
-int fishermanPlace(const Shot& s)
-{
-    int place = 0;
-    for (int p = 1; p <= 3; ++p)
-        if (lcdOf().lit(s, kFisherman[static_cast<std::size_t>(p - 1)]))
-            place = place == 0 ? p : -1;
-    return std::max(place, 0);
-}
 
 bool anyLit(const Shot& s, const std::array<Element, 3>& cells)
 {
@@ -177,7 +167,7 @@ TEST(SoundServer, GameAIsHeardInStepWithTheLcdAndNothingElseIs)
             for (Element cell : kBelowHookCells)
                 note(1, !lcdOf().dark(last, cell), !lcdOf().dark(s, cell));
         note(2, anyLit(last, kCaught), anyLit(s, kCaught));
-        const int man = fishermanPlace(s);
+        const int man = lcdOf().fishermanPlace(s);
         int line = 0;
         for (const auto& cells : {kHookCells, kBelowHookCells})
             for (int lane = 3; lane >= 1; --lane)
@@ -185,7 +175,7 @@ TEST(SoundServer, GameAIsHeardInStepWithTheLcdAndNothingElseIs)
                     line = lane;
         if (man != 0 && line != 0 && line != man) {
             Desktop::key(line < man ? QStringLiteral("Left") : QStringLiteral("Right"));
-            screen.waitUntil([man](const Shot& moved) { return fishermanPlace(moved) != man; }, 300,
+            screen.waitUntil([man](const Shot& moved) { return lcdOf().fishermanPlace(moved) != man; }, 300,
                              QStringLiteral("sound-server-move"));
         }
         last = s;
