@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace quillfin::libretro {
 namespace {
@@ -65,6 +67,57 @@ TEST(SaveMemory, ABestScoreIsNeverLowered)
     const int score = playToGameOver(core);
     ASSERT_LT(score, 998);
     EXPECT_EQ(textOf(core), "[General]\nHiScoreA=998\n");
+}
+
+// A state loaded after a game over (a rewind, a load in the frontend) takes the device back,
+// not the save memory: the best of the game over stays, and a better game after the load
+// raises it.
+TEST(SaveMemory, AStateLoadedAfterAGameOverKeepsItsBestAndABetterGameRaisesIt)
+{
+    // From one moment of a game A: a player who stands still catches a fish now and then; one
+    // who walks to each fish about to bite for the first minute catches many more, then loses.
+    RetroCore core;
+    core.startTimeAt(testing::msOfDay(10, 0));
+    testing::PadScript start;
+    start.hold('L', 5, 3);
+    for (std::uint64_t f = 0; f < 12; ++f)
+        core.runFrame(start.at(f));
+    std::vector<std::uint8_t> state(RetroCore::stateBytes());
+    ASSERT_TRUE(core.saveState(state));
+    using E = lcd::Element;
+    const auto lineAboutToBite = [&] {
+        const std::array<std::array<E, 3>, 2> cells = {
+            {{E::Im_Fish13, E::Im_Fish24, E::Im_Fish35}, {E::Im_Fish12, E::Im_Fish23, E::Im_Fish34}}};
+        for (const auto& row : cells)
+            for (int lane = 1; lane <= 3; ++lane)
+                if (core.lcd().lit(row[static_cast<std::size_t>(lane - 1)]))
+                    return lane;
+        return 0;
+    };
+    const auto playOn = [&](bool walks) {
+        bool pressed = false;
+        for (std::uint64_t f = 0; f < 40'000; ++f) {
+            RetroCore::Input in;
+            const int line = lineAboutToBite();
+            const int at = core.device().state().ManPos;
+            if (walks && f < 3600 && !pressed && line != 0 && line != at)
+                (line < at ? in.left : in.right) = true;
+            pressed = in.left || in.right;
+            core.runFrame(in);
+            if (!core.device().state().Playing)
+                return core.device().state().Score;
+        }
+        ADD_FAILURE() << "no game over";
+        return -1;
+    };
+    const int standing = playOn(false);
+    EXPECT_EQ(textOf(core), "[General]\nHiScoreA=" + std::to_string(standing) + "\n");
+    ASSERT_TRUE(core.loadState(state));
+    EXPECT_EQ(textOf(core), "[General]\nHiScoreA=" + std::to_string(standing) + "\n")
+        << "the load changed the save memory";
+    const int walking = playOn(true);
+    ASSERT_GT(walking, standing);
+    EXPECT_EQ(textOf(core), "[General]\nHiScoreA=" + std::to_string(walking) + "\n");
 }
 
 TEST(SaveMemory, DamagedMemoryReadsAsADamagedStore)
