@@ -5,6 +5,7 @@
 
 #include <libretro.h>
 
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,11 @@ retro_input_state_t input_state_cb = nullptr;
 retro_log_printf_t log_cb = nullptr;
 
 std::unique_ptr<RetroCore> core;
+// The core's "system memory" for tools that read a core's memory (RetroArch's READ_CORE_RAM,
+// cheat finders): the number of retro_run calls since the core was loaded, 64 bits little
+// endian. It is no part of the device or of a saved state, so that a host stepping frames one
+// by one can tell each frame it asked for was run.
+std::array<std::uint8_t, 8> framesRun{};
 std::vector<std::int16_t> stereo;
 
 constexpr const char* kZoomKey = "quillfin_zoom";
@@ -186,6 +192,7 @@ RETRO_API bool retro_load_game(const retro_game_info*)
     environ_cb(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS, const_cast<retro_input_descriptor*>(descriptors));
 
     core = std::make_unique<RetroCore>();
+    framesRun = {};
     const char* system = nullptr;
     if (environ_cb(RETRO_ENVIRONMENT_GET_SYSTEM_DIRECTORY, &system) && system && *system)
         core->setSoundFolder(std::string(system) + "/quillfin");
@@ -235,6 +242,10 @@ RETRO_API void retro_run(void)
     input.time = pressed(RETRO_DEVICE_ID_JOYPAD_Y);
     input.acl = pressed(RETRO_DEVICE_ID_JOYPAD_X);
     core->runFrame(input);
+    for (std::size_t i = 0, n = 0; i < framesRun.size(); ++i) {
+        n = (n >> 8) + framesRun[i] + (i == 0 ? 1 : 0);
+        framesRun[i] = static_cast<std::uint8_t>(n);
+    }
 
     video_cb(core->pixels(), static_cast<unsigned>(core->width()), static_cast<unsigned>(core->height()),
              core->pitchBytes());
@@ -272,10 +283,14 @@ RETRO_API void retro_cheat_set(unsigned, bool, const char*) {}
 
 RETRO_API void* retro_get_memory_data(unsigned id)
 {
+    if (id == RETRO_MEMORY_SYSTEM_RAM)
+        return framesRun.data();
     return id == RETRO_MEMORY_SAVE_RAM && core ? core->saveMemory() : nullptr;
 }
 
 RETRO_API size_t retro_get_memory_size(unsigned id)
 {
+    if (id == RETRO_MEMORY_SYSTEM_RAM)
+        return framesRun.size();
     return id == RETRO_MEMORY_SAVE_RAM ? RetroCore::saveMemoryBytes() : 0;
 }

@@ -12,6 +12,7 @@ interface and remote pad only, everything read back from RetroArch's own screens
 Prints one line per check; exits non-zero at the first that fails.
 """
 import os
+import re
 import sys
 import time
 
@@ -168,16 +169,21 @@ def run(ra, zoom=1):
 
     def clock_shown():
         p = shot(ra)
-        s = reader.score(p)
+        # Only while GAME A shows are the digits a score: the clock's 10:12 would read as 12.
+        s = reader.score(p) if reader.lit(p, "Im_GameA") else None
         if s is not None:
             scores.append(s)
         # The blink ends in the clock: the colon lit again, GAME A dark.
         return reader.lit(p, "Im_TimePP") and not reader.lit(p, "Im_GameA")
 
     wait_for("the game over and the clock", clock_shown, 240, step=0.05)
+    # Fast forward on two loaded processors may run the whole game between two screenshots:
+    # the score is then known only from the save memory (and is checked at the next start).
     final = max(scores) if scores else None
-    check("the game scored", bool(final), str(scores[-10:]))
-    print("final score read off the screen: %d" % final)
+    if final is not None:
+        print("final score read off the screen: %d" % final)
+    else:
+        print("no screenshot fell in the game before its game over")
     return final
 
 
@@ -195,7 +201,11 @@ check("the save memory is written at QUIT", len(srm) == 1, str(srm))
 with open(os.path.join(scratch_a, "saves", srm[0]), "rb") as f:
     memory = f.read()
 text = memory.split(b"\0")[0].decode()
-check("it holds the game's score as game A's best", text == "[General]\nHiScoreA=%d\n" % final, repr(text))
+held = re.fullmatch(r"\[General\]\nHiScoreA=(\d+)\n", text)
+best = int(held.group(1)) if held else 0
+check("it holds the game's best score", best > 0, repr(text))
+if final is not None:
+    check("it is the score the game showed", best == final, "%d, shown %d" % (best, final))
 
 # The next start, in the same folders, at zoom 2.
 ra = RetroArch(scratch_a, core, info_dir, zoom=2, env=fixed_time)
@@ -204,7 +214,7 @@ try:
     ra.pad(PAD_LEFT, True)
     ra.advance(1)
     ready = shot(ra)
-    check("the next start shows the best score when game A is chosen", reader.score(ready, 2) == final,
+    check("the next start shows the best score when game A is chosen", reader.score(ready, 2) == best,
           reader.number(ready, 2))
     ra.pad(PAD_LEFT, False)
     status = ra.quit()

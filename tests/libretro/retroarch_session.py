@@ -124,15 +124,33 @@ class RetroArch:
             self.send("PAUSE_TOGGLE")
             wait_for("the end of the pause", lambda: self.status().startswith("GET_STATUS PLAYING"), 10)
 
+    def frames_run(self):
+        """How many frames the core has run since it was loaded: its system memory, as RetroArch's
+        READ_CORE_RAM gives it ("READ_CORE_RAM 0 0D 00 00 00 00 00 00 00")."""
+        reply = wait_for("READ_CORE_RAM", lambda: self.ask("READ_CORE_RAM 0 8"), 10)
+        return int.from_bytes(bytes(int(b, 16) for b in reply.split()[2:10]), "little")
+
     def advance(self, frames=1):
-        """Runs exactly this many frames while paused. A command acts as a hotkey held for the
-        loop turn that reads it, and the advance goes off when its key goes down: the next one
-        must come in a later turn than the turn after. Each reply to GET_STATUS is sent in a
-        turn of its own after the one before, so three of them put the turns between."""
+        """Runs exactly this many frames while paused, each one seen run by the core's own count.
+        A command acts as a hotkey held for the loop turn that reads it, and the advance goes off
+        when its key goes down: the next one must come in a later turn than the turn after. A
+        reply is made while the commands are read, before that turn's frame, so the count is
+        seen one turn after the frame, and one more round trip puts a turn between. Where
+        RetroArch took an advance as part of the last key press (seen on two loaded processors)
+        the frame does not come, and the advance is sent again; more frames than asked fail."""
         for _ in range(frames):
-            self.send("FRAMEADVANCE")
-            for _ in range(3):
-                self.status()
+            before = self.frames_run()
+            for attempt in range(5):
+                self.send("FRAMEADVANCE")
+                deadline = time.monotonic() + 1.5
+                count = self.frames_run()
+                while count == before and time.monotonic() < deadline:
+                    count = self.frames_run()
+                if count != before:
+                    break
+            if count != before + 1:
+                raise AssertionError("one FRAMEADVANCE ran %d frames (%d sent)" % (count - before, attempt + 1))
+            self.status()
 
     # --- the remote pad -------------------------------------------------------------------------
     def pad(self, button, down):
