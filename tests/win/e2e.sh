@@ -66,6 +66,16 @@ geometry() {  # geometry ID: sets X Y WIDTH HEIGHT
   eval "$(xdotool getwindowgeometry --shell "$1")"
 }
 shot() { import -window root "$1"; }
+# shot_until SECONDS FILE CHECK...: shoots the screen into FILE until CHECK (which reads FILE)
+# passes, for at most SECONDS: a window may still be painting when the state it shows is there.
+shot_until() {
+  local until=$((SECONDS + $1)) file=$2
+  shift 2
+  until shot "$file" && "$@"; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.1
+  done
+}
 winepath_of() { "$WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 lcd() { "$check_tool" lcd "$1" "$DEV_X" "$DEV_Y"; }
 probe_tool=$win/tests/win/win-probe.exe
@@ -121,10 +131,8 @@ press_play() {
     test "$X,$Y,$WIDTH,$HEIGHT" = "$cx,$cy,$((611 * zoom)),$((319 * zoom))"
   DEV_X=$X
   DEV_Y=$Y
-  sleep 0.3
-  shot "$shots/$name.png"
   expect "right after PLAY the device shows every segment at zoom $zoom, pixel for pixel" \
-    "$check_tool" all-segments "$shots/$name.png" "$DEV_X" "$DEV_Y" "$zoom"
+    shot_until 5 "$shots/$name.png" "$check_tool" all-segments "$shots/$name.png" "$DEV_X" "$DEV_Y" "$zoom"
 }
 
 # A click on the face (no drag) brings the device window to the front, as a user would; the
@@ -396,10 +404,8 @@ expect "Ctrl+Plus doubles the device window (${WIDTH}x$HEIGHT)" test "$WIDTH,$HE
 xdotool mousemove $((DEV_X + 2 * 87)) $((DEV_Y + 2 * 185)) click 1
 # Off the button (onto the face, which has no hint), so that no tooltip covers the screen.
 xdotool mousemove $((DEV_X + 1000)) $((DEV_Y + 20))
-sleep 0.5
-shot "$shots/all-segments-zoom2.png"
 expect "at zoom 2 the all-segments screen is the desktop program's drawing at zoom 2 pixel for pixel" \
-  "$check_tool" all-segments "$shots/all-segments-zoom2.png" "$DEV_X" "$DEV_Y" 2
+  shot_until 5 "$shots/all-segments-zoom2.png" "$check_tool" all-segments "$shots/all-segments-zoom2.png" "$DEV_X" "$DEV_Y" 2
 reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' /v Zoom 2>/dev/null | tr -d '\r')
 expect "the zoom is remembered in the registry" bash -c "grep -Eq 'Zoom[[:space:]]+REG_SZ[[:space:]]+2\$' <<<\"\$0\"" "$reg"
 xdotool key ctrl+0
@@ -416,10 +422,8 @@ for _ in $(seq 50); do geometry "$device"; [ "$WIDTH"x"$HEIGHT" = "$screen_size"
 expect "F11 makes the device window cover the screen (${WIDTH}x$HEIGHT at $X,$Y)" \
   test "$X,$Y,${WIDTH}x$HEIGHT" = "0,0,$screen_size"
 xdotool mousemove 5 5
-sleep 0.5
-shot "$shots/full-screen.png"
 expect "full screen shows every segment at zoom $full_zoom in the middle, pixel for pixel" \
-  "$check_tool" all-segments "$shots/full-screen.png" "$full_x" "$full_y" "$full_zoom"
+  shot_until 5 "$shots/full-screen.png" "$check_tool" all-segments "$shots/full-screen.png" "$full_x" "$full_y" "$full_zoom"
 expect "and black around it" bash -c "[ \"\$(convert '$shots/full-screen.png' -crop ${full_x}x${screen_size#*x}+0+0 -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)\" = 0 ]"
 reg=$("$WINE" reg query 'HKCU\Software\Brenlow\Quillfin' /v FullScreen 2>/dev/null | tr -d '\r')
 expect "full screen is remembered" bash -c "grep -Eq 'FullScreen[[:space:]]+REG_SZ[[:space:]]+1\$' <<<\"\$0\"" "$reg"
