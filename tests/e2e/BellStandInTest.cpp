@@ -59,20 +59,27 @@ TEST(BellStandIn, ResettingTheBestScoresIsSeenWhereNoBellRings)
     // Each key is given once the last one shows (its highlight moved).
     const QRect middle(session.toScreen(QPoint(611 / 2, 319 / 2)), QSize(300, 300));
     QImage shown = Desktop::grab(middle);
-    const auto keyShown = [&](const QString& keysym) {
-        Desktop::key(keysym);
+    // The menu's keystroke is held until the menu shows: weston ends a menu's grab when a key
+    // of the keystroke that opened it is let go before the program's request for the grab
+    // reaches it, and a keystroke from xdotool lets go within a few ms (a person's finger stays
+    // down longer).
+    const auto keyShown = [&](const QString& keysym, bool held) {
+        held ? Desktop::keyDown(keysym) : Desktop::key(keysym);
         const QDeadlineTimer changed(5000);
         QImage now;
         while ((now = Desktop::grab(middle)) == shown && !changed.hasExpired())
             QThread::msleep(20);
+        if (held)
+            Desktop::keyUp(keysym);
         const bool seen = now != shown;
         shown = now;
         return seen;
     };
-    ASSERT_TRUE(keyShown(QStringLiteral("shift+F10"))) << "the menu did not open; the program's last words:\n"
-                                                       << session.process().standardError().right(3000).toStdString();
+    ASSERT_TRUE(keyShown(QStringLiteral("shift+F10"), true))
+        << "the menu did not open; the program's last words:\n"
+        << session.process().standardError().right(3000).toStdString();
     for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(keyShown(QStringLiteral("Up"))) << "the menu did not follow Up " << i + 1;
+        ASSERT_TRUE(keyShown(QStringLiteral("Up"), false)) << "the menu did not follow Up " << i + 1;
     Desktop::key(QStringLiteral("Return"));
     const QDeadlineTimer deadline(5000);
     int seen = 0;
