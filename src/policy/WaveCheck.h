@@ -24,10 +24,11 @@ public:
     static constexpr std::uint32_t kMaxRate = 384'000;
     static constexpr int kMaxChannels = 8;
     // How long the open and read of one sound file may take (a few dozen KB from a local disk
-    // take a millisecond): a file on a mount that stops answering is then treated as a file that
-    // cannot be read, and since the start-up stops at its first sound that fails, the start-up
-    // meets one such wait at most.
-    static constexpr std::chrono::milliseconds kReadWait{2000};
+    // take a millisecond, but under wine on two busy processors a read was seen to take more
+    // than 2 s): a file on a mount that stops answering is then treated as a file that cannot
+    // be read, and since the start-up stops at its first sound that fails, the start-up meets
+    // one such wait at most.
+    static constexpr std::chrono::milliseconds kReadWait{10000};
     // The reason given for a read that ran out of its bound.
     static std::string notAnswered(std::chrono::milliseconds bound);
 

@@ -132,10 +132,11 @@ TEST(HungMount, SoundFileThatDoesNotAnswerFailsTheStartUpWithItsName)
 
     QuillfinProcess program({run.path(), config.path(), QStringLiteral("dummy"), {}, {}});
     program.start();
-    const std::optional<Desktop::WindowId> box = Desktop::waitForWindow(program.pid(), QStringLiteral("Error"), 15000);
+    const std::optional<Desktop::WindowId> box = Desktop::waitForWindow(program.pid(), QStringLiteral("Error"), 40000);
     ASSERT_TRUE(box) << "no error box; stderr: " << program.standardError().toStdString();
     const QString err = program.standardError();
-    EXPECT_TRUE(err.contains(QStringLiteral("Cannot read sound file './SOUND/FISH.WAV': it did not answer within 2 s")))
+    EXPECT_TRUE(
+        err.contains(QStringLiteral("Cannot read sound file './SOUND/FISH.WAV': it did not answer within 10 s")))
         << err.toStdString();
     EXPECT_FALSE(err.contains(QStringLiteral("GOT.WAV"))) << "a sound after the failed one was tried";
     Desktop::focus(*box);
