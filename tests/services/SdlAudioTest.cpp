@@ -52,6 +52,18 @@ bool eventually(const std::function<bool()>& done)
     return true;
 }
 
+// Reads the disk driver's pipe at path until its writer closes it, counting the bytes into
+// `bytes`: the listener a sound server would be. The open waits for the device to open its end.
+void readPipe(const std::string& path, std::atomic<std::size_t>& bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    char buffer[4096];
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        bytes += static_cast<std::size_t>(n);
+    if (fd >= 0)
+        ::close(fd);
+}
+
 class SdlAudioTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -151,14 +163,7 @@ TEST_F(SdlAudioTest, APlayReturnsWhileTheDeviceIsStillOpening)
     ASSERT_EQ(mkfifo(output.c_str(), 0600), 0);
     useDiskDriver();
     std::atomic<std::size_t> bytesRead{0};
-    const auto reader = [&] {
-        const int fd = ::open(output.c_str(), O_RDONLY);
-        char buffer[4096];
-        for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-            bytesRead += static_cast<std::size_t>(n);
-        if (fd >= 0)
-            ::close(fd);
-    };
+    const auto reader = [&] { readPipe(output, bytesRead); };
     SdlAudio audio;
     std::thread first(reader);
     ASSERT_TRUE(audio.openSound(1, file("blip.wav", wav16(std::vector<std::int16_t>(frames(50), 1000)))).ok);
@@ -188,14 +193,7 @@ TEST_F(SdlAudioTest, ADeviceThatDoesNotAnswerIsNoDeviceAfterTheBound)
     useDiskDriver();
     std::atomic<std::size_t> bytesRead{0};
     std::jthread reader;  // joined last, once the device has closed and so ended the pipe
-    const auto read = [&] {
-        const int fd = ::open(output.c_str(), O_RDONLY);
-        char buffer[4096];
-        for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-            bytesRead += static_cast<std::size_t>(n);
-        if (fd >= 0)
-            ::close(fd);
-    };
+    const auto read = [&] { readPipe(output, bytesRead); };
     {
         SdlAudio audio;
         const std::string sound = file("blip.wav", wav16(std::vector<std::int16_t>(frames(50), 1000)));
@@ -225,15 +223,9 @@ TEST_F(SdlAudioTest, TheEndWaitsForADeviceThatDoesNotAnswerOnlyItsBound)
 {
     ASSERT_EQ(mkfifo(output.c_str(), 0600), 0);
     useDiskDriver();
+    std::atomic<std::size_t> bytesRead{0};
     std::jthread reader;
-    const auto read = [&] {
-        const int fd = ::open(output.c_str(), O_RDONLY);
-        char buffer[4096];
-        while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) {
-        }
-        if (fd >= 0)
-            ::close(fd);
-    };
+    const auto read = [&] { readPipe(output, bytesRead); };
     SdlAudio audio;
     const std::string sound = file("blip.wav", wav16(std::vector<std::int16_t>(frames(50), 1000)));
     // Once openSound has given up, the device thread is inside the open that does not answer.
