@@ -32,6 +32,7 @@ std::unique_ptr<RetroCore> core;
 // cheat finders): the number of retro_run calls since the core was loaded, 64 bits little
 // endian. It is no part of the device or of a saved state, so that a host stepping frames one
 // by one can tell each frame it asked for was run.
+std::uint64_t frameCount = 0;
 std::array<std::uint8_t, 8> framesRun{};
 std::vector<std::int16_t> stereo;
 
@@ -192,6 +193,7 @@ RETRO_API bool retro_load_game(const retro_game_info*)
     environ_cb(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS, const_cast<retro_input_descriptor*>(descriptors));
 
     core = std::make_unique<RetroCore>();
+    frameCount = 0;
     framesRun = {};
     const char* system = nullptr;
     if (environ_cb(RETRO_ENVIRONMENT_GET_SYSTEM_DIRECTORY, &system) && system && *system)
@@ -242,10 +244,9 @@ RETRO_API void retro_run(void)
     input.time = pressed(RETRO_DEVICE_ID_JOYPAD_Y);
     input.acl = pressed(RETRO_DEVICE_ID_JOYPAD_X);
     core->runFrame(input);
-    for (std::size_t i = 0, n = 0; i < framesRun.size(); ++i) {
-        n = (n >> 8) + framesRun[i] + (i == 0 ? 1 : 0);
-        framesRun[i] = static_cast<std::uint8_t>(n);
-    }
+    ++frameCount;
+    for (std::size_t i = 0; i < framesRun.size(); ++i)
+        framesRun[i] = static_cast<std::uint8_t>(frameCount >> (8 * i));
 
     video_cb(core->pixels(), static_cast<unsigned>(core->width()), static_cast<unsigned>(core->height()),
              core->pitchBytes());
